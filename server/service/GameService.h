@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "protocol/amf/Value.h"
+#include "server/service/Fault.h"
+#include "server/service/ServiceSettings.h"
+
+namespace veltrino::server {
+
+class Store;
+class SessionManager;
+class IdentityVerifier;
+class PushSender;
+class MethodTable;
+
+struct CallContext {
+    std::optional<std::int64_t> sessionUid;  // account of a verified session token, if the request carried one
+    std::string facebookAccessToken;         // from the request's Facebook header, may be empty (never logged)
+};
+
+struct CallResult {
+    amf::Value body;                              // the onResult body
+    std::optional<std::int64_t> issueSessionFor;  // account replies: the remoting layer adds a session header
+};
+
+// Every remote method of the game. Thread-safe: called concurrently from a pool of worker threads.
+// Refusals (bad arguments, unknown method, a caller acting for someone else) throw Fault and leave
+// stored data as it was.
+class GameService {
+public:
+    GameService(Store& store, SessionManager& sessions, IdentityVerifier& identity, PushSender& push,
+                ServiceSettings settings);
+    ~GameService();
+
+    GameService(const GameService&) = delete;
+    GameService& operator=(const GameService&) = delete;
+
+    // method is the name without the "Veltrino." prefix; args are the positional arguments.
+    CallResult call(const CallContext& context, std::string_view method, const std::vector<amf::Value>& args);
+
+private:
+    std::unique_ptr<MethodTable> methods_;
+};
+
+}  // namespace veltrino::server

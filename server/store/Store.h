@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "server/store/Account.h"
+#include "server/store/Game.h"
+
+namespace veltrino::server {
+
+// The operations of one atomic unit of work. Lookups of usernames and e-mails ignore ASCII case.
+class StoreTransaction {
+public:
+    virtual ~StoreTransaction() = default;
+
+    virtual std::optional<Account> accountByUid(std::int64_t uid) = 0;
+    virtual std::optional<Account> accountByFacebookId(std::string_view fbid) = 0;
+    virtual std::optional<Account> accountByEmail(std::string_view email) = 0;
+    virtual std::optional<Account> accountByUsername(std::string_view username) = 0;
+    // Stores a new account; uid 0 takes the next free id, any other uid is used as given. Returns the uid.
+    virtual std::int64_t insertAccount(const Account& account) = 0;
+    // Rewrites every field of the account with this uid.
+    virtual void updateAccount(const Account& account) = 0;
+
+    virtual std::optional<Game> gameById(std::int64_t id) = 0;
+    virtual std::int64_t insertGame(const Game& game) = 0;  // returns the new id
+    virtual void updateGame(const Game& game) = 0;
+    // Games in which the account is player 1 or player 2, oldest first.
+    virtual std::vector<Game> gamesOfPlayer(std::int64_t uid) = 0;
+    // Makes the account player 2 of the games created for its Facebook id or username before it
+    // had an account (random games excepted). Empty texts match nothing.
+    virtual void attachPendingGames(std::int64_t uid, std::string_view fbid, std::string_view username) = 0;
+
+    // The queue of open random games, oldest first.
+    virtual void enqueueOpenGame(std::int64_t gameId, std::int64_t creatorUid) = 0;
+    virtual std::optional<std::int64_t> oldestOpenGameNotBy(std::int64_t uid) = 0;
+    virtual bool isOpenGame(std::int64_t gameId) = 0;
+    virtual bool removeOpenGame(std::int64_t gameId) = 0;  // false when it was not queued
+
+    virtual void insertSession(std::string_view tokenHash, std::int64_t uid) = 0;
+    virtual std::optional<std::int64_t> sessionAccount(std::string_view tokenHash) = 0;
+
+    // Replies already given to requests that changed data, by request key, so a resent request
+    // gets the same answer without being applied again.
+    virtual std::optional<std::string> storedReply(std::string_view requestKey) = 0;
+    virtual void storeReply(std::string_view requestKey, std::string_view reply) = 0;
+};
+
+// Durable storage of accounts, games, the open-game queue, sessions and replies. Thread-safe.
+class Store {
+public:
+    virtual ~Store() = default;
+
+    // Runs work as one transaction: committed when it returns, rolled back when it throws (the
+    // exception is passed on). Throws StoreError when the database fails.
+    virtual void transact(const std::function<void(StoreTransaction&)>& work) = 0;
+
+    // Answers whether the database can be used at all (for a health check).
+    virtual bool healthy() = 0;
+};
+
+// transact() for work that computes a value.
+template <class Work>
+auto inTransaction(Store& store, Work&& work) -> std::invoke_result_t<Work&, StoreTransaction&> {
+    using Result = std::invoke_result_t<Work&, StoreTransaction&>;
+    if constexpr (std::is_void_v<Result>) {
+        store.transact(work);
+    } else {
+        std::optional<Result> result;
+        store.transact([&](StoreTransaction& tx) { result.emplace(work(tx)); });
+        return std::move(*result);
+    }
+}
+
+}  // namespace veltrino::server
