@@ -22,6 +22,8 @@ public:
     [[nodiscard]] int repeatsLeft() const { return repeatsLeft_; }
 
 private:
+    [[nodiscard]] bool released() const;
+
     std::function<void()> call_;
     double delay_;
     double elapsed_ = 0.0;

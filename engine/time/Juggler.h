@@ -39,8 +39,12 @@ public:
     [[nodiscard]] double elapsedTime() const { return elapsed_; }
 
 private:
+    // Drops emptied and finished slots, but never while an update walks the list.
+    void compact();
+
     std::vector<std::shared_ptr<Animatable>> objects_;
     double elapsed_ = 0.0;
+    int depth_ = 0;
     bool running_ = true;
 };
 
