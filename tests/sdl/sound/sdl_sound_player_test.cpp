@@ -1,0 +1,206 @@
+#include "engine/assets/AssetError.h"
+#include "engine/core/Trace.h"
+#include "engine/sdl/SdlAudioDevice.h"
+#include "engine/sdl/SdlSoundPlayer.h"
+
+#include <SDL.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace veltrino::sdl {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+constexpr int kRate = 44100;
+
+// Mono 16-bit PCM: `toneSeconds` of a loud square wave, then `silenceSeconds` of silence.
+void writeWav(const fs::path& file, double toneSeconds, double silenceSeconds) {
+    std::vector<std::int16_t> samples;
+    const auto tone = static_cast<int>(toneSeconds * kRate);
+    const auto silence = static_cast<int>(silenceSeconds * kRate);
+    for (int i = 0; i < tone; ++i) samples.push_back((i / 50) % 2 == 0 ? 12000 : -12000);
+    samples.resize(samples.size() + static_cast<std::size_t>(silence), 0);
+
+    std::ofstream out(file, std::ios::binary);
+    const auto put32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    const auto put16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    out.write("RIFF", 4);
+    put32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(kRate);
+    put32(kRate * 2);
+    put16(2);
+    put16(16);
+    out.write("data", 4);
+    put32(dataBytes);
+    out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
+}
+
+class SoundFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("veltrino_sound_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+        writeWav(dir_ / "beat.wav", 0.5, 0.0);
+        writeWav(dir_ / "blip.wav", 0.05, 0.3);
+        std::ofstream(dir_ / "broken.wav") << "RIFF but not really";
+    }
+    void TearDown() override {
+        ::unsetenv("SDL_AUDIODRIVER");
+        ::unsetenv("SDL_DISKAUDIOFILE");
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        fs::remove_all(dir_);
+    }
+
+    fs::path dir_;
+};
+
+class DummyDriver : public SoundFiles {
+protected:
+    void SetUp() override {
+        SoundFiles::SetUp();
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+};
+
+TEST_F(SoundFiles, WithoutASoundDeviceFallsBackToTheDummyDriverWithOneTraceLine) {
+    ::setenv("SDL_AUDIODRIVER", "nosuchdriver", 1);
+    std::vector<std::string> lines;
+    const auto previous = engine::setTraceSink([&](std::string_view line) { lines.emplace_back(line); });
+    {
+        SdlAudioDevice device;
+        EXPECT_EQ(device.driver(), "dummy");
+        SdlSoundPlayer player;
+        player.loadWav("beat", dir_ / "beat.wav");
+        EXPECT_TRUE(player.play("beat", 0.0, -1)->isPlaying());
+    }
+    engine::setTraceSink(previous);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_THAT(lines[0], HasSubstr("audio"));
+}
+
+TEST_F(DummyDriver, ChannelsStopOneByOneOrAllAtOnce) {
+    SdlAudioDevice device;
+    SdlSoundPlayer player;
+    player.loadWav("beat", dir_ / "beat.wav");
+
+    auto first = player.play("beat", 0.0, -1);
+    auto second = player.play("beat", 0.1, -1, 0.5);
+    EXPECT_TRUE(first->isPlaying());
+    EXPECT_TRUE(second->isPlaying());
+
+    first->stop();
+    EXPECT_FALSE(first->isPlaying());
+    EXPECT_TRUE(second->isPlaying());
+
+    // The freed channel goes to the next sound; the old handle must not reach it.
+    auto third = player.play("beat", 0.0, -1);
+    first->stop();
+    EXPECT_TRUE(third->isPlaying());
+
+    player.stopAll();
+    EXPECT_FALSE(second->isPlaying());
+    EXPECT_FALSE(third->isPlaying());
+}
+
+TEST_F(DummyDriver, OverlappingSoundsNeverCutEachOtherOff) {
+    SdlAudioDevice device;
+    SdlSoundPlayer player(4);
+    player.loadWav("beat", dir_ / "beat.wav");
+    std::vector<std::shared_ptr<engine::SoundChannel>> channels;
+    for (int i = 0; i < 20; ++i) channels.push_back(player.play("beat", 0.0, -1));
+    for (const auto& channel : channels) EXPECT_TRUE(channel->isPlaying());
+    EXPECT_GE(player.channelCount(), 20);
+}
+
+TEST_F(DummyDriver, HandlesOutliveThePlayer) {
+    SdlAudioDevice device;
+    std::shared_ptr<engine::SoundChannel> channel;
+    {
+        SdlSoundPlayer player;
+        player.loadWav("beat", dir_ / "beat.wav");
+        channel = player.play("beat", 0.0, -1);
+    }
+    channel->stop();
+    EXPECT_FALSE(channel->isPlaying());
+}
+
+TEST_F(DummyDriver, MissingAndBrokenSoundsAreErrorsNamingThem) {
+    SdlAudioDevice device;
+    SdlSoundPlayer player;
+    try {
+        player.play("nosuchsound");
+        FAIL() << "no error";
+    } catch (const engine::AssetError& error) {
+        EXPECT_EQ(error.name(), "nosuchsound");
+    }
+    try {
+        player.loadWav("broken", dir_ / "broken.wav");
+        FAIL() << "no error";
+    } catch (const engine::AssetError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("broken.wav"));
+    }
+    EXPECT_FALSE(player.hasSound("broken"));
+}
+
+TEST_F(DummyDriver, AnOffsetPastTheEndPlaysNothing) {
+    SdlAudioDevice device;
+    SdlSoundPlayer player;
+    player.loadWav("blip", dir_ / "blip.wav");
+    EXPECT_FALSE(player.play("blip", 10.0)->isPlaying());
+    EXPECT_TRUE(player.play("blip", 0.2)->isPlaying());
+}
+
+// The disk driver writes what the mixer really played (raw S16 stereo), at the speed of a sound card.
+struct Heard {
+    double offset;
+    double volume;
+    bool audible;
+};
+
+class DiskDriver : public SoundFiles, public ::testing::WithParamInterface<Heard> {};
+
+TEST_P(DiskDriver, WritesWhatWasPlayed) {
+    const fs::path out = dir_ / "out.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    {
+        SdlAudioDevice device;
+        ASSERT_EQ(device.driver(), "disk");
+        SdlSoundPlayer player;
+        player.loadWav("blip", dir_ / "blip.wav");
+        auto channel = player.play("blip", GetParam().offset, 0, GetParam().volume);
+        // Waits for the end of a 0.35 s sound, with a generous bound so a slow machine cannot hang here.
+        for (int i = 0; i < 500 && channel->isPlaying(); ++i) SDL_Delay(10);
+        ASSERT_FALSE(channel->isPlaying());
+    }
+    bool loud = false;
+    std::ifstream raw(out, std::ios::binary);
+    std::int16_t sample = 0;
+    while (raw.read(reinterpret_cast<char*>(&sample), 2)) loud = loud || std::abs(sample) > 1000;
+    EXPECT_EQ(loud, GetParam().audible);
+}
+
+// The blip is 0.05 s of tone then silence: an offset of 0.1 s skips the tone.
+INSTANTIATE_TEST_SUITE_P(OffsetAndVolume, DiskDriver,
+                         ::testing::Values(Heard{0.0, 1.0, true}, Heard{0.1, 1.0, false},
+                                           Heard{0.0, 0.0, false}));
+
+}  // namespace
+}  // namespace veltrino::sdl
