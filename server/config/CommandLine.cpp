@@ -1,0 +1,62 @@
+#include "server/config/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <stdexcept>
+#include <string>
+
+#include "server/config/DatabaseLocation.h"
+#include "server/config/ListenAddress.h"
+
+namespace veltrino::server {
+
+std::variant<ServerSettings, int> readSettings(int argc, const char* const* argv, std::ostream& out,
+                                               std::ostream& err) {
+    ServerSettings settings;
+    std::string listen = toString(settings.listen);
+    std::string database;
+    int idleSeconds = static_cast<int>(settings.limits.idleTimeout.count());
+
+    CLI::App app{"Veltrino game service: AMF remoting over HTTP with a SQLite store", "veltrino-server"};
+    app.set_config("--config", "", "Settings file of key = value lines (same names as the options)");
+    app.allow_config_extras(CLI::config_extras_mode::error);
+    app.add_option("--listen", listen, "Address to listen on, host:port (port 0: any free port)")
+        ->capture_default_str();
+    app.add_option("--db", database,
+                   "Database, sqlite:PATH (default: " + defaultDatabasePath().string() + ")");
+    app.add_option("--android-version", settings.androidVersion, "Latest Android version number for checkIn")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--ios-version", settings.iosVersion, "Latest iOS version number for checkIn")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
+    app.add_flag("--exhibition", settings.exhibition, "Allow the two demo accounts of the exhibition build");
+    app.add_option("--graph-base", settings.graphBase,
+                   "Base address of the Graph service that checks Facebook access tokens");
+    app.add_option("--threads", settings.ioThreads, "I/O threads")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 64));
+    app.add_option("--workers", settings.workerThreads, "Database worker threads")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 64));
+    app.add_option("--max-connections", settings.limits.maxConnections, "Connections served at once")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 100000));
+    app.add_option("--idle-timeout", idleSeconds, "Seconds a connection may wait for a request or a reply")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 3600));
+
+    try {
+        app.parse(argc, argv);
+        settings.listen = parseListenAddress(listen);
+        settings.databasePath = database.empty() ? defaultDatabasePath() : parseDatabaseLocation(database);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e, out, err);
+    } catch (const std::invalid_argument& e) {
+        err << "veltrino-server: " << e.what() << '\n';
+        return static_cast<int>(CLI::ExitCodes::ValidationError);
+    }
+    settings.limits.idleTimeout = std::chrono::seconds(idleSeconds);
+    return settings;
+}
+
+}  // namespace veltrino::server

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace veltrino::server {
+
+struct ListenAddress {
+    std::string host = "127.0.0.1";
+    std::uint16_t port = 8080;  // 0 asks the system for a free port
+};
+
+// What one connection may cost the server before it is refused or closed.
+struct HttpLimits {
+    std::size_t maxBodyBytes = 1024 * 1024;
+    std::size_t maxHeaderBytes = 16 * 1024;
+    std::size_t maxConnections = 256;
+    std::chrono::seconds idleTimeout{30};  // waiting for (the rest of) a request, or writing a reply
+};
+
+struct ServerSettings {
+    ListenAddress listen;
+    std::filesystem::path databasePath;
+    int androidVersion = 2;
+    int iosVersion = 2;
+    bool exhibition = false;
+    std::string graphBase;  // empty: Facebook identities cannot be verified
+    int ioThreads = 2;
+    int workerThreads = 4;  // database work runs here, never on the I/O threads
+    HttpLimits limits;
+};
+
+}  // namespace veltrino::server

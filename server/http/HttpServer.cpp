@@ -1,0 +1,126 @@
+#include "server/http/HttpServer.h"
+
+#include <utility>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <csignal>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "server/config/ListenAddress.h"
+#include "server/http/HttpSession.h"
+#include "server/logging/Log.h"
+
+namespace veltrino::server {
+
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+
+struct HttpServer::Impl {
+    Impl(const ServerSettings& settings, RemotingGateway& gateway, HealthCheck healthy)
+        : ioThreads(settings.ioThreads),
+          ioc(settings.ioThreads),
+          workers(static_cast<std::size_t>(settings.workerThreads)),
+          acceptor(asio::make_strand(ioc)),
+          signals(acceptor.get_executor(), SIGINT, SIGTERM),
+          retry(acceptor.get_executor()),
+          context{settings.limits, gateway, std::move(healthy), workers} {
+        bind(settings.listen);
+    }
+
+    void bind(const ListenAddress& address) {
+        const std::string where = toString(address);
+        boost::system::error_code ec;
+        const auto ip = asio::ip::make_address(address.host, ec);
+        if (ec) throw std::runtime_error("cannot listen on " + where + ": the host must be an IP address");
+        const tcp::endpoint endpoint(ip, address.port);
+        if (acceptor.open(endpoint.protocol(), ec); !ec) {
+            // Lets a restarted server take its port back from connections still in TIME_WAIT.
+            acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
+            acceptor.bind(endpoint, ec);
+        }
+        if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
+        if (ec) throw std::runtime_error("cannot listen on " + where + ": " + ec.message());
+    }
+
+    void accept() {
+        acceptor.async_accept(
+            asio::make_strand(ioc), [this](boost::system::error_code ec, tcp::socket socket) {
+                if (!acceptor.is_open()) return;
+                if (ec) {
+                    // Typically out of file descriptors: back off briefly instead of spinning.
+                    logLine("accept failed: " + ec.message());
+                    retry.expires_after(std::chrono::milliseconds(100));
+                    retry.async_wait([this](boost::system::error_code waitError) {
+                        if (!waitError) accept();
+                    });
+                    return;
+                }
+                const bool overloaded = context.open.fetch_add(1) >= context.limits.maxConnections;
+                std::make_shared<HttpSession>(std::move(socket), context)->start(overloaded);
+                accept();
+            });
+    }
+
+    void beginShutdown() {
+        if (!acceptor.is_open()) return;
+        logLine("shutting down after the requests in flight");
+        boost::system::error_code ignored;
+        acceptor.close(ignored);
+        retry.cancel();
+        signals.cancel(ignored);
+        signals.clear(ignored);  // a second signal now ends the process the default way
+        std::vector<std::shared_ptr<HttpSession>> live;
+        {
+            const std::lock_guard lock(context.mutex);
+            context.stopping = true;
+            for (const auto& [key, weak] : context.sessions) {
+                if (auto session = weak.lock()) live.push_back(std::move(session));
+            }
+        }
+        for (const auto& session : live) session->shutdown();
+    }
+
+    int ioThreads;
+    asio::io_context ioc;
+    asio::thread_pool workers;
+    tcp::acceptor acceptor;
+    asio::signal_set signals;
+    asio::steady_timer retry;
+    ConnectionContext context;
+};
+
+HttpServer::HttpServer(const ServerSettings& settings, RemotingGateway& gateway, HealthCheck healthy)
+    : impl_(std::make_unique<Impl>(settings, gateway, std::move(healthy))) {}
+
+HttpServer::~HttpServer() = default;
+
+ListenAddress HttpServer::address() const {
+    const auto endpoint = impl_->acceptor.local_endpoint();
+    return ListenAddress{endpoint.address().to_string(), endpoint.port()};
+}
+
+void HttpServer::run() {
+    impl_->signals.async_wait([this](boost::system::error_code ec, int) {
+        if (!ec) impl_->beginShutdown();
+    });
+    impl_->accept();
+    std::vector<std::thread> threads;
+    for (int i = 1; i < impl_->ioThreads; ++i) threads.emplace_back([this] { impl_->ioc.run(); });
+    impl_->ioc.run();
+    for (auto& thread : threads) thread.join();
+    impl_->workers.join();
+}
+
+void HttpServer::stop() {
+    asio::post(impl_->acceptor.get_executor(), [this] { impl_->beginShutdown(); });
+}
+
+}  // namespace veltrino::server

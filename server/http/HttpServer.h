@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "server/config/ServerSettings.h"
+
+namespace veltrino::server {
+
+class RemotingGateway;
+
+// Answers "is the store usable?"; runs on a worker thread.
+using HealthCheck = std::function<bool()>;
+
+// The asynchronous HTTP front: several I/O threads accept and parse; the gateway and the health
+// check run on a pool of worker threads so that database work never stalls the I/O threads.
+class HttpServer {
+public:
+    // Binds the listening socket at once; throws std::runtime_error with a readable reason when the
+    // address is taken or unusable.
+    HttpServer(const ServerSettings& settings, RemotingGateway& gateway, HealthCheck healthy);
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    // The address actually bound (the real port when port 0 was asked for).
+    [[nodiscard]] ListenAddress address() const;
+
+    // Serves until SIGTERM or SIGINT (or stop()), then stops accepting, lets requests in flight finish
+    // and returns.
+    void run();
+    void stop();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace veltrino::server

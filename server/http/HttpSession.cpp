@@ -1,0 +1,215 @@
+#include "server/http/HttpSession.h"
+
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
+#include <exception>
+#include <span>
+#include <variant>
+
+#include "server/http/Router.h"
+#include "server/logging/Log.h"
+#include "server/remoting/RemotingGateway.h"
+
+namespace veltrino::server {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+
+namespace {
+
+// A client that keeps sending after we refused its request is cut off past this much.
+constexpr std::size_t maxDrainBytes = 8 * 1024 * 1024;
+
+std::string_view view(beast::string_view text) { return {text.data(), text.size()}; }
+
+HttpReply textReply(unsigned status, std::string text) {
+    return HttpReply{status, "text/plain; charset=utf-8", std::move(text) + "\n", {}};
+}
+
+HttpReply fromGateway(GatewayReply reply) {
+    if (auto* bad = std::get_if<BadPacket>(&reply))
+        return textReply(400, "bad remoting packet: " + bad->description);
+    auto& bytes = std::get<std::vector<std::uint8_t>>(reply);
+    return HttpReply{200, "application/x-amf", std::string(bytes.begin(), bytes.end()), {}};
+}
+
+}  // namespace
+
+HttpSession::HttpSession(asio::ip::tcp::socket socket, ConnectionContext& context)
+    : stream_(std::move(socket)), context_(context) {}
+
+HttpSession::~HttpSession() {
+    {
+        const std::lock_guard lock(context_.mutex);
+        context_.sessions.erase(this);
+    }
+    context_.open.fetch_sub(1);
+}
+
+void HttpSession::start(bool overloaded) {
+    asio::dispatch(stream_.get_executor(), [self = shared_from_this(), overloaded] {
+        {
+            const std::lock_guard lock(self->context_.mutex);
+            if (self->context_.stopping) return self->close();
+            self->context_.sessions.emplace(self.get(), self);
+        }
+        beast::error_code ignored;
+        self->stream_.socket().set_option(asio::ip::tcp::no_delay(true), ignored);
+        if (overloaded) {
+            self->respond(textReply(503, "too many connections, try again later"), false);
+            return;
+        }
+        self->readRequest();
+    });
+}
+
+void HttpSession::shutdown() {
+    asio::post(stream_.get_executor(), [self = shared_from_this()] {
+        // A request being answered finishes (its reply says Connection: close); a connection that
+        // is only waiting for the next request is closed now.
+        if (!self->busy_) self->stream_.cancel();
+    });
+}
+
+bool HttpSession::stopping() {
+    const std::lock_guard lock(context_.mutex);
+    return context_.stopping;
+}
+
+void HttpSession::readRequest() {
+    parser_.emplace();
+    parser_->body_limit(context_.limits.maxBodyBytes);
+    parser_->header_limit(static_cast<std::uint32_t>(context_.limits.maxHeaderBytes));
+    // One deadline for the whole request, so a client that trickles bytes cannot hold the connection.
+    stream_.expires_after(context_.limits.idleTimeout);
+    http::async_read_header(
+        stream_, buffer_, *parser_,
+        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onHeader(ec); });
+}
+
+void HttpSession::onHeader(beast::error_code ec) {
+    if (ec) return failRead(ec);
+    if (!beast::iequals(parser_->get()[http::field::expect], "100-continue")) return readBody();
+    auto go =
+        std::make_shared<http::response<http::empty_body>>(http::status::continue_, parser_->get().version());
+    http::async_write(stream_, *go,
+                      [self = shared_from_this(), go](beast::error_code writeError, std::size_t) {
+                          if (writeError) return self->close();
+                          self->readBody();
+                      });
+}
+
+void HttpSession::readBody() {
+    http::async_read(stream_, buffer_, *parser_,
+                     [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onRequest(ec); });
+}
+
+void HttpSession::onRequest(beast::error_code ec) {
+    if (ec) return failRead(ec);
+    busy_ = true;
+    stream_.expires_never();  // the worker pool may take a while; the reply gets a write deadline
+    dispatch();
+}
+
+void HttpSession::failRead(beast::error_code ec) {
+    if (ec == http::error::body_limit) {
+        return respond(textReply(413, "request body larger than " +
+                                          std::to_string(context_.limits.maxBodyBytes) + " bytes"),
+                       false);
+    }
+    if (ec == http::error::header_limit) return respond(textReply(431, "request header too large"), false);
+    // End of stream, time-out, reset or our own shutdown: nothing worth answering.
+    const bool parseError = ec.category() == beast::error_code(http::error::bad_method).category();
+    if (!parseError || ec == http::error::end_of_stream || ec == http::error::partial_message) return close();
+    respond(textReply(400, "malformed HTTP request: " + ec.message()), false);
+}
+
+void HttpSession::dispatch() {
+    const auto& request = parser_->get();
+    switch (routeFor(view(request.method_string()), view(request.target()))) {
+        case Route::Gateway:
+            return runOnWorker([this, body = std::move(parser_->get().body())] {
+                const auto* bytes = reinterpret_cast<const std::uint8_t*>(body.data());
+                return fromGateway(context_.gateway.handle(std::span(bytes, body.size())));
+            });
+        case Route::Health:
+            return runOnWorker([this] {
+                return context_.healthy() ? textReply(200, "ok") : textReply(503, "store unavailable");
+            });
+        case Route::MethodNotAllowed: {
+            HttpReply reply = textReply(405, "method not allowed");
+            reply.allow = std::string(allowedMethod(view(request.target())));
+            return respond(std::move(reply), request.keep_alive());
+        }
+        case Route::NotFound:
+            return respond(textReply(404, "not found"), request.keep_alive());
+    }
+}
+
+template <class Job>
+void HttpSession::runOnWorker(Job job) {
+    // The tracked executor keeps the I/O threads running until the reply has been posted back.
+    auto home = asio::prefer(stream_.get_executor(), asio::execution::outstanding_work.tracked);
+    asio::post(context_.workers,
+               [self = shared_from_this(), home = std::move(home), job = std::move(job)]() mutable {
+                   HttpReply reply;
+                   try {
+                       reply = job();
+                   } catch (const std::exception& e) {
+                       logLine(std::string("request failed: ") + e.what());
+                       reply = textReply(500, "internal error");
+                   }
+                   asio::post(home, [self, reply = std::move(reply)]() mutable {
+                       self->respond(std::move(reply), self->parser_->get().keep_alive());
+                   });
+               });
+}
+
+void HttpSession::respond(HttpReply reply, bool keepAlive) {
+    busy_ = true;
+    const unsigned version = parser_ && parser_->is_header_done() ? parser_->get().version() : 11;
+    response_ =
+        std::make_shared<http::response<http::string_body>>(static_cast<http::status>(reply.status), version);
+    response_->set(http::field::content_type, reply.contentType);
+    if (!reply.allow.empty()) response_->set(http::field::allow, reply.allow);
+    response_->body() = std::move(reply.body);
+    response_->keep_alive(keepAlive && !stopping());
+    response_->prepare_payload();
+    stream_.expires_after(context_.limits.idleTimeout);
+    http::async_write(stream_, *response_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+        self->busy_ = false;
+        const bool again = self->response_->keep_alive();
+        self->response_.reset();
+        if (ec) return self->close();
+        if (!again) return self->closeAfterDraining();
+        if (self->stopping()) return self->close();
+        self->readRequest();
+    });
+}
+
+void HttpSession::closeAfterDraining() {
+    // Closing with unread input makes the kernel reset the connection, which can destroy the reply
+    // before the client reads it; so stop sending, then read and drop what is still coming.
+    beast::error_code ignored;
+    stream_.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+    stream_.expires_after(context_.limits.idleTimeout);
+    drain();
+}
+
+void HttpSession::drain() {
+    stream_.async_read_some(asio::buffer(scratch_),
+                            [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                                self->drained_ += n;
+                                if (ec || self->drained_ > maxDrainBytes) return self->close();
+                                self->drain();
+                            });
+}
+
+void HttpSession::close() {
+    beast::error_code ignored;
+    stream_.socket().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    stream_.socket().close(ignored);
+}
+
+}  // namespace veltrino::server

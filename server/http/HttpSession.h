@@ -1,0 +1,87 @@
+#pragma once
+
+// Asio 1.74 needs <utility> before its headers under C++20.
+#include <utility>
+
+#include <array>
+#include <atomic>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "server/config/ServerSettings.h"
+#include "server/http/HttpServer.h"
+
+namespace veltrino::server {
+
+class HttpSession;
+
+// What every connection of one server shares.
+struct ConnectionContext {
+    HttpLimits limits;
+    RemotingGateway& gateway;
+    HealthCheck healthy;
+    boost::asio::thread_pool& workers;
+    std::atomic<std::size_t> open{0};  // connections alive, including those being refused
+
+    std::mutex mutex{};  // guards the two below
+    bool stopping = false;
+    std::unordered_map<const HttpSession*, std::weak_ptr<HttpSession>> sessions{};
+};
+
+struct HttpReply {
+    unsigned status = 200;
+    std::string contentType = "text/plain; charset=utf-8";
+    std::string body;
+    std::string allow;  // for 405
+};
+
+// One client connection: reads requests under the size limits and the idle deadline, hands gateway
+// and health work to the worker pool, writes the reply back on the connection's strand, keeps the
+// connection alive when the client asks for it.
+class HttpSession : public std::enable_shared_from_this<HttpSession> {
+public:
+    HttpSession(boost::asio::ip::tcp::socket socket, ConnectionContext& context);
+    ~HttpSession();
+    HttpSession(const HttpSession&) = delete;
+    HttpSession& operator=(const HttpSession&) = delete;
+
+    // overloaded: the server is at its connection limit, so this one only gets a 503.
+    void start(bool overloaded);
+
+    // Thread-safe: finish the request being answered, if any, then close.
+    void shutdown();
+
+private:
+    void readRequest();
+    void onHeader(boost::beast::error_code ec);
+    void readBody();
+    void onRequest(boost::beast::error_code ec);
+    void failRead(boost::beast::error_code ec);
+    void dispatch();
+    template <class Job>
+    void runOnWorker(Job job);
+    void respond(HttpReply reply, bool keepAlive);
+    void closeAfterDraining();
+    void drain();
+    void close();
+    bool stopping();
+
+    boost::beast::tcp_stream stream_;
+    boost::beast::flat_buffer buffer_;
+    std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
+    std::shared_ptr<boost::beast::http::response<boost::beast::http::string_body>> response_;
+    ConnectionContext& context_;
+    bool busy_ = false;  // between a complete request and the end of writing its reply
+    std::size_t drained_ = 0;
+    std::array<char, 16 * 1024> scratch_{};
+};
+
+}  // namespace veltrino::server
