@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace veltrino::tools {
+
+inline constexpr int kSampleRate = 44100;
+
+// Float samples in -1..1, interleaved when stereo.
+struct Sound {
+    int channels = 1;
+    std::vector<float> samples;
+
+    Sound() = default;
+    Sound(int channelCount, double seconds)
+        : channels(channelCount),
+          samples(static_cast<std::size_t>(seconds * kSampleRate + 0.5) * channelCount, 0.0f) {}
+
+    std::size_t frames() const { return samples.size() / channels; }
+    double seconds() const { return static_cast<double>(frames()) / kSampleRate; }
+};
+
+}  // namespace veltrino::tools
