@@ -8,11 +8,11 @@ namespace veltrino::server {
 
 // Fault codes the remoting layer passes on unchanged.
 namespace faultcode {
-inline constexpr const char* kBadArguments = "Veltrino.BadArguments";    // wrong count or type
+inline constexpr const char* kBadArguments = "Veltrino.BadArguments";  // wrong count or type
 inline constexpr const char* kUnknownMethod = "Veltrino.UnknownMethod";
-inline constexpr const char* kNotAllowed = "Veltrino.NotAllowed";        // session missing or not that player
-inline constexpr const char* kNotFound = "Veltrino.NotFound";            // no such game or account
-inline constexpr const char* kConflict = "Veltrino.Conflict";            // the game is not in a state for this call
+inline constexpr const char* kNotAllowed = "Veltrino.NotAllowed";  // session missing or not that player
+inline constexpr const char* kNotFound = "Veltrino.NotFound";      // no such game or account
+inline constexpr const char* kConflict = "Veltrino.Conflict";      // the game is not in a state for this call
 }  // namespace faultcode
 
 // A refused call; the remoting layer answers it with an onStatus fault carrying code and description.

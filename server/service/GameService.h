@@ -20,8 +20,9 @@ class PushSender;
 class MethodTable;
 
 struct CallContext {
-    std::optional<std::int64_t> sessionUid;  // account of a verified session token, if the request carried one
-    std::string facebookAccessToken;         // from the request's Facebook header, may be empty (never logged)
+    std::optional<std::int64_t>
+        sessionUid;                   // account of a verified session token, if the request carried one
+    std::string facebookAccessToken;  // from the request's Facebook header, may be empty (never logged)
 };
 
 struct CallResult {

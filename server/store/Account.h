@@ -10,8 +10,8 @@ namespace veltrino::server {
 // One player account. Empty text means "none" for the unique fields (username, email, fbid).
 struct Account {
     std::int64_t uid = 0;
-    std::string username;  // unique ignoring ASCII case
-    std::string email;     // unique ignoring ASCII case
+    std::string username;      // unique ignoring ASCII case
+    std::string email;         // unique ignoring ASCII case
     std::string passwordHash;  // Argon2id string; empty for accounts that sign in with Facebook only
     std::string fbid;
     std::string name;

@@ -1,0 +1,14 @@
+#include "server/auth/Sodium.h"
+
+#include <sodium.h>
+
+#include <stdexcept>
+
+namespace veltrino::server {
+
+void ensureSodium() {
+    static const bool ready = sodium_init() >= 0;
+    if (!ready) throw std::runtime_error("libsodium could not be initialised");
+}
+
+}  // namespace veltrino::server

@@ -1,0 +1,93 @@
+#include "server/store/SqliteMigrations.h"
+
+#include <array>
+
+namespace veltrino::server {
+
+namespace {
+
+// Unique texts (username, e-mail, Facebook id) are NULL when empty, so any number of accounts may
+// have none; the *_key columns hold the ASCII-lowercased form that uniqueness and lookups use.
+constexpr std::string_view kAccounts = R"sql(
+CREATE TABLE accounts (
+    uid INTEGER PRIMARY KEY,
+    username TEXT NOT NULL,
+    username_key TEXT UNIQUE,
+    email TEXT NOT NULL,
+    email_key TEXT UNIQUE,
+    password_hash TEXT NOT NULL,
+    fbid TEXT UNIQUE,
+    name TEXT NOT NULL,
+    firstname TEXT NOT NULL,
+    icon TEXT NOT NULL,
+    android_push_ids TEXT NOT NULL,
+    ios_push_ids TEXT NOT NULL,
+    current_free_coins INTEGER,
+    coin_regen_start_date TEXT,
+    saw_coin_special INTEGER NOT NULL
+);
+CREATE TABLE sessions (
+    token_hash TEXT PRIMARY KEY,
+    uid INTEGER NOT NULL REFERENCES accounts (uid)
+);
+)sql";
+
+// p2uid is 0 while player 2 has no account; the partial indexes serve the check-in's search for
+// games created for a Facebook id or username before its account existed.
+constexpr std::string_view kGames = R"sql(
+CREATE TABLE games (
+    id INTEGER PRIMARY KEY,
+    p1uid INTEGER NOT NULL REFERENCES accounts (uid),
+    p1username TEXT NOT NULL,
+    p1fbid TEXT NOT NULL,
+    p1name TEXT NOT NULL,
+    p1firstname TEXT NOT NULL,
+    p1icon TEXT NOT NULL,
+    p1lives INTEGER NOT NULL,
+    p1_stage_seen INTEGER NOT NULL,
+    p2uid INTEGER NOT NULL,
+    p2username TEXT NOT NULL,
+    p2username_key TEXT,
+    p2fbid TEXT NOT NULL,
+    p2name TEXT NOT NULL,
+    p2firstname TEXT NOT NULL,
+    p2icon TEXT NOT NULL,
+    p2lives INTEGER NOT NULL,
+    p2_stage_seen INTEGER NOT NULL,
+    game_stage INTEGER NOT NULL,
+    current_max_beats INTEGER NOT NULL,
+    beats_data BLOB NOT NULL,
+    last_turn_by_id INTEGER NOT NULL,
+    winner_id INTEGER,
+    claimed_prize INTEGER NOT NULL,
+    random_game INTEGER NOT NULL,
+    last_submitter_name TEXT NOT NULL
+);
+CREATE INDEX games_by_p1uid ON games (p1uid);
+CREATE INDEX games_by_p2uid ON games (p2uid);
+CREATE INDEX games_pending_by_fbid ON games (p2fbid) WHERE p2uid = 0;
+CREATE INDEX games_pending_by_username ON games (p2username_key) WHERE p2uid = 0;
+CREATE TABLE open_random_games (
+    game_id INTEGER PRIMARY KEY REFERENCES games (id) ON DELETE CASCADE,
+    creator_uid INTEGER NOT NULL REFERENCES accounts (uid)
+);
+)sql";
+
+constexpr std::string_view kRequestReplies = R"sql(
+CREATE TABLE request_replies (
+    request_key TEXT PRIMARY KEY,
+    reply BLOB NOT NULL
+);
+)sql";
+
+constexpr std::array kMigrations{
+    Migration{1, kAccounts},
+    Migration{2, kGames},
+    Migration{3, kRequestReplies},
+};
+
+}  // namespace
+
+std::span<const Migration> sqliteMigrations() { return kMigrations; }
+
+}  // namespace veltrino::server

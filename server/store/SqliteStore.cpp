@@ -1,0 +1,111 @@
+#include "server/store/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include "server/store/SqliteStatement.h"
+#include "server/store/SqliteTransaction.h"
+#include "server/store/StoreError.h"
+
+namespace veltrino::server {
+
+namespace {
+
+// Another process on the same file (a backup, a second server by mistake) makes us wait, not fail.
+constexpr int kBusyTimeoutMs = 5000;
+
+void exec(sqlite3* db, const std::string& sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        std::string text = message != nullptr ? message : sqlite3_errmsg(db);
+        sqlite3_free(message);
+        throw StoreError(text);
+    }
+}
+
+int schemaVersion(sqlite3* db) {
+    exec(db, "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+    SqliteStatement query(db, "SELECT COALESCE(MAX(version), 0) FROM schema_version");
+    query.step();
+    return static_cast<int>(query.readInt());
+}
+
+void migrate(sqlite3* db, std::span<const Migration> migrations) {
+    const int current = schemaVersion(db);
+    const int known = migrations.empty() ? 0 : migrations.back().version;
+    if (current > known) {
+        throw StoreError("database schema version " + std::to_string(current) +
+                         " is newer than this program knows (" + std::to_string(known) + ")");
+    }
+    for (const Migration& migration : migrations) {
+        if (migration.version <= current) continue;
+        exec(db, "BEGIN IMMEDIATE");
+        try {
+            exec(db, std::string(migration.sql));
+            SqliteStatement record(db, "INSERT INTO schema_version (version) VALUES (?)");
+            record.bindInt(migration.version).run();
+            exec(db, "COMMIT");
+        } catch (const StoreError& error) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw StoreError("schema step " + std::to_string(migration.version) + " failed: " + error.what());
+        }
+    }
+}
+
+void configure(sqlite3* db) {
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(db, 1);
+    SqliteStatement journal(db, "PRAGMA journal_mode = WAL");
+    if (!journal.step() || journal.readText() != "wal") throw StoreError("cannot switch the journal to WAL");
+    // FULL: a reply is only sent after its write has reached the disk.
+    exec(db, "PRAGMA synchronous = FULL");
+    exec(db, "PRAGMA foreign_keys = ON");
+}
+
+}  // namespace
+
+SqliteStore::SqliteStore(const std::string& path) : SqliteStore(path, sqliteMigrations()) {}
+
+SqliteStore::SqliteStore(const std::string& path, std::span<const Migration> migrations) {
+    const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    try {
+        if (rc != SQLITE_OK) {
+            throw StoreError(db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory");
+        }
+        configure(db_);
+        migrate(db_, migrations);
+    } catch (const StoreError& error) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw StoreError("cannot open database " + path + ": " + error.what());
+    }
+}
+
+SqliteStore::~SqliteStore() { sqlite3_close(db_); }
+
+void SqliteStore::transact(const std::function<void(StoreTransaction&)>& work) {
+    std::lock_guard lock(mutex_);
+    exec(db_, "BEGIN IMMEDIATE");
+    try {
+        SqliteTransaction transaction(db_);
+        work(transaction);
+        exec(db_, "COMMIT");
+    } catch (...) {
+        // A failed COMMIT may already have ended the transaction; ROLLBACK then just reports an error.
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+bool SqliteStore::healthy() {
+    std::lock_guard lock(mutex_);
+    try {
+        SqliteStatement probe(db_, "SELECT COUNT(*) FROM schema_version");
+        return probe.step();
+    } catch (const StoreError&) {
+        return false;
+    }
+}
+
+}  // namespace veltrino::server

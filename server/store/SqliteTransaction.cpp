@@ -1,0 +1,284 @@
+#include "server/store/SqliteTransaction.h"
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include "server/store/IdListText.h"
+#include "server/store/SqliteStatement.h"
+#include "server/store/TextKey.h"
+
+namespace veltrino::server {
+
+namespace {
+
+constexpr std::string_view kAccountColumns =
+    "uid, username, email, password_hash, fbid, name, firstname, icon, android_push_ids, ios_push_ids, "
+    "current_free_coins, coin_regen_start_date, saw_coin_special";
+
+Account readAccount(SqliteStatement& row) {
+    Account account;
+    account.uid = row.readInt();
+    account.username = row.readText();
+    account.email = row.readText();
+    account.passwordHash = row.readText();
+    account.fbid = row.readText();
+    account.name = row.readText();
+    account.firstname = row.readText();
+    account.icon = row.readText();
+    account.androidPushIds = idListFromText(row.readText());
+    account.iosPushIds = idListFromText(row.readText());
+    account.currentFreeCoins = row.readOptionalInt();
+    account.coinRegenStartDate = row.readOptionalText();
+    account.sawCoinSpecial = row.readBool();
+    return account;
+}
+
+// Binds every column after uid, in the order of kAccountColumns, with the derived key columns.
+void bindAccountFields(SqliteStatement& statement, const Account& account) {
+    statement.bindText(account.username)
+        .bindTextOrNull(caseKey(account.username))
+        .bindText(account.email)
+        .bindTextOrNull(caseKey(account.email))
+        .bindText(account.passwordHash)
+        .bindTextOrNull(account.fbid)
+        .bindText(account.name)
+        .bindText(account.firstname)
+        .bindText(account.icon)
+        .bindText(idListToText(account.androidPushIds))
+        .bindText(idListToText(account.iosPushIds))
+        .bindOptionalInt(account.currentFreeCoins)
+        .bindOptionalText(account.coinRegenStartDate)
+        .bindBool(account.sawCoinSpecial);
+}
+
+constexpr std::string_view kGameColumns =
+    "id, p1uid, p1username, p1fbid, p1name, p1firstname, p1icon, p1lives, p1_stage_seen, "
+    "p2uid, p2username, p2fbid, p2name, p2firstname, p2icon, p2lives, p2_stage_seen, "
+    "game_stage, current_max_beats, beats_data, last_turn_by_id, winner_id, claimed_prize, random_game, "
+    "last_submitter_name";
+
+void readPlayer(SqliteStatement& row, GamePlayer& player) {
+    player.uid = row.readInt();
+    player.username = row.readText();
+    player.fbid = row.readText();
+    player.name = row.readText();
+    player.firstname = row.readText();
+    player.icon = row.readText();
+    player.lives = row.readInt();
+    player.stageAdvanceSeen = row.readInt();
+}
+
+Game readGame(SqliteStatement& row) {
+    Game game;
+    game.id = row.readInt();
+    readPlayer(row, game.p1);
+    readPlayer(row, game.p2);
+    game.gameStage = row.readInt();
+    game.currentMaxBeats = row.readInt();
+    game.beatsData = row.readBlob();
+    game.lastTurnById = row.readInt();
+    game.winnerId = row.readOptionalInt();
+    game.claimedPrize = row.readBool();
+    game.randomGame = row.readBool();
+    game.lastSubmitterName = row.readText();
+    return game;
+}
+
+void bindPlayer(SqliteStatement& statement, const GamePlayer& player, bool withUsernameKey) {
+    statement.bindInt(player.uid).bindText(player.username);
+    if (withUsernameKey) statement.bindTextOrNull(caseKey(player.username));
+    statement.bindText(player.fbid)
+        .bindText(player.name)
+        .bindText(player.firstname)
+        .bindText(player.icon)
+        .bindInt(player.lives)
+        .bindInt(player.stageAdvanceSeen);
+}
+
+// Binds every column after id, in the order of the INSERT and UPDATE below.
+void bindGameFields(SqliteStatement& statement, const Game& game) {
+    bindPlayer(statement, game.p1, false);
+    bindPlayer(statement, game.p2, true);
+    statement.bindInt(game.gameStage)
+        .bindInt(game.currentMaxBeats)
+        .bindBlob(game.beatsData)
+        .bindInt(game.lastTurnById)
+        .bindOptionalInt(game.winnerId)
+        .bindBool(game.claimedPrize)
+        .bindBool(game.randomGame)
+        .bindText(game.lastSubmitterName);
+}
+
+constexpr std::string_view kGameFieldList =
+    "p1uid, p1username, p1fbid, p1name, p1firstname, p1icon, p1lives, p1_stage_seen, "
+    "p2uid, p2username, p2username_key, p2fbid, p2name, p2firstname, p2icon, p2lives, p2_stage_seen, "
+    "game_stage, current_max_beats, beats_data, last_turn_by_id, winner_id, claimed_prize, random_game, "
+    "last_submitter_name";
+
+std::string concat(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (auto part : parts) text += part;
+    return text;
+}
+
+}  // namespace
+
+std::optional<Account> SqliteTransaction::accountWhere(std::string_view condition, std::string_view value) {
+    if (value.empty()) return std::nullopt;
+    SqliteStatement query(db_, concat({"SELECT ", kAccountColumns, " FROM accounts WHERE ", condition}));
+    query.bindText(value);
+    if (!query.step()) return std::nullopt;
+    return readAccount(query);
+}
+
+std::optional<Account> SqliteTransaction::accountByUid(std::int64_t uid) {
+    SqliteStatement query(db_, concat({"SELECT ", kAccountColumns, " FROM accounts WHERE uid = ?"}));
+    query.bindInt(uid);
+    if (!query.step()) return std::nullopt;
+    return readAccount(query);
+}
+
+std::optional<Account> SqliteTransaction::accountByFacebookId(std::string_view fbid) {
+    return accountWhere("fbid = ?", fbid);
+}
+
+std::optional<Account> SqliteTransaction::accountByEmail(std::string_view email) {
+    return accountWhere("email_key = ?", caseKey(email));
+}
+
+std::optional<Account> SqliteTransaction::accountByUsername(std::string_view username) {
+    return accountWhere("username_key = ?", caseKey(username));
+}
+
+std::int64_t SqliteTransaction::insertAccount(const Account& account) {
+    SqliteStatement insert(
+        db_,
+        "INSERT INTO accounts (uid, username, username_key, email, email_key, password_hash, "
+        "fbid, name, firstname, icon, android_push_ids, ios_push_ids, current_free_coins, "
+        "coin_regen_start_date, saw_coin_special) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING uid");
+    insert.bindOptionalInt(account.uid == 0 ? std::nullopt : std::optional(account.uid));
+    bindAccountFields(insert, account);
+    insert.step();
+    const std::int64_t uid = insert.readInt();
+    insert.run();
+    return uid;
+}
+
+void SqliteTransaction::updateAccount(const Account& account) {
+    SqliteStatement update(db_,
+                           "UPDATE accounts SET username = ?, username_key = ?, email = ?, email_key = ?, "
+                           "password_hash = ?, fbid = ?, name = ?, firstname = ?, icon = ?, "
+                           "android_push_ids = ?, ios_push_ids = ?, current_free_coins = ?, "
+                           "coin_regen_start_date = ?, saw_coin_special = ? WHERE uid = ?");
+    bindAccountFields(update, account);
+    update.bindInt(account.uid);
+    update.run();
+}
+
+std::optional<Game> SqliteTransaction::gameById(std::int64_t id) {
+    SqliteStatement query(db_, concat({"SELECT ", kGameColumns, " FROM games WHERE id = ?"}));
+    query.bindInt(id);
+    if (!query.step()) return std::nullopt;
+    return readGame(query);
+}
+
+std::int64_t SqliteTransaction::insertGame(const Game& game) {
+    SqliteStatement insert(
+        db_, concat({"INSERT INTO games (", kGameFieldList,
+                     ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                     "?, ?, ?) RETURNING id"}));
+    bindGameFields(insert, game);
+    insert.step();
+    const std::int64_t id = insert.readInt();
+    insert.run();
+    return id;
+}
+
+void SqliteTransaction::updateGame(const Game& game) {
+    SqliteStatement update(
+        db_,
+        "UPDATE games SET p1uid = ?, p1username = ?, p1fbid = ?, p1name = ?, p1firstname = ?, "
+        "p1icon = ?, p1lives = ?, p1_stage_seen = ?, p2uid = ?, p2username = ?, "
+        "p2username_key = ?, p2fbid = ?, p2name = ?, p2firstname = ?, p2icon = ?, p2lives = ?, "
+        "p2_stage_seen = ?, game_stage = ?, current_max_beats = ?, beats_data = ?, "
+        "last_turn_by_id = ?, winner_id = ?, claimed_prize = ?, random_game = ?, "
+        "last_submitter_name = ? WHERE id = ?");
+    bindGameFields(update, game);
+    update.bindInt(game.id);
+    update.run();
+}
+
+std::vector<Game> SqliteTransaction::gamesOfPlayer(std::int64_t uid) {
+    SqliteStatement query(
+        db_, concat({"SELECT ", kGameColumns, " FROM games WHERE p1uid = ? OR p2uid = ? ORDER BY id"}));
+    query.bindInt(uid).bindInt(uid);
+    std::vector<Game> games;
+    while (query.step()) games.push_back(readGame(query));
+    return games;
+}
+
+void SqliteTransaction::attachPendingGames(std::int64_t uid, std::string_view fbid,
+                                           std::string_view username) {
+    if (!fbid.empty()) {
+        SqliteStatement update(
+            db_, "UPDATE games SET p2uid = ? WHERE p2uid = 0 AND random_game = 0 AND p2fbid = ?");
+        update.bindInt(uid).bindText(fbid).run();
+    }
+    if (!username.empty()) {
+        SqliteStatement update(
+            db_, "UPDATE games SET p2uid = ? WHERE p2uid = 0 AND random_game = 0 AND p2username_key = ?");
+        update.bindInt(uid).bindText(caseKey(username)).run();
+    }
+}
+
+void SqliteTransaction::enqueueOpenGame(std::int64_t gameId, std::int64_t creatorUid) {
+    SqliteStatement insert(db_, "INSERT INTO open_random_games (game_id, creator_uid) VALUES (?, ?)");
+    insert.bindInt(gameId).bindInt(creatorUid).run();
+}
+
+std::optional<std::int64_t> SqliteTransaction::oldestOpenGameNotBy(std::int64_t uid) {
+    SqliteStatement query(
+        db_, "SELECT game_id FROM open_random_games WHERE creator_uid <> ? ORDER BY game_id LIMIT 1");
+    query.bindInt(uid);
+    if (!query.step()) return std::nullopt;
+    return query.readInt();
+}
+
+bool SqliteTransaction::isOpenGame(std::int64_t gameId) {
+    SqliteStatement query(db_, "SELECT 1 FROM open_random_games WHERE game_id = ?");
+    query.bindInt(gameId);
+    return query.step();
+}
+
+bool SqliteTransaction::removeOpenGame(std::int64_t gameId) {
+    SqliteStatement remove(db_, "DELETE FROM open_random_games WHERE game_id = ?");
+    return remove.bindInt(gameId).run() > 0;
+}
+
+void SqliteTransaction::insertSession(std::string_view tokenHash, std::int64_t uid) {
+    SqliteStatement insert(db_, "INSERT INTO sessions (token_hash, uid) VALUES (?, ?)");
+    insert.bindText(tokenHash).bindInt(uid).run();
+}
+
+std::optional<std::int64_t> SqliteTransaction::sessionAccount(std::string_view tokenHash) {
+    SqliteStatement query(db_, "SELECT uid FROM sessions WHERE token_hash = ?");
+    query.bindText(tokenHash);
+    if (!query.step()) return std::nullopt;
+    return query.readInt();
+}
+
+std::optional<std::string> SqliteTransaction::storedReply(std::string_view requestKey) {
+    SqliteStatement query(db_, "SELECT reply FROM request_replies WHERE request_key = ?");
+    query.bindText(requestKey);
+    if (!query.step()) return std::nullopt;
+    return query.readBlob();
+}
+
+void SqliteTransaction::storeReply(std::string_view requestKey, std::string_view reply) {
+    SqliteStatement insert(db_, "INSERT INTO request_replies (request_key, reply) VALUES (?, ?)");
+    insert.bindText(requestKey).bindBlob(reply).run();
+}
+
+}  // namespace veltrino::server

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "server/store/SqliteStore.h"
+#include "server/store/StoreError.h"
+#include "temp_database.h"
+
+namespace veltrino::server {
+namespace {
+
+Account sampleAccount() {
+    Account account;
+    account.username = "BeatQueen";
+    account.email = "Queen@Example.org";
+    account.passwordHash = "$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA";
+    account.fbid = "100004";
+    account.name = "Queen Bee";
+    account.firstname = "Queen";
+    account.icon = "https://graph.example/100004/picture";
+    account.androidPushIds = {"reg-1"};
+    account.iosPushIds = {"ios-a", "ios-b"};
+    account.currentFreeCoins = 7;
+    account.coinRegenStartDate = "Tue Mar 4 09:05:07 GMT+0100 2014";
+    account.sawCoinSpecial = true;
+    return account;
+}
+
+Game sampleGame(std::int64_t p1uid) {
+    Game game;
+    game.p1 = {p1uid, "BeatQueen", "100004", "Queen Bee", "Queen", "icon1", 3, 1};
+    game.p2 = {0, "Drummer", "", "", "", "", 3, 0};
+    game.gameStage = 2;
+    game.currentMaxBeats = 4;
+    game.beatsData = std::string("\x09\x05\x01\x00\x04\x07", 6);  // embedded NUL must survive
+    game.lastTurnById = p1uid;
+    game.lastSubmitterName = "Queen Bee";
+    return game;
+}
+
+class SqliteStoreTest : public ::testing::Test {
+protected:
+    testing::TempDatabase db;
+    std::unique_ptr<SqliteStore> store = std::make_unique<SqliteStore>(db.path());
+
+    void reopen() {
+        store.reset();
+        store = std::make_unique<SqliteStore>(db.path());
+    }
+
+    std::int64_t addAccount(Account account) {
+        return inTransaction(*store, [&](StoreTransaction& tx) { return tx.insertAccount(account); });
+    }
+};
+
+TEST_F(SqliteStoreTest, AccountsComeBackWithEveryFieldAfterARestart) {
+    Account bare;  // nothing but defaults: nullable fields stay null
+    const auto first = addAccount(sampleAccount());
+    const auto second = addAccount(bare);
+    reopen();
+
+    store->transact([&](StoreTransaction& tx) {
+        Account expected = sampleAccount();
+        expected.uid = first;
+        EXPECT_EQ(tx.accountByUid(first), expected);
+        EXPECT_EQ(tx.accountByUsername("beatqueen"), expected);
+        EXPECT_EQ(tx.accountByEmail("QUEEN@example.ORG"), expected);
+        EXPECT_EQ(tx.accountByFacebookId("100004"), expected);
+
+        bare.uid = second;
+        EXPECT_EQ(tx.accountByUid(second), bare);
+        EXPECT_FALSE(tx.accountByUid(second)->currentFreeCoins.has_value());
+        EXPECT_FALSE(tx.accountByUid(second)->coinRegenStartDate.has_value());
+        // Empty texts are "none", never a match for an account without one.
+        EXPECT_FALSE(tx.accountByUsername(""));
+        EXPECT_FALSE(tx.accountByFacebookId(""));
+        EXPECT_FALSE(tx.accountByUid(9999));
+    });
+}
+
+TEST_F(SqliteStoreTest, UniqueFieldsIgnoreCaseAndAllowAnyNumberOfEmptyOnes) {
+    addAccount(sampleAccount());
+    addAccount(Account{});
+    addAccount(Account{});  // a second account without username, e-mail or Facebook id is fine
+
+    struct Clash {
+        const char* what;
+        Account account;
+    };
+    Account sameName, sameEmail, sameFbid;
+    sameName.username = "BEATQUEEN";
+    sameEmail.email = "queen@example.org";
+    sameFbid.fbid = "100004";
+    for (const auto& clash :
+         {Clash{"username", sameName}, Clash{"email", sameEmail}, Clash{"fbid", sameFbid}}) {
+        EXPECT_THROW(addAccount(clash.account), StoreError) << clash.what;
+    }
+}
+
+TEST_F(SqliteStoreTest, ExplicitUidIsKeptAndUpdateRewritesEveryField) {
+    Account demo;
+    demo.uid = 2;
+    demo.fbid = "demo2";
+    ASSERT_EQ(addAccount(demo), 2);
+
+    Account changed = sampleAccount();
+    changed.uid = 2;
+    changed.currentFreeCoins.reset();
+    store->transact([&](StoreTransaction& tx) { tx.updateAccount(changed); });
+    store->transact([&](StoreTransaction& tx) { EXPECT_EQ(tx.accountByUid(2), changed); });
+}
+
+TEST_F(SqliteStoreTest, GamesRoundTripAndListByEitherPlayerOldestFirst) {
+    const auto alice = addAccount(Account{});
+    const auto bob = addAccount(Account{});
+    Game first = sampleGame(alice);
+    Game second = sampleGame(bob);
+    second.p2.uid = alice;
+    second.winnerId = bob;
+    second.claimedPrize = true;
+    second.randomGame = true;
+    second.beatsData.clear();
+    Game unrelated = sampleGame(bob);
+
+    store->transact([&](StoreTransaction& tx) {
+        first.id = tx.insertGame(first);
+        second.id = tx.insertGame(second);
+        unrelated.id = tx.insertGame(unrelated);
+    });
+    reopen();
+
+    store->transact([&](StoreTransaction& tx) {
+        EXPECT_EQ(tx.gameById(first.id), first);
+        EXPECT_EQ(tx.gameById(second.id), second);
+        EXPECT_EQ(tx.gamesOfPlayer(alice), (std::vector<Game>{first, second}));
+        EXPECT_FALSE(tx.gameById(unrelated.id + 1));
+
+        first.p2.lives = 1;
+        first.winnerId = alice;
+        first.beatsData = "other";
+        tx.updateGame(first);
+        EXPECT_EQ(tx.gameById(first.id), first);
+    });
+}
+
+TEST_F(SqliteStoreTest, PendingGamesAttachByFacebookIdOrUsernameOnly) {
+    const auto creator = addAccount(Account{});
+    const auto newcomer = addAccount(Account{});
+    const auto someoneElse = addAccount(Account{});
+    Game byFbid = sampleGame(creator);
+    byFbid.p2.username.clear();
+    byFbid.p2.fbid = "555";
+    Game byName = sampleGame(creator);
+    byName.p2.username = "DRUMMER";
+    Game takenAlready = sampleGame(creator);
+    takenAlready.p2.uid = someoneElse;
+    takenAlready.p2.fbid = "555";
+    Game openRandom = sampleGame(creator);
+    openRandom.randomGame = true;
+    openRandom.p2.fbid = "555";
+
+    store->transact([&](StoreTransaction& tx) {
+        for (Game* game : {&byFbid, &byName, &takenAlready, &openRandom}) game->id = tx.insertGame(*game);
+        tx.attachPendingGames(newcomer, "555", "drummer");
+        std::vector<std::int64_t> ids;
+        for (const Game& game : tx.gamesOfPlayer(newcomer)) ids.push_back(game.id);
+        EXPECT_EQ(ids, (std::vector<std::int64_t>{byFbid.id, byName.id}));
+        EXPECT_EQ(tx.gameById(takenAlready.id)->p2.uid, someoneElse);
+        EXPECT_EQ(tx.gameById(openRandom.id)->p2.uid, 0);
+    });
+}
+
+TEST_F(SqliteStoreTest, OpenGameQueueSkipsTheCallersOwnAndHandsEachOutOnce) {
+    const auto alice = addAccount(Account{});
+    const auto bob = addAccount(Account{});
+    store->transact([&](StoreTransaction& tx) {
+        const auto alicesGame = tx.insertGame(sampleGame(alice));
+        const auto bobsGame = tx.insertGame(sampleGame(bob));
+        tx.enqueueOpenGame(alicesGame, alice);
+        tx.enqueueOpenGame(bobsGame, bob);
+
+        EXPECT_EQ(tx.oldestOpenGameNotBy(alice), bobsGame);
+        EXPECT_EQ(tx.oldestOpenGameNotBy(bob), alicesGame);
+        EXPECT_TRUE(tx.removeOpenGame(bobsGame));
+        EXPECT_FALSE(tx.removeOpenGame(bobsGame));
+        EXPECT_FALSE(tx.isOpenGame(bobsGame));
+        EXPECT_TRUE(tx.isOpenGame(alicesGame));
+        EXPECT_FALSE(tx.oldestOpenGameNotBy(alice));
+    });
+}
+
+TEST_F(SqliteStoreTest, AFailedUnitOfWorkLeavesNothingBehind) {
+    const auto alice = addAccount(Account{});
+    EXPECT_THROW(store->transact([&](StoreTransaction& tx) {
+        Account renamed = *tx.accountByUid(alice);
+        renamed.username = "changed";
+        tx.updateAccount(renamed);
+        tx.insertGame(sampleGame(alice));
+        tx.storeReply("key", "reply");
+        throw std::runtime_error("refused half-way");
+    }),
+                 std::runtime_error);
+    reopen();
+    store->transact([&](StoreTransaction& tx) {
+        EXPECT_EQ(tx.accountByUid(alice)->username, "");
+        EXPECT_TRUE(tx.gamesOfPlayer(alice).empty());
+        EXPECT_FALSE(tx.storedReply("key"));
+    });
+}
+
+TEST_F(SqliteStoreTest, StoredRepliesAndSessionsAreKeptAndNeverDuplicated) {
+    const auto alice = addAccount(Account{});
+    store->transact([&](StoreTransaction& tx) {
+        tx.storeReply("k1", std::string("\x0a\x00\x01", 3));
+        tx.insertSession("hash-1", alice);
+    });
+    reopen();
+    store->transact([&](StoreTransaction& tx) {
+        EXPECT_EQ(tx.storedReply("k1"), std::string("\x0a\x00\x01", 3));
+        EXPECT_FALSE(tx.storedReply("k2"));
+        EXPECT_EQ(tx.sessionAccount("hash-1"), alice);
+        EXPECT_FALSE(tx.sessionAccount("hash-2"));
+    });
+    EXPECT_THROW(store->transact([](StoreTransaction& tx) { tx.storeReply("k1", "again"); }), StoreError);
+    // A session must name a real account.
+    EXPECT_THROW(store->transact([](StoreTransaction& tx) { tx.insertSession("hash-3", 424242); }),
+                 StoreError);
+    EXPECT_TRUE(store->healthy());
+}
+
+}  // namespace
+}  // namespace veltrino::server
