@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace veltrino::engine {
@@ -34,13 +35,13 @@ public:
 
     [[nodiscard]] double nowSeconds() const override { return seconds_; }
     [[nodiscard]] std::int64_t wallMillis() const override {
-        return wallStart_ + static_cast<std::int64_t>(seconds_ * 1000.0 + (seconds_ >= 0 ? 0.5 : -0.5));
+        return wallStart_ + static_cast<std::int64_t>(std::llround(seconds_ * 1000.0));
     }
     [[nodiscard]] int utcOffsetMinutes(std::int64_t /*wallMillis*/) const override { return offset_; }
 
     void advance(double seconds) { seconds_ += seconds; }
     void setWallMillis(std::int64_t wallMillis) {
-        wallStart_ = wallMillis - static_cast<std::int64_t>(seconds_ * 1000.0 + 0.5);
+        wallStart_ = wallMillis - static_cast<std::int64_t>(std::llround(seconds_ * 1000.0));
     }
     void setUtcOffsetMinutes(int minutes) { offset_ = minutes; }
 

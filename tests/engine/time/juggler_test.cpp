@@ -81,14 +81,14 @@ TEST(Juggler, ChangesDuringAnUpdateAreSafe) {
     // Removes the tween after it in the list, and itself.
     std::shared_ptr<FrameHandler> remover;
     remover = juggler.onEnterFrame([&](double) {
-        order.push_back("remover");
+        order.emplace_back("remover");
         juggler.removeTweens(&late);
         juggler.remove(remover.get());
         remover.reset();  // the last outside owner goes while it runs
         tweenX(juggler, added, 100.f);
     });
-    tweenX(juggler, early, 100.f)->onUpdate([&] { order.push_back("early"); });
-    tweenX(juggler, late, 100.f)->onUpdate([&] { order.push_back("late"); });
+    tweenX(juggler, early, 100.f)->onUpdate([&] { order.emplace_back("early"); });
+    tweenX(juggler, late, 100.f)->onUpdate([&] { order.emplace_back("late"); });
 
     juggler.advanceTime(0.5);
     EXPECT_EQ(order, (std::vector<std::string>{"remover", "early"}));

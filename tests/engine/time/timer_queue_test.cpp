@@ -13,11 +13,11 @@ TEST(TimerQueue, FiresDueTimersInDueOrderAndStartOrderOnTies) {
     ManualClock clock;
     TimerQueue timers(clock);
     std::vector<std::string> fired;
-    timers.start(0.3, [&] { fired.push_back("c"); });
-    timers.start(0.1, [&] { fired.push_back("a1"); });
-    timers.start(0.2, [&] { fired.push_back("b"); });
-    timers.start(0.1, [&] { fired.push_back("a2"); });
-    auto late = timers.start(0.6, [&] { fired.push_back("late"); });
+    timers.start(0.3, [&] { fired.emplace_back("c"); });
+    timers.start(0.1, [&] { fired.emplace_back("a1"); });
+    timers.start(0.2, [&] { fired.emplace_back("b"); });
+    timers.start(0.1, [&] { fired.emplace_back("a2"); });
+    auto late = timers.start(0.6, [&] { fired.emplace_back("late"); });
 
     clock.advance(0.05);
     timers.update();
@@ -59,12 +59,12 @@ TEST(TimerQueue, CallbacksMayStartAndCancelTimers) {
     TimerHandle victim;
     TimerHandle first;
     first = timers.start(0.1, [&] {
-        fired.push_back("first");
+        fired.emplace_back("first");
         first.cancel();  // cancelling the timer that is firing is harmless
         victim.cancel();
-        timers.start(0.0, [&] { fired.push_back("restarted"); });
+        timers.start(0.0, [&] { fired.emplace_back("restarted"); });
     });
-    victim = timers.start(0.2, [&] { fired.push_back("victim"); });
+    victim = timers.start(0.2, [&] { fired.emplace_back("victim"); });
 
     clock.advance(1.0);
     timers.update();

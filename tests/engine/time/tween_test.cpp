@@ -30,9 +30,9 @@ TEST(Tween, WaitsOutItsDelayAndStartsFromTheValueAtThatMoment) {
     Tween tween(&box, 1.0);
     moveX(tween, box, 110.f)
         .delay(0.5)
-        .onStart([&] { events.push_back("start"); })
-        .onUpdate([&] { events.push_back("update"); })
-        .onComplete([&] { events.push_back("complete"); });
+        .onStart([&] { events.emplace_back("start"); })
+        .onUpdate([&] { events.emplace_back("update"); })
+        .onComplete([&] { events.emplace_back("complete"); });
 
     tween.advanceTime(0.25);
     EXPECT_EQ(box.writes, 0);
