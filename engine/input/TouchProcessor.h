@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/core/Point.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchPhase.h"
+
+#include <memory>
+#include <vector>
+
+namespace veltrino::engine {
+
+class DisplayObject;
+
+// Turns the backend's pointer reports into touch events on the display tree. Every id is its own
+// finger: it is hit-tested once when it begins and stays with that object until it ends.
+class TouchProcessor {
+public:
+    explicit TouchProcessor(DisplayObject& root) : root_(root) {}
+
+    // Stage units. A Moved report that does not move is passed on as Stationary; reports for an id
+    // that is not down (its Began was blocked or never came) are dropped; a second Began for an id
+    // that is down ends the first touch.
+    void onPointer(int id, TouchPhase phase, float stageX, float stageY);
+    // Ends every touch at its last place (the window lost focus, the app went to the background).
+    void cancelAll();
+
+    // While blocked (a screen transition runs), new touches are ignored; touches already down go on.
+    void setBlocked(bool blocked) { blocked_ = blocked; }
+    [[nodiscard]] bool blocked() const { return blocked_; }
+
+    [[nodiscard]] std::size_t activeTouchCount() const { return active_.size(); }
+
+private:
+    struct Active {
+        Touch touch;
+        std::weak_ptr<const void> targetAlive;
+    };
+
+    void begin(int id, Point at);
+    void update(Active& active, TouchPhase phase, Point at);
+    void dispatch(std::size_t index);
+    [[nodiscard]] std::size_t find(int id) const;
+
+    DisplayObject& root_;
+    std::vector<Active> active_;
+    bool blocked_ = false;
+};
+
+}  // namespace veltrino::engine
