@@ -1,0 +1,16 @@
+#include "engine/formats/AnimationFrames.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace veltrino::engine {
+
+std::vector<std::string> animationFrameNames(std::span<const std::string> names, std::string_view prefix) {
+    std::vector<std::string> frames;
+    std::copy_if(names.begin(), names.end(), std::back_inserter(frames),
+                 [prefix](const std::string& name) { return name.starts_with(prefix); });
+    std::sort(frames.begin(), frames.end());
+    return frames;
+}
+
+}  // namespace veltrino::engine
