@@ -1,0 +1,167 @@
+#include "engine/assets/AssetStore.h"
+
+#include "engine/assets/AssetError.h"
+#include "engine/assets/TextFile.h"
+#include "engine/assets/TextureAtlas.h"
+#include "engine/time/Juggler.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace veltrino::engine {
+
+namespace fs = std::filesystem;
+
+AssetStore::AssetStore(AssetLoader& loader, SoundPlayer& sounds) : loader_(loader), sounds_(sounds) {}
+
+AssetStore::~AssetStore() {
+    if (loading_) loading_->cancel();
+}
+
+void AssetStore::enqueue(fs::path folder) { queue_.push_back(std::move(folder)); }
+
+std::vector<AssetStore::Item> AssetStore::listQueue() {
+    std::vector<Item> items;
+    for (const fs::path& folder : queue_) {
+        std::error_code error;
+        if (!fs::is_directory(folder, error)) throw AssetError(folder.string(), "asset folder not found");
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.is_regular_file()) files.push_back(entry.path());
+        }
+        std::sort(files.begin(), files.end());
+        for (const fs::path& file : files) {
+            const std::string extension = file.extension().string();
+            const auto sibling = [&](const char* ext) {
+                return fs::exists(fs::path(file).replace_extension(ext));
+            };
+            Item::Kind kind;
+            if (extension == ".png") {
+                if (sibling(".xml")) continue;  // the atlas loads it
+                kind = Item::Kind::Texture;
+            } else if (extension == ".xml") {
+                kind = sibling(".png") ? Item::Kind::Atlas : Item::Kind::Text;
+            } else if (extension == ".pex") {
+                kind = Item::Kind::Text;
+            } else if (extension == ".wav") {
+                kind = Item::Kind::Sound;
+            } else {
+                continue;
+            }
+            std::uintmax_t bytes = fs::file_size(file, error);
+            if (kind == Item::Kind::Atlas)
+                bytes += fs::file_size(fs::path(file).replace_extension(".png"), error);
+            items.push_back({kind, file, bytes});
+        }
+    }
+    queue_.clear();
+    return items;
+}
+
+void AssetStore::loadQueue(Juggler& juggler, Progress onProgress, std::uintmax_t bytesPerFrame) {
+    auto items = std::make_shared<std::vector<Item>>(listQueue());
+    if (items->empty()) {
+        if (onProgress) onProgress(1.0);
+        return;
+    }
+    auto next = std::make_shared<std::size_t>(0);
+    loading_ = juggler.onEnterFrame([this, items, next, onProgress = std::move(onProgress),
+                                     bytesPerFrame](double) {
+        std::uintmax_t loaded = 0;
+        while (*next < items->size() && (loaded == 0 || loaded + (*items)[*next].bytes <= bytesPerFrame)) {
+            const Item& item = (*items)[(*next)++];
+            load(item);
+            loaded += std::max<std::uintmax_t>(item.bytes, 1);
+            if (*next == items->size()) {
+                loading_->cancel();
+                loading_.reset();
+            }
+            if (onProgress) onProgress(static_cast<double>(*next) / static_cast<double>(items->size()));
+        }
+    });
+}
+
+void AssetStore::loadQueueNow(const Progress& onProgress) {
+    const std::vector<Item> items = listQueue();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        load(items[i]);
+        if (onProgress) onProgress(static_cast<double>(i + 1) / static_cast<double>(items.size()));
+    }
+    if (items.empty() && onProgress) onProgress(1.0);
+}
+
+void AssetStore::load(const Item& item) {
+    const std::string stem = item.file.stem().string();
+    switch (item.kind) {
+        case Item::Kind::Atlas:
+            loadAtlas(item.file);
+            break;
+        case Item::Kind::Texture: {
+            auto texture = loader_.loadTexture(item.file);
+            TextureRegion region{texture, 0, 0, texture->width(), texture->height()};
+            addTexture(stem, std::move(region), item.file);
+            break;
+        }
+        case Item::Kind::Text:
+            texts_[stem] = readTextFile(item.file);
+            break;
+        case Item::Kind::Sound:
+            loader_.loadSound(stem, item.file);
+            soundNames_.push_back(stem);
+            break;
+    }
+}
+
+void AssetStore::loadAtlas(const fs::path& xmlFile) {
+    const TextureAtlas atlas = parseTextureAtlas(readTextFile(xmlFile), xmlFile.string());
+    const fs::path png = fs::path(xmlFile).replace_extension(".png");
+    auto texture = loader_.loadTexture(png);
+    for (const AtlasFrame& frame : atlas.frames) {
+        if (frame.x + frame.width > texture->width() || frame.y + frame.height > texture->height()) {
+            throw AssetError(xmlFile.string(),
+                             "frame \"" + frame.name + "\" lies outside " + png.filename().string());
+        }
+        TextureRegion region{texture,      frame.x,      frame.y,          frame.width,      frame.height,
+                             frame.frameX, frame.frameY, frame.frameWidth, frame.frameHeight};
+        addTexture(frame.name, std::move(region), xmlFile);
+    }
+}
+
+void AssetStore::addTexture(const std::string& name, TextureRegion region, const fs::path& file) {
+    if (!textures_.emplace(name, std::move(region)).second) {
+        throw AssetError(file.string(), "texture \"" + name + "\" is defined twice");
+    }
+}
+
+const TextureRegion& AssetStore::getTexture(std::string_view name) const {
+    const auto found = textures_.find(name);
+    if (found == textures_.end()) throw AssetError(std::string(name), "no such texture");
+    return found->second;
+}
+
+std::vector<TextureRegion> AssetStore::getTextures(std::string_view prefix) const {
+    std::vector<TextureRegion> frames;
+    for (auto it = textures_.lower_bound(prefix); it != textures_.end() && it->first.starts_with(prefix);
+         ++it) {
+        frames.push_back(it->second);
+    }
+    if (frames.empty()) throw AssetError(std::string(prefix), "no texture with this prefix");
+    return frames;
+}
+
+const std::string& AssetStore::getXml(std::string_view name) const {
+    const auto found = texts_.find(name);
+    if (found == texts_.end()) throw AssetError(std::string(name), "no such description");
+    return found->second;
+}
+
+bool AssetStore::hasTexture(std::string_view name) const { return textures_.find(name) != textures_.end(); }
+
+std::vector<std::string> AssetStore::soundNames() const { return soundNames_; }
+
+std::shared_ptr<SoundChannel> AssetStore::playSound(std::string_view name, double startOffsetSeconds,
+                                                    int loops, double volume) {
+    return sounds_.play(name, startOffsetSeconds, loops, volume);
+}
+
+}  // namespace veltrino::engine

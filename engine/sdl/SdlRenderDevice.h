@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/render/RenderDevice.h"
+
+#include <memory>
+
+struct SDL_Renderer;
+
+namespace veltrino::sdl {
+
+// The engine's RenderDevice on an SDL_Renderer, windowed or on a software surface alike: every batch
+// is one SDL_RenderGeometryRaw call reading the engine's vertices in place. Does not own the renderer.
+class SdlRenderDevice final : public engine::RenderDevice {
+public:
+    explicit SdlRenderDevice(SDL_Renderer* renderer);
+    ~SdlRenderDevice() override;
+    SdlRenderDevice(const SdlRenderDevice&) = delete;
+    SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
+
+    std::shared_ptr<engine::Texture> createTexture(int width, int height, const std::uint8_t* rgba) override;
+    void beginFrame(std::uint32_t clearRgb) override;
+    void drawTriangles(const engine::Texture* texture, std::span<const engine::Vertex> vertices,
+                       std::span<const int> indices, engine::BlendMode blend) override;
+    void endFrame() override;
+    [[nodiscard]] int outputWidth() const override;
+    [[nodiscard]] int outputHeight() const override;
+
+    [[nodiscard]] SDL_Renderer* renderer() const { return renderer_; }
+
+private:
+    SDL_Renderer* renderer_;
+    // Textures may outlive the renderer (an asset store released late); they check this first.
+    std::shared_ptr<bool> alive_;
+    std::shared_ptr<engine::Texture> white_;
+};
+
+}  // namespace veltrino::sdl
