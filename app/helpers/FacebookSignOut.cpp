@@ -1,0 +1,13 @@
+#include "app/helpers/FacebookSignOut.h"
+
+#include "app/helpers/ProfileKeys.h"
+#include "app/helpers/ProfileStore.h"
+
+namespace veltrino::app {
+
+bool clearFacebookIdentity(ProfileStore& store) {
+    namespace keys = profile_keys;
+    return store.remove({keys::fbid, keys::name, keys::email, keys::firstname, keys::icon, keys::username});
+}
+
+}  // namespace veltrino::app
