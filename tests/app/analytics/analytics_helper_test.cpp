@@ -1,0 +1,118 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/helpers/AnalyticsHelper.h"
+#include "app/helpers/AnalyticsVocabulary.h"
+#include "engine/core/Trace.h"
+
+namespace veltrino::app {
+namespace {
+
+using ::testing::ElementsAre;
+
+// Records every report as one readable line.
+class RecordingAnalytics final : public AnalyticsService {
+public:
+    bool available = true;
+    int trackersMade = 0;
+    std::vector<std::string> reports;
+
+    [[nodiscard]] bool isAvailable() const override { return available; }
+    [[nodiscard]] std::unique_ptr<AnalyticsTracker> makeTracker(const std::string& trackingId) override {
+        ++trackersMade;
+        return std::make_unique<Tracker>(*this, trackingId);
+    }
+
+private:
+    class Tracker final : public AnalyticsTracker {
+    public:
+        Tracker(RecordingAnalytics& owner, std::string id) : owner_(owner), id_(std::move(id)) {}
+        void sendScreenView(const std::string& name) override { add("view " + name); }
+        void sendEvent(const std::string& c, const std::string& a,
+                       const std::optional<std::string>& l) override {
+            add("event " + c + "/" + a + (l ? "/" + *l : ""));
+        }
+        void sendSocial(const std::string& n, const std::string& a) override { add("social " + n + "/" + a); }
+        void sendPurchase(const AnalyticsPurchase& p) override {
+            add("purchase " + p.transactionId + " " + std::to_string(p.revenue) + " " + p.affiliation + " " +
+                p.productCode + "/" + p.productName + " " + std::to_string(p.price) + " x" +
+                std::to_string(p.quantity));
+        }
+
+    private:
+        void add(const std::string& r) { owner_.reports.push_back(id_ + " " + r); }
+        RecordingAnalytics& owner_;
+        std::string id_;
+    };
+};
+
+class AnalyticsHelperTest : public ::testing::Test {
+protected:
+    AnalyticsHelperTest() : previousSink_(engine::setTraceSink([](std::string_view) {})) {}
+    ~AnalyticsHelperTest() override { engine::setTraceSink(previousSink_); }
+
+    engine::TraceSink previousSink_;
+    std::shared_ptr<RecordingAnalytics> service_ = std::make_shared<RecordingAnalytics>();
+    AnalyticsHelper helper_;
+};
+
+void reportOneOfEach(AnalyticsHelper& h) {
+    h.trackPageView("IndexScreen");
+    h.trackEvent("SignIn", "withEmail");
+    h.trackSocial("Twitter", "viewWeb");
+    h.trackPurchase("token-1", 0.99, "Android", "coins_10");
+}
+
+TEST_F(AnalyticsHelperTest, ReportsNothingBeforeInitOrWithoutTheService) {
+    reportOneOfEach(helper_);  // no service wired at all
+    helper_.useService(service_, "UA-12345678-1");
+    reportOneOfEach(helper_);  // wired, not initialised
+    EXPECT_TRUE(service_->reports.empty());
+
+    service_->available = false;
+    helper_.init();
+    EXPECT_FALSE(helper_.alreadyInit());
+    reportOneOfEach(helper_);
+    EXPECT_TRUE(service_->reports.empty());
+    EXPECT_EQ(service_->trackersMade, 0);
+}
+
+TEST_F(AnalyticsHelperTest, SendsEachKindOfReportThroughOneTracker) {
+    helper_.useService(service_, "UA-12345678-1");
+    helper_.init();
+    helper_.init();
+    EXPECT_TRUE(helper_.alreadyInit());
+    EXPECT_EQ(service_->trackersMade, 1) << "a second init changes nothing";
+
+    reportOneOfEach(helper_);
+    EXPECT_THAT(service_->reports,
+                ElementsAre("UA-12345678-1 view IndexScreen", "UA-12345678-1 event SignIn/withEmail",
+                            "UA-12345678-1 social Twitter/viewWeb",
+                            "UA-12345678-1 purchase token-1 0.990000 Android coins_10/coins_10 0.990000 x1"));
+}
+
+TEST_F(AnalyticsHelperTest, EventsCarryALabelOnlyWhenOneIsGiven) {
+    helper_.useService(service_, std::string(AnalyticsHelper::defaultTrackingId));
+    helper_.init();
+    helper_.trackEvent("GamePlay", "loseLife", analytics::progressLabel(14, 2));
+    helper_.trackEvent("StartGame", "FromUsername", "");
+    helper_.trackEvent("StartGame", "FromUsername");
+    EXPECT_THAT(service_->reports, ElementsAre("UA-00000000-1 event GamePlay/loseLife/[14 beats - stage 2]",
+                                               "UA-00000000-1 event StartGame/FromUsername",
+                                               "UA-00000000-1 event StartGame/FromUsername"));
+}
+
+TEST(AnalyticsVocabulary, BuildsTheComposedLabels) {
+    EXPECT_EQ(analytics::progressLabel(14, 2), "[14 beats - stage 2]");
+    EXPECT_EQ(analytics::exhibitionProgressLabel(9, 1), "ExhibitionGame - [9 beats - stage 1]");
+    EXPECT_EQ(analytics::stageLabel(3), "3");
+    EXPECT_EQ(analytics::viewCoinsAction("Prepare"), "from_Prepare");
+    EXPECT_EQ(analytics::viewCoinsAction(""), "from_IndexScreen");
+}
+
+}  // namespace
+}  // namespace veltrino::app

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/platform/JsonLinesAnalyticsService.h"
+#include "engine/core/Trace.h"
+#include "engine/time/Clock.h"
+#include "tests/app/store/temp_folder.h"
+
+namespace veltrino::app {
+namespace {
+
+std::vector<nlohmann::json> readLines(const std::filesystem::path& file) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+TEST(JsonLinesAnalytics, AppendsOneLinePerReport) {
+    test::TempFolder folder;
+    engine::ManualClock clock(1'700'000'000'000);
+    JsonLinesAnalyticsService service(folder.path(), clock);
+    ASSERT_TRUE(service.isAvailable());
+    auto tracker = service.makeTracker("UA-1-1");
+
+    tracker->sendScreenView("GameBoard");
+    clock.advance(2);
+    tracker->sendEvent("GamePlay", "enterStage", "2");
+    tracker->sendEvent("SignIn", "withEmail", std::nullopt);
+    tracker->sendSocial("Facebook", "postHighScore");
+    tracker->sendPurchase({"tok", 1.99, "Android", "pack", "pack", 1.99, 1});
+
+    const auto lines = readLines(folder.path() / "analytics.jsonl");
+    ASSERT_EQ(lines.size(), 5U);
+    EXPECT_EQ(lines[0]["kind"], "screenview");
+    EXPECT_EQ(lines[0]["screen"], "GameBoard");
+    EXPECT_EQ(lines[0]["trackingId"], "UA-1-1");
+    EXPECT_EQ(lines[0]["time"], 1'700'000'000'000);
+    EXPECT_EQ(lines[1]["label"], "2");
+    EXPECT_EQ(lines[1]["time"], 1'700'000'002'000);
+    EXPECT_FALSE(lines[2].contains("label"));
+    EXPECT_EQ(lines[3]["network"], "Facebook");
+    EXPECT_EQ(lines[4]["items"][0]["quantity"], 1);
+    EXPECT_EQ(lines[4]["revenue"], 1.99);
+}
+
+TEST(JsonLinesAnalytics, AnUnwritableFileDropsTheReportWithATraceLine) {
+    test::TempFolder folder;
+    std::filesystem::create_directory(folder.path() /
+                                      "analytics.jsonl");  // a folder where the file should be
+    engine::ManualClock clock;
+    JsonLinesAnalyticsService service(folder.path(), clock);
+    std::vector<std::string> trace;
+    const auto previous = engine::setTraceSink([&](std::string_view line) { trace.emplace_back(line); });
+    service.makeTracker("UA-1-1")->sendScreenView("GameBoard");
+    engine::setTraceSink(previous);
+    ASSERT_EQ(trace.size(), 1U);
+    EXPECT_NE(trace[0].find("dropped"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace veltrino::app
