@@ -19,7 +19,7 @@ struct Rect {
     [[nodiscard]] bool contains(Point p) const {
         return p.x >= x && p.x <= right() && p.y >= y && p.y <= bottom();
     }
-    // The smallest rect holding both; an empty operand is ignored.
+    // The smallest rect holding both; an operand of negative size stands for "nothing" and is ignored.
     [[nodiscard]] Rect united(const Rect& other) const;
 
     friend bool operator==(const Rect&, const Rect&) = default;

@@ -37,8 +37,10 @@ private:
     };
 
     void begin(int id, Point at);
-    void update(Active& active, TouchPhase phase, Point at);
-    void dispatch(std::size_t index);
+    // Ended touches leave the list before their last event goes out.
+    void update(std::size_t index, TouchPhase phase, Point at);
+    void dispatch(Touch touch, const std::weak_ptr<const void>& targetAlive);
+    [[nodiscard]] DisplayObject* hitAt(Point global) const;
     [[nodiscard]] std::size_t find(int id) const;
 
     DisplayObject& root_;
