@@ -2,7 +2,9 @@
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/TextFile.h"
-#include "engine/assets/TextureAtlas.h"
+#include "engine/formats/AnimationFrames.h"
+#include "engine/formats/FormatError.h"
+#include "engine/formats/TextureAtlasXml.h"
 #include "engine/time/Juggler.h"
 
 #include <algorithm>
@@ -113,17 +115,23 @@ void AssetStore::load(const Item& item) {
 }
 
 void AssetStore::loadAtlas(const fs::path& xmlFile) {
-    const TextureAtlas atlas = parseTextureAtlas(readTextFile(xmlFile), xmlFile.string());
+    TextureAtlasXml atlas;
+    try {
+        atlas = parseTextureAtlasXml(readTextFile(xmlFile));
+    } catch (const FormatError& error) {
+        throw AssetError(xmlFile.string(), error.what());
+    }
     const fs::path png = fs::path(xmlFile).replace_extension(".png");
     auto texture = loader_.loadTexture(png);
-    for (const AtlasFrame& frame : atlas.frames) {
-        if (frame.x + frame.width > texture->width() || frame.y + frame.height > texture->height()) {
+    for (const AtlasSubTexture& sub : atlas.subTextures) {
+        if (sub.x + sub.width > texture->width() || sub.y + sub.height > texture->height()) {
             throw AssetError(xmlFile.string(),
-                             "frame \"" + frame.name + "\" lies outside " + png.filename().string());
+                             "frame \"" + sub.name + "\" lies outside " + png.filename().string());
         }
-        TextureRegion region{texture,      frame.x,      frame.y,          frame.width,      frame.height,
-                             frame.frameX, frame.frameY, frame.frameWidth, frame.frameHeight};
-        addTexture(frame.name, std::move(region), xmlFile);
+        addTexture(sub.name,
+                   TextureRegion{texture, sub.x, sub.y, sub.width, sub.height, sub.frameX, sub.frameY,
+                                 sub.frameWidth, sub.frameHeight},
+                   xmlFile);
     }
 }
 
@@ -140,11 +148,12 @@ const TextureRegion& AssetStore::getTexture(std::string_view name) const {
 }
 
 std::vector<TextureRegion> AssetStore::getTextures(std::string_view prefix) const {
+    std::vector<std::string> names;
+    names.reserve(textures_.size());
+    for (const auto& [name, region] : textures_) names.push_back(name);
     std::vector<TextureRegion> frames;
-    for (auto it = textures_.lower_bound(prefix); it != textures_.end() && it->first.starts_with(prefix);
-         ++it) {
-        frames.push_back(it->second);
-    }
+    for (const std::string& name : animationFrameNames(names, prefix))
+        frames.push_back(textures_.find(name)->second);
     if (frames.empty()) throw AssetError(std::string(prefix), "no texture with this prefix");
     return frames;
 }
