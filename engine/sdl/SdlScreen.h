@@ -24,6 +24,7 @@ public:
     SdlScreen& operator=(const SdlScreen&) = delete;
 
     [[nodiscard]] SdlRenderDevice& device() { return *device_; }
+    [[nodiscard]] const SdlRenderDevice& device() const { return *device_; }
     [[nodiscard]] bool isOffscreen() const { return window_ == nullptr; }
     [[nodiscard]] bool hasVsync() const { return vsync_; }
     [[nodiscard]] SDL_Window* sdlWindow() const { return window_; }

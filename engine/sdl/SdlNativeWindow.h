@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/platform/NativeWindow.h"
+
+#include <optional>
+
+namespace veltrino::engine {
+class Painter;
+}
+
+namespace veltrino::sdl {
+
+class SdlEventTranslator;
+class SdlScreen;
+
+// The native window on an SdlScreen: its colour clears each frame, its splash is drawn over the stage.
+class SdlNativeWindow final : public engine::NativeWindow {
+public:
+    SdlNativeWindow(SdlScreen& screen, SdlEventTranslator& events) : screen_(screen), events_(events) {}
+
+    void setBackgroundColor(std::uint32_t rgb) override { background_ = rgb; }
+    [[nodiscard]] std::uint32_t backgroundColor() const override { return background_; }
+    [[nodiscard]] int width() const override;
+    [[nodiscard]] int height() const override;
+    void showSplash(engine::TextureRegion picture, engine::Rect box) override;
+    void removeSplash() override { splash_.reset(); }
+    [[nodiscard]] bool hasSplash() const { return splash_.has_value(); }
+    void setTextInputListener(engine::TextInputListener* listener) override;
+    [[nodiscard]] std::string clipboardText() const override;
+    void setClipboardText(const std::string& text) override;
+
+    // Draws what lies over the stage; the painter maps window pixels to output pixels.
+    void drawOverlay(engine::Painter& painter) const;
+
+private:
+    struct Splash {
+        engine::TextureRegion picture;
+        engine::Rect box;
+    };
+
+    SdlScreen& screen_;
+    SdlEventTranslator& events_;
+    std::uint32_t background_ = 0x000000;
+    std::optional<Splash> splash_;
+};
+
+}  // namespace veltrino::sdl
