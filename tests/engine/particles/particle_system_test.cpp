@@ -23,7 +23,8 @@ ParticleDescription steadyGlow() {
 }
 
 void run(ParticleSystem& system, double seconds, double step = 0.125) {
-    for (double t = 0.0; t < seconds - 1e-9; t += step) system.advanceTime(step);
+    const auto steps = static_cast<int>(std::lround(seconds / step));
+    for (int i = 0; i < steps; ++i) system.advanceTime(step);
 }
 
 TEST(ParticleSystem, EmitsAtMaxParticlesPerLifespanAndNeverExceedsTheMaximum) {
