@@ -8,7 +8,7 @@
 #include "tools/common/ToolError.h"
 #include "tools/fontgen/FontRasteriser.h"
 #include "tools/fontgen/GlyphSet.h"
-#include "tools/fontgen/KerningReader.h"
+#include "tools/fontgen/LayoutReader.h"
 
 namespace veltrino::tools {
 namespace {
@@ -25,6 +25,7 @@ BitmapFontPage buildBitmapFont(const std::filesystem::path& ttf, const std::stri
                                const FontBuildOptions& options) {
     const std::vector<char32_t> glyphSet = gameGlyphSet();
     RasterisedFont raster = rasteriseFont(ttf, options.pixelSize, glyphSet, options.margin);
+    LayoutMetrics layout = readLayout(ttf, options.pixelSize, glyphSet);
 
     std::vector<AtlasEntry> entries;
     for (const GlyphPicture& glyph : raster.glyphs) {
@@ -52,7 +53,7 @@ BitmapFontPage buildBitmapFont(const std::filesystem::path& ttf, const std::stri
     font.scaleH = atlas.page.height;
     font.pageFile = pageFile;
     for (const GlyphPicture& glyph : raster.glyphs) {
-        BmChar c{glyph.id, 0, 0, 0, 0, glyph.xoffset, glyph.yoffset, glyph.xadvance};
+        BmChar c{glyph.id, 0, 0, 0, 0, glyph.xoffset, glyph.yoffset, layout.advances.at(glyph.id)};
         if (auto it = frames.find(frameName(glyph.id)); it != frames.end()) {
             c.x = it->second->x;
             c.y = it->second->y;
@@ -63,7 +64,7 @@ BitmapFontPage buildBitmapFont(const std::filesystem::path& ttf, const std::stri
     }
     std::sort(font.chars.begin(), font.chars.end(),
               [](const BmChar& a, const BmChar& b) { return a.id < b.id; });
-    font.kernings = readKerning(ttf, options.pixelSize, glyphSet);
+    font.kernings = std::move(layout.kernings);
     result.page = std::move(atlas.page);
     return result;
 }

@@ -4,11 +4,11 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "tools/common/ToolError.h"
+#include "tools/fontgen/GlyphSet.h"
 
 namespace veltrino::tools {
 namespace {
@@ -29,12 +29,6 @@ struct SurfaceFree {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-std::string describe(char32_t c) {
-    char text[16];
-    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
-    return text;
-}
 
 // Crops the rendered line to its ink and adds the margin; `ink` gets the crop's top-left corner.
 Image cropToInk(const SDL_Surface& rgba, int margin, SDL_Point& ink) {
@@ -79,15 +73,15 @@ RasterisedFont rasteriseFont(const std::filesystem::path& ttf, int pixelSize,
 
     for (char32_t c : glyphs) {
         if (!TTF_GlyphIsProvided32(font.get(), c))
-            throw ToolError(ttf.string() + ": no glyph for " + describe(c));
-        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-        if (TTF_GlyphMetrics32(font.get(), c, &minx, &maxx, &miny, &maxy, &advance) != 0) {
-            throw ToolError(ttf.string() + ": no metrics for " + describe(c) + ": " + TTF_GetError());
+            throw ToolError(ttf.string() + ": no glyph for " + codepointName(c));
+        int minx = 0, maxx = 0, miny = 0, maxy = 0;
+        if (TTF_GlyphMetrics32(font.get(), c, &minx, &maxx, &miny, &maxy, nullptr) != 0) {
+            throw ToolError(ttf.string() + ": no metrics for " + codepointName(c) + ": " + TTF_GetError());
         }
-        GlyphPicture glyph{c, {}, 0, 0, advance};
+        GlyphPicture glyph{c, {}, 0, 0};
         SurfacePtr line(TTF_RenderGlyph32_Blended(font.get(), c, SDL_Color{255, 255, 255, 255}));
         if (!line && maxx > minx) {
-            throw ToolError(ttf.string() + ": cannot render " + describe(c) + ": " + TTF_GetError());
+            throw ToolError(ttf.string() + ": cannot render " + codepointName(c) + ": " + TTF_GetError());
         }
         if (line) {
             SurfacePtr rgba(SDL_ConvertSurfaceFormat(line.get(), SDL_PIXELFORMAT_RGBA32, 0));

@@ -14,7 +14,6 @@ struct GlyphPicture {
         image;  // white with coverage in alpha, `margin` transparent pixels around the ink; empty for blanks
     int xoffset = 0;
     int yoffset = 0;
-    int xadvance = 0;
 };
 
 struct RasterisedFont {

@@ -1,4 +1,4 @@
-#include "tools/fontgen/KerningReader.h"
+#include "tools/fontgen/LayoutReader.h"
 
 #include <hb.h>
 
@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "tools/common/ToolError.h"
+#include "tools/fontgen/GlyphSet.h"
 
 namespace veltrino::tools {
 namespace {
@@ -24,8 +25,8 @@ using BufferPtr = std::unique_ptr<hb_buffer_t, HbDelete<hb_buffer_destroy>>;
 
 }  // namespace
 
-std::vector<BmKerning> readKerning(const std::filesystem::path& ttf, int pixelSize,
-                                   const std::vector<char32_t>& glyphs) {
+LayoutMetrics readLayout(const std::filesystem::path& ttf, int pixelSize,
+                         const std::vector<char32_t>& glyphs) {
     BlobPtr blob(hb_blob_create_from_file_or_fail(ttf.c_str()));
     if (!blob) throw ToolError(ttf.string() + ": cannot read font file");
     FacePtr face(hb_face_create(blob.get(), 0));
@@ -43,11 +44,14 @@ std::vector<BmKerning> readKerning(const std::filesystem::path& ttf, int pixelSi
                                      {HB_TAG('c', 'a', 'l', 't'), 0, 0, ~0u}};
     const double pixelsPerUnit = static_cast<double>(pixelSize) / unitsPerEm;
 
-    std::vector<BmKerning> kernings;
+    LayoutMetrics metrics;
     for (char32_t first : glyphs) {
         hb_codepoint_t firstGlyph = 0;
-        if (!hb_font_get_nominal_glyph(font.get(), first, &firstGlyph)) continue;
+        if (!hb_font_get_nominal_glyph(font.get(), first, &firstGlyph)) {
+            throw ToolError(ttf.string() + ": no glyph for " + codepointName(first));
+        }
         const hb_position_t nominal = hb_font_get_glyph_h_advance(font.get(), firstGlyph);
+        metrics.advances[first] = static_cast<int>(std::lround(nominal * pixelsPerUnit));
         for (char32_t second : glyphs) {
             hb_buffer_clear_contents(buffer.get());
             const std::uint32_t pair[] = {first, second};
@@ -61,10 +65,10 @@ std::vector<BmKerning> readKerning(const std::filesystem::path& ttf, int pixelSi
             if (count != 2) continue;
             const int amount =
                 static_cast<int>(std::lround((positions[0].x_advance - nominal) * pixelsPerUnit));
-            if (amount != 0) kernings.push_back({first, second, amount});
+            if (amount != 0) metrics.kernings.push_back({first, second, amount});
         }
     }
-    return kernings;
+    return metrics;
 }
 
 }  // namespace veltrino::tools
