@@ -58,6 +58,9 @@ public:
 
     void setCurrentPhase(int phase);
 
+    // The strobe background runs on the board now; beats recorded meanwhile carry its style.
+    [[nodiscard]] bool strobeInForce() const { return itemBgStyle && *itemBgStyle == item_StrobeLight; }
+
     // Stores the opponent and returns the stored record, on which callers then set `lives`.
     OpponentData& setOpponentData(OpponentData opponent);
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -25,15 +26,16 @@ public:
         std::variant<std::monostate, bool, std::int64_t, double, std::string, DateTime, Array, Record>;
 
     ProfileValue() = default;
-    ProfileValue(bool b) : storage_(b) {}                      // NOLINT(google-explicit-constructor)
-    ProfileValue(int i) : storage_(std::int64_t{i}) {}         // NOLINT(google-explicit-constructor)
-    ProfileValue(std::int64_t i) : storage_(i) {}              // NOLINT(google-explicit-constructor)
-    ProfileValue(double d) : storage_(d) {}                    // NOLINT(google-explicit-constructor)
-    ProfileValue(std::string s) : storage_(std::move(s)) {}    // NOLINT(google-explicit-constructor)
-    ProfileValue(const char* s) : storage_(std::string(s)) {}  // NOLINT(google-explicit-constructor)
-    ProfileValue(DateTime d) : storage_(d) {}                  // NOLINT(google-explicit-constructor)
-    ProfileValue(Array a) : storage_(std::move(a)) {}          // NOLINT(google-explicit-constructor)
-    ProfileValue(Record r) : storage_(std::move(r)) {}         // NOLINT(google-explicit-constructor)
+    // Implicit on purpose, so values are written as plain literals: store.set(key, 3).
+    ProfileValue(bool b) : storage_(b) {}
+    ProfileValue(int i) : storage_(std::int64_t{i}) {}
+    ProfileValue(std::int64_t i) : storage_(i) {}
+    ProfileValue(double d) : storage_(d) {}
+    ProfileValue(std::string s) : storage_(std::move(s)) {}
+    ProfileValue(const char* s) : storage_(std::string(s)) {}
+    ProfileValue(DateTime d) : storage_(d) {}
+    ProfileValue(Array a) : storage_(std::move(a)) {}
+    ProfileValue(Record r) : storage_(std::move(r)) {}
 
     [[nodiscard]] bool isAbsent() const { return std::holds_alternative<std::monostate>(storage_); }
 

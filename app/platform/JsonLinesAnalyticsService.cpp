@@ -73,9 +73,9 @@ private:
 
 }  // namespace
 
-JsonLinesAnalyticsService::JsonLinesAnalyticsService(std::filesystem::path profileFolder,
+JsonLinesAnalyticsService::JsonLinesAnalyticsService(const std::filesystem::path& profileFolder,
                                                      const engine::Clock& clock)
-    : file_(std::move(profileFolder) / fileName), clock_(clock) {}
+    : file_(profileFolder / fileName), clock_(clock) {}
 
 std::unique_ptr<AnalyticsTracker> JsonLinesAnalyticsService::makeTracker(const std::string& trackingId) {
     return std::make_unique<JsonLinesTracker>(file_, clock_, trackingId);

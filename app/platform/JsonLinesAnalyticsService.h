@@ -19,7 +19,7 @@ class JsonLinesAnalyticsService final : public AnalyticsService {
 public:
     static constexpr const char* fileName = "analytics.jsonl";
 
-    JsonLinesAnalyticsService(std::filesystem::path profileFolder, const engine::Clock& clock);
+    JsonLinesAnalyticsService(const std::filesystem::path& profileFolder, const engine::Clock& clock);
 
     [[nodiscard]] bool isAvailable() const override { return true; }
     [[nodiscard]] std::unique_ptr<AnalyticsTracker> makeTracker(const std::string& trackingId) override;

@@ -60,7 +60,7 @@ TEST_F(BeatRecordingTest, ATurnsRecordingSurvivesTheProfileRecordWithItsDates) {
     store_.set(keys::beatsData, beatsToProfileValue(recording_));
 
     const ProfileStore reopened(folder_.path());
-    const ProfileValue stored = reopened.get(keys::beatsData);
+    const ProfileValue& stored = reopened.get(keys::beatsData);
     EXPECT_EQ(beatsFromProfileValue(stored), recording_);
     const auto& first = stored.as<ProfileValue::Array>()->front().as<ProfileValue::Record>()->at("startDate");
     EXPECT_NE(first.as<DateTime>(), nullptr) << "dates stay dates in the profile record";

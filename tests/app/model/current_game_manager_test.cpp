@@ -31,7 +31,7 @@ TEST(CurrentGameManager, DirectConstructionWarnsAndPhaseChangesAreTraced) {
     game.setCurrentPhase(Game::gamePhase_playWatch);
     EXPECT_EQ(game.currentPhase, 9);
     ASSERT_EQ(trace.size(), 2U);
-    EXPECT_NE(trace[1].find("9"), std::string::npos);
+    EXPECT_NE(trace[1].find('9'), std::string::npos);
     engine::setTraceSink(previous);
 }
 

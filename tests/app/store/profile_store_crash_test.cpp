@@ -27,7 +27,7 @@ ProfileValue::Record stateFor(std::int64_t n) {
 [[noreturn]] void writeForever(const std::filesystem::path& folder) {
     engine::setTraceSink([](std::string_view) {});
     ProfileStore store(folder);
-    const ProfileValue stored = store.get("state");
+    const ProfileValue& stored = store.get("state");
     const auto* last = stored.as<ProfileValue::Record>();
     std::int64_t n = last ? *last->at("n").as<std::int64_t>() : 0;
     for (;;) store.set("state", stateFor(++n));
@@ -63,7 +63,7 @@ TEST(ProfileStoreCrash, KilledWriterAlwaysLeavesACompleteRecord) {
         engine::setTraceSink(previous);
 
         EXPECT_TRUE(trace.empty()) << "the record was damaged: " << (trace.empty() ? "" : trace.front());
-        const ProfileValue stored = reader.get("state");
+        const ProfileValue& stored = reader.get("state");
         const auto* state = stored.as<ProfileValue::Record>();
         ASSERT_NE(state, nullptr);
         const std::int64_t n = *state->at("n").as<std::int64_t>();
