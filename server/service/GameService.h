@@ -17,7 +17,6 @@ class Store;
 class SessionManager;
 class IdentityVerifier;
 class PushSender;
-class MethodTable;
 
 struct CallContext {
     std::optional<std::int64_t>
@@ -46,7 +45,8 @@ public:
     CallResult call(const CallContext& context, std::string_view method, const std::vector<amf::Value>& args);
 
 private:
-    std::unique_ptr<MethodTable> methods_;
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
 };
 
 }  // namespace veltrino::server

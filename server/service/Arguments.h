@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "protocol/amf/Value.h"
+
+namespace veltrino::server {
+
+// Reads a call's positional arguments, refusing with a BadArguments Fault that names the method,
+// the position and what was expected. Nothing is read before the count has been checked.
+class Arguments {
+public:
+    // Refuses a call with fewer than min or more than max arguments.
+    Arguments(std::string_view method, const std::vector<amf::Value>& values, std::size_t min,
+              std::size_t max);
+    Arguments(std::string_view method, const std::vector<amf::Value>& values, std::size_t count)
+        : Arguments(method, values, count, count) {}
+
+    std::size_t size() const { return values_.size(); }
+
+    // A whole number of 0 or more (ids, lives, stages, counts): an int, a double without fraction,
+    // or decimal text, since ids may come back as text.
+    std::int64_t number(std::size_t index, std::string_view name) const;
+    // Text; null or undefined reads as empty, as an absent text travels as null.
+    std::string text(std::size_t index, std::string_view name) const;
+    bool flag(std::size_t index, std::string_view name) const;
+    // A dense list, returned as it came.
+    const amf::Value& list(std::size_t index, std::string_view name) const;
+    // A list of texts; null reads as empty.
+    std::vector<std::string> textList(std::size_t index, std::string_view name) const;
+    bool isNull(std::size_t index) const;
+
+private:
+    [[noreturn]] void refuse(std::size_t index, std::string_view name, std::string_view expected) const;
+
+    std::string method_;
+    const std::vector<amf::Value>& values_;
+};
+
+}  // namespace veltrino::server

@@ -1,0 +1,223 @@
+#include "server/service/GameMethods.h"
+
+#include "server/service/Access.h"
+#include "server/service/Arguments.h"
+#include "server/service/ChangeOnce.h"
+#include "server/service/OpponentPush.h"
+#include "server/service/Records.h"
+#include "server/service/RequestKey.h"
+
+namespace veltrino::server {
+
+namespace {
+
+Game loadGame(StoreTransaction& tx, std::int64_t id) {
+    auto game = tx.gameById(id);
+    if (!game) throw Fault(faultcode::kNotFound, "no game " + std::to_string(id));
+    return *game;
+}
+
+std::int64_t otherPlayer(const Game& game, std::int64_t uid) {
+    return game.p1.uid == uid ? game.p2.uid : game.p1.uid;
+}
+
+void requireRunning(const Game& game) {
+    if (game.winnerId.value_or(0) != 0)
+        throw Fault(faultcode::kConflict, "game " + std::to_string(game.id) + " is over");
+}
+
+CallResult checkIn(ServiceParts& parts, const CallContext& context, std::string_view method,
+                   const std::vector<amf::Value>& values) {
+    const Arguments args(method, values, 1, 2);
+    const auto uid = args.number(0, "uid");
+    if (args.size() > 1) args.text(1, "fbid");
+    requireSelf(context.sessionUid, uid);
+
+    amf::Array games;
+    amf::Array accountRows;
+    parts.store.transact([&](StoreTransaction& tx) {
+        const auto account = tx.accountByUid(uid);
+        if (!account) throw Fault(faultcode::kNotFound, "no account " + std::to_string(uid));
+        // The Facebook id and username come from the account, where they were proven, never from
+        // the request.
+        tx.attachPendingGames(uid, account->fbid, account->username);
+        for (const Game& game : tx.gamesOfPlayer(uid)) games.dense.push_back(gameRecord(game));
+        accountRows.dense.push_back(accountRow(*account));
+    });
+    return CallResult{
+        amf::Array{games, accountRows, parts.settings.latestAndroidVersion, parts.settings.latestIosVersion},
+        std::nullopt};
+}
+
+GamePlayer playerFromArguments(const Arguments& args, std::size_t first) {
+    GamePlayer player;
+    player.uid = args.number(first, "uid");
+    player.username = args.text(first + 1, "username");
+    player.fbid = args.text(first + 2, "fbid");
+    player.name = args.text(first + 3, "fbname");
+    player.firstname = args.text(first + 4, "fbfirstname");
+    player.icon = args.text(first + 5, "icon");
+    player.lives = args.number(first + 6, "lives");
+    return player;
+}
+
+// Player 2 is named by Facebook id or username (its uid is usually 0); an unknown one keeps the
+// game waiting until that player checks in.
+std::optional<Account> findOpponent(StoreTransaction& tx, const GamePlayer& named) {
+    if (auto found = tx.accountByFacebookId(named.fbid)) return found;
+    if (auto found = tx.accountByUsername(named.username)) return found;
+    if (named.uid != 0) return tx.accountByUid(named.uid);
+    return std::nullopt;
+}
+
+void takeAccountIdentity(GamePlayer& player, const Account& account) {
+    player.uid = account.uid;
+    player.username = account.username;
+    player.fbid = account.fbid;
+    if (player.name.empty()) player.name = account.name;
+    if (player.firstname.empty()) player.firstname = account.firstname;
+    if (player.icon.empty()) player.icon = account.icon;
+}
+
+CallResult createNewGame(ServiceParts& parts, const CallContext& context, std::string_view method,
+                         const std::vector<amf::Value>& values) {
+    const Arguments args(method, values, 18);
+    Game game;
+    game.p1 = playerFromArguments(args, 0);
+    game.p2 = playerFromArguments(args, 7);
+    game.gameStage = args.number(14, "gameStage");
+    game.currentMaxBeats = args.number(15, "currentMaxBeats");
+    game.beatsData = toStoredBytes(args.list(16, "beatsData"));
+    const bool development = args.flag(17, "development");
+    requireSelf(context.sessionUid, game.p1.uid);
+    if (game.p2.fbid.empty() && game.p2.username.empty() && game.p2.uid == 0) {
+        throw Fault(faultcode::kBadArguments,
+                    std::string(method) + ": player 2 needs a username or Facebook id");
+    }
+
+    return changeOnce(parts, requestKey(method, game.p1.uid, values), [&](StoreTransaction& tx) {
+        const auto creator = tx.accountByUid(game.p1.uid);
+        if (!creator) throw Fault(faultcode::kNotFound, "no account " + std::to_string(game.p1.uid));
+        takeAccountIdentity(game.p1, *creator);
+        const auto opponent = findOpponent(tx, game.p2);
+        if (opponent) {
+            if (opponent->uid == creator->uid) throw Fault(faultcode::kConflict, "a game needs two players");
+            takeAccountIdentity(game.p2, *opponent);
+        } else {
+            game.p2.uid = 0;
+        }
+        game.lastTurnById = game.p1.uid;
+        game.p1.stageAdvanceSeen = game.gameStage;
+        game.p2.stageAdvanceSeen = 0;  // player 2 gets the announcement of the first stage
+        game.id = tx.insertGame(game);
+        return Change{amf::Array{game.id, opponent.has_value()},
+                      pushForOpponent(tx, game.p2.uid, PushKind::NewGame, game.id, development)};
+    });
+}
+
+CallResult updateGame(ServiceParts& parts, const CallContext& context, std::string_view method,
+                      const std::vector<amf::Value>& values) {
+    const Arguments args(method, values, 12);
+    const auto id = args.number(0, "id");
+    const auto submitter = args.number(1, "submitterUID");
+    const auto submitterName = args.text(2, "submitterName");
+    const auto opponentUid = args.number(3, "opponentUID");
+    const auto p1lives = args.number(4, "p1lives");
+    const auto p2lives = args.number(5, "p2lives");
+    const auto gameStage = args.number(6, "gameStage");
+    const auto currentMaxBeats = args.number(7, "currentMaxBeats");
+    const auto beatsData = toStoredBytes(args.list(8, "beatsData"));
+    const auto p1Seen = args.number(9, "p1GameStageAdvanceSeen");
+    const auto p2Seen = args.number(10, "p2GameStageAdvanceSeen");
+    const bool development = args.flag(11, "development");
+    requireSelf(context.sessionUid, submitter);
+
+    return changeOnce(parts, requestKey(method, submitter, values), [&](StoreTransaction& tx) {
+        Game game = loadGame(tx, id);
+        requirePlayerOf(game, submitter);
+        requireRunning(game);
+        if (game.lastTurnById == submitter) {
+            throw Fault(faultcode::kNotAllowed, "it is not your turn in game " + std::to_string(id));
+        }
+        if (opponentUid != otherPlayer(game, submitter)) {
+            throw Fault(faultcode::kConflict,
+                        "opponentUID is not the other player of game " + std::to_string(id));
+        }
+        game.p1.lives = p1lives;
+        game.p2.lives = p2lives;
+        game.gameStage = gameStage;
+        game.currentMaxBeats = currentMaxBeats;
+        game.beatsData = beatsData;
+        game.lastTurnById = submitter;
+        game.lastSubmitterName = submitterName;
+        // 0 means this client reports nothing for that player: keep the stage the player last saw.
+        if (p1Seen != 0) game.p1.stageAdvanceSeen = p1Seen;
+        if (p2Seen != 0) game.p2.stageAdvanceSeen = p2Seen;
+        tx.updateGame(game);
+        return Change{true, pushForOpponent(tx, opponentUid, PushKind::Turn, id, development)};
+    });
+}
+
+CallResult gameOver(ServiceParts& parts, const CallContext& context, std::string_view method,
+                    const std::vector<amf::Value>& values) {
+    const Arguments args(method, values, 7);
+    const auto id = args.number(0, "id");
+    const auto loserName = args.text(1, "loserName");
+    const auto winner = args.number(2, "winnerUID");
+    const auto loser = args.number(3, "loserUID");
+    const auto p1lives = args.number(4, "p1lives");
+    const auto p2lives = args.number(5, "p2lives");
+    const bool development = args.flag(6, "development");
+    // Only the loser reports a lost game: nobody can declare themselves the winner.
+    requireSelf(context.sessionUid, loser);
+
+    return changeOnce(parts, requestKey(method, loser, values), [&](StoreTransaction& tx) {
+        Game game = loadGame(tx, id);
+        requirePlayerOf(game, loser);
+        requireRunning(game);
+        if (winner != otherPlayer(game, loser) || winner == 0) {
+            throw Fault(faultcode::kConflict,
+                        "winnerUID is not the other player of game " + std::to_string(id));
+        }
+        game.winnerId = winner;
+        game.claimedPrize = false;
+        game.p1.lives = p1lives;
+        game.p2.lives = p2lives;
+        game.lastSubmitterName = loserName;
+        tx.updateGame(game);
+        return Change{true, pushForOpponent(tx, winner, PushKind::GameOver, id, development)};
+    });
+}
+
+CallResult updateClaimedPrize(ServiceParts& parts, const CallContext& context, std::string_view method,
+                              const std::vector<amf::Value>& values) {
+    const Arguments args(method, values, 1);
+    const auto id = args.number(0, "id");
+    const auto caller = requireSession(context.sessionUid);
+
+    return changeOnce(parts, requestKey(method, caller, values), [&](StoreTransaction& tx) {
+        Game game = loadGame(tx, id);
+        if (game.winnerId.value_or(0) != caller) {
+            throw Fault(faultcode::kNotAllowed,
+                        "only the winner claims the prize of game " + std::to_string(id));
+        }
+        game.claimedPrize = true;
+        tx.updateGame(game);
+        return Change{true, std::nullopt};
+    });
+}
+
+}  // namespace
+
+void addGameMethods(MethodTable& table, ServiceParts& parts) {
+    table.add("checkIn", withParts(parts, checkIn));
+    for (const char* name : {"createNewGame2", "createNewGameDevelopment"}) {
+        table.add(name, withParts(parts, createNewGame));
+    }
+    for (const char* name : {"updateGame2", "updateGameDevelopment"})
+        table.add(name, withParts(parts, updateGame));
+    for (const char* name : {"gameOver2", "gameOverDevelopment"}) table.add(name, withParts(parts, gameOver));
+    table.add("updateClaimedPrize", withParts(parts, updateClaimedPrize));
+}
+
+}  // namespace veltrino::server

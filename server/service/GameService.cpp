@@ -1,0 +1,32 @@
+#include "server/service/GameService.h"
+
+#include "server/service/AccountMethods.h"
+#include "server/service/CoinMethods.h"
+#include "server/service/GameMethods.h"
+#include "server/service/MethodTable.h"
+#include "server/service/RandomGameMethods.h"
+
+namespace veltrino::server {
+
+struct GameService::Parts {
+    ServiceParts parts;
+    MethodTable table;
+};
+
+GameService::GameService(Store& store, SessionManager&, IdentityVerifier& identity, PushSender& push,
+                         ServiceSettings settings)
+    : parts_(std::make_unique<Parts>(Parts{ServiceParts{store, identity, push, settings}, MethodTable{}})) {
+    addAccountMethods(parts_->table, parts_->parts);
+    addCoinMethods(parts_->table, parts_->parts);
+    addGameMethods(parts_->table, parts_->parts);
+    addRandomGameMethods(parts_->table, parts_->parts);
+}
+
+GameService::~GameService() = default;
+
+CallResult GameService::call(const CallContext& context, std::string_view method,
+                             const std::vector<amf::Value>& args) {
+    return parts_->table.find(method)(context, method, args);
+}
+
+}  // namespace veltrino::server

@@ -1,0 +1,161 @@
+#include "service_fixture.h"
+
+namespace veltrino::server::testing {
+namespace {
+
+// Alice has made the first turn of a game against bob; carol waits in the random queue; mallory
+// plays neither.
+class CallChecksTest : public ServiceTest {
+protected:
+    CallChecksTest() {
+        alice = signUp("alice");
+        bob = signUp("bob");
+        carol = signUp("carol");
+        mallory = signUp("mallory");
+        game = createGameByUsername(alice, "bob");
+        call(carol, "createNewOpenRandomGame", {carol, "RandomOpponent3", 1, 1, beats(1)});
+        push.takeSent();
+    }
+
+    std::vector<amf::Value> newGameAs(std::int64_t p1) {
+        return {p1, "", "", "", "", "", 3, 0, "carol", "", "", "", "", 3, 1, 1, beats(1), false};
+    }
+
+    struct Refused {
+        const char* why;
+        std::optional<std::int64_t> session;
+        const char* method;
+        std::vector<amf::Value> args;
+        std::string code;
+    };
+
+    void expectRefusedWithoutChange(const Refused& refused) {
+        const auto before = snapshot();
+        try {
+            call(refused.session, refused.method, refused.args);
+            ADD_FAILURE() << refused.why << ": " << refused.method << " was accepted";
+        } catch (const Fault& fault) {
+            EXPECT_EQ(fault.code(), refused.code) << refused.why << ": " << fault.description();
+            EXPECT_FALSE(fault.description().empty());
+        }
+        EXPECT_EQ(snapshot(), before) << refused.why;
+        EXPECT_TRUE(push.takeSent().empty()) << refused.why;
+    }
+
+    std::int64_t alice = 0, bob = 0, carol = 0, mallory = 0, game = 0;
+};
+
+TEST_F(CallChecksTest, CallsActingForAnAccountNeedThatAccountsSession) {
+    const std::string no = faultcode::kNotAllowed;
+    const std::optional<std::int64_t> none;
+    const Refused cases[] = {
+        {"no session", none, "checkIn", {alice, ""}, no},
+        {"no session", none, "updateUsername", {alice, "x"}, no},
+        {"no session", none, "updateFacebookInfo", {alice, "fb", "", "", ""}, no},
+        {"no session", none, "checkSawCoinSpecial", {alice}, no},
+        {"no session", none, "submitCoinRegenStartDate", {alice, "date", 1}, no},
+        {"no session", none, "createNewGame2", newGameAs(alice), no},
+        {"no session", none, "updateGame2", turnArgs(game, bob, alice, beats(2)), no},
+        {"no session", none, "gameOver2", {game, "bob", alice, bob, 3, 0, false}, no},
+        {"no session", none, "updateClaimedPrize", {game}, no},
+        {"no session", none, "createNewOpenRandomGame", {alice, "RandomOpponent1", 1, 1, beats(1)}, no},
+        {"no session", none, "checkOpenRandomGamesIfNoneCreate", {alice}, no},
+        {"no session", none, "cancelRandomGame", {game}, no},
+        {"someone else's account", mallory, "checkIn", {alice, ""}, no},
+        {"someone else's account", mallory, "updateUsername", {alice, "x"}, no},
+        {"someone else's account", mallory, "checkSawCoinSpecial", {alice}, no},
+        {"someone else's account", mallory, "submitCoinRegenStartDate", {alice, "date", 1}, no},
+        {"someone else's account", mallory, "createNewGame2", newGameAs(alice), no},
+        {"someone else's account", mallory, "createNewOpenRandomGame", {alice, "R", 1, 1, beats(1)}, no},
+        {"someone else's account", mallory, "checkOpenRandomGamesIfNoneCreate", {alice}, no},
+        {"playing for another player", mallory, "updateGame2", turnArgs(game, bob, alice, beats(2)), no},
+        {"not a player of the game", mallory, "updateGame2", turnArgs(game, mallory, alice, beats(2)), no},
+        {"not the player whose turn it is", alice, "updateGame2", turnArgs(game, alice, bob, beats(2)), no},
+        {"declaring oneself the winner", alice, "gameOver2", {game, "bob", alice, bob, 3, 0, false}, no},
+        {"not a player of the game", mallory, "gameOver2", {game, "m", alice, mallory, 3, 0, false}, no},
+        {"claiming a running game", alice, "updateClaimedPrize", {game}, no},
+        {"claiming someone else's game", mallory, "updateClaimedPrize", {game}, no},
+    };
+    for (const auto& refused : cases) expectRefusedWithoutChange(refused);
+}
+
+TEST_F(CallChecksTest, WrongCountsTypesAndStatesAreRefusedWithoutChange) {
+    const std::string bad = faultcode::kBadArguments;
+    const std::string conflict = faultcode::kConflict;
+    auto shortGame = newGameAs(alice);
+    shortGame.pop_back();
+    auto textBeats = newGameAs(alice);
+    textBeats[16] = "not a list";
+    auto textLives = newGameAs(alice);
+    textLives[6] = "three";
+    auto objectId = turnArgs(game, bob, alice, beats(2));
+    objectId[0] = amf::Object{{"id", game}};
+    auto wordFlag = turnArgs(game, bob, alice, beats(2));
+    wordFlag[11] = "yes";
+    auto fractionLives = turnArgs(game, bob, alice, beats(2));
+    fractionLives[4] = 2.5;
+    auto negativeStage = turnArgs(game, bob, alice, beats(2));
+    negativeStage[6] = -1;
+    auto wrongOpponent = turnArgs(game, bob, mallory, beats(2));
+
+    const Refused cases[] = {
+        {"no arguments", alice, "checkIn", {}, bad},
+        {"one too many", alice, "checkIn", {alice, "", ""}, bad},
+        {"id as a word", alice, "checkIn", {"alice"}, bad},
+        {"id with a fraction", alice, "checkIn", {1.5}, bad},
+        {"one argument short", alice, "createNewGame2", shortGame, bad},
+        {"sequence as text", alice, "createNewGame2", textBeats, bad},
+        {"lives as a word", alice, "createNewGame2", textLives, bad},
+        {"nobody named as player 2",
+         alice,
+         "createNewGame2",
+         {alice, "", "", "", "", "", 3, 0, "", "", "", "", "", 3, 1, 1, beats(1), false},
+         bad},
+        {"a game against oneself",
+         alice,
+         "createNewGame2",
+         {alice, "", "", "", "", "", 3, 0, "alice", "", "", "", "", 3, 1, 1, beats(1), false},
+         conflict},
+        {"id as a record", bob, "updateGame2", objectId, bad},
+        {"flag as a word", bob, "updateGame2", wordFlag, bad},
+        {"lives with a fraction", bob, "updateGame2", fractionLives, bad},
+        {"negative stage", bob, "updateGame2", negativeStage, bad},
+        {"opponent who is not in the game", bob, "updateGame2", wrongOpponent, conflict},
+        {"unknown game", bob, "updateGame2", turnArgs(game + 100, bob, alice, beats(2)),
+         faultcode::kNotFound},
+        {"one argument short", bob, "gameOver2", {game, "bob", alice, bob, 3, 0}, bad},
+        {"username as a number", std::nullopt, "createUserAccount", {1, "a@example.org", "pw"}, bad},
+        {"push list of numbers",
+         std::nullopt,
+         "createOrUpdateUserAccount",
+         {"", "", "fb", "", "", "", amf::Array{1, 2}},
+         bad},
+        {"no Facebook id", std::nullopt, "createOrUpdateUserAccount", {"", "", "", "", "", ""}, bad},
+        {"no arguments", std::nullopt, "getUserInfoByUsername", {}, bad},
+        {"date as a number", alice, "submitCoinRegenStartDate", {alice, 5, 3}, bad},
+        {"not a random game", bob, "cancelRandomGame", {game}, faultcode::kNotFound},
+        {"no such method", alice, "dropAllTables", {}, faultcode::kUnknownMethod},
+        {"a prefixed name", alice, "Veltrino.checkIn", {alice}, faultcode::kUnknownMethod},
+    };
+    for (const auto& refused : cases) expectRefusedWithoutChange(refused);
+
+    call(bob, "gameOver2", {game, "bob", alice, bob, 3, 0, false});
+    push.takeSent();
+    expectRefusedWithoutChange(
+        {"a finished game", bob, "gameOver2", {game, "bob", alice, bob, 2, 0, true}, conflict});
+    expectRefusedWithoutChange(
+        {"a finished game", bob, "updateGame2", turnArgs(game, bob, alice, beats(3)), conflict});
+}
+
+TEST_F(CallChecksTest, IdsMayArriveAsTextOrWholeDoubles) {
+    EXPECT_EQ(call(alice, "checkIn", {std::to_string(alice)}).body[0].size(), 1U);
+    auto turn = turnArgs(game, bob, alice, beats(2));
+    turn[0] = static_cast<double>(game);
+    turn[1] = std::to_string(bob);
+    turn[3] = static_cast<double>(alice);
+    EXPECT_EQ(call(bob, "updateGame2", turn).body, amf::Value(true));
+    EXPECT_EQ(onlyGame(alice)["lastTurnById"], amf::Value(bob));
+}
+
+}  // namespace
+}  // namespace veltrino::server::testing
