@@ -1,6 +1,7 @@
 #include "app/helpers/ProfileValueJson.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -61,13 +62,16 @@ ProfileValue profileValueFromJson(const nlohmann::json& json) {
     const std::string& tag = entry.key();
     const nlohmann::json& v = entry.value();
     if (tag == "bool" && v.is_boolean()) return v.get<bool>();
-    if (tag == "int" && v.is_number_integer()) return v.get<std::int64_t>();
+    // An unsigned number beyond the signed range would wrap silently on reading.
+    const bool fitsInt64 =
+        v.is_number_integer() && !(v.is_number_unsigned() && v.get<std::uint64_t>() > INT64_MAX);
+    if (tag == "int" && fitsInt64) return v.get<std::int64_t>();
     if (tag == "real" && v.is_number()) return v.get<double>();
     if (tag == "real" && v == "nan") return std::numeric_limits<double>::quiet_NaN();
     if (tag == "real" && v == "inf") return std::numeric_limits<double>::infinity();
     if (tag == "real" && v == "-inf") return -std::numeric_limits<double>::infinity();
     if (tag == "text" && v.is_string()) return v.get<std::string>();
-    if (tag == "date" && v.is_number_integer()) return DateTime{v.get<std::int64_t>()};
+    if (tag == "date" && fitsInt64) return DateTime{v.get<std::int64_t>()};
     if (tag == "array" && v.is_array()) {
         ProfileValue::Array items;
         items.reserve(v.size());

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -56,13 +58,18 @@ TEST_F(ProfileStoreTest, EveryTypeReadsBackAsItselfAfterAReopen) {
         {keys::androidPushNotifyIds, Array{"reg-1"}},
         {keys::fbFriendsArr, Array{friendRecord, Record{}}},
         {"aReal", 123.25},
+        {"anInfinity", -std::numeric_limits<double>::infinity()},
     };
     {
         ProfileStore store(folder_.path());
         for (const auto& [key, value] : written) EXPECT_TRUE(store.set(key, value));
+        store.set("aNaN", std::numeric_limits<double>::quiet_NaN());
     }
     ProfileStore reopened(folder_.path());
     for (const auto& [key, value] : written) EXPECT_EQ(reopened.get(key), value) << key;
+    const double* nan = reopened.get("aNaN").as<double>();
+    ASSERT_NE(nan, nullptr);
+    EXPECT_TRUE(std::isnan(*nan));
 
     const auto date = reopened.dateTime(keys::coinRegenStartDate);
     ASSERT_TRUE(date.has_value());
@@ -150,6 +157,7 @@ TEST_F(ProfileStoreTest, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
         {"unknown format", R"({"format": 99, "values": {}})"},
         {"mistyped value", R"({"format": 1, "values": {"uid": {"int": "seven"}}})"},
         {"untagged value", R"({"format": 1, "values": {"uid": 7}})"},
+        {"integer out of range", R"({"format": 1, "values": {"uid": {"int": 18446744073709551615}}})"},
     };
     int round = 0;
     for (const auto& d : damaged) {
