@@ -1,0 +1,75 @@
+// veltrino-server: the game service. Opens the store, wires the service behind the remoting
+// gateway and serves HTTP until SIGTERM or SIGINT.
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <variant>
+
+#include "server/auth/SessionManager.h"
+#include "server/config/CommandLine.h"
+#include "server/config/ListenAddress.h"
+#include "server/http/HttpServer.h"
+#include "server/identity/GraphIdentityVerifier.h"
+#include "server/logging/Log.h"
+#include "server/logging/LogPushSender.h"
+#include "server/remoting/RemotingGateway.h"
+#include "server/remoting/ServiceBackend.h"
+#include "server/service/GameService.h"
+#include "server/store/SqliteStore.h"
+
+namespace {
+
+constexpr int kExitDatabase = 3;
+constexpr int kExitListen = 4;
+
+std::unique_ptr<veltrino::server::SqliteStore> openStore(const std::filesystem::path& path) {
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    return std::make_unique<veltrino::server::SqliteStore>(path.string());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace veltrino::server;
+
+    auto parsed = readSettings(argc, argv, std::cout, std::cerr);
+    if (const int* exitCode = std::get_if<int>(&parsed)) return *exitCode;
+    const ServerSettings& settings = std::get<ServerSettings>(parsed);
+
+    std::unique_ptr<SqliteStore> store;
+    try {
+        store = openStore(settings.databasePath);
+    } catch (const std::exception& e) {
+        std::cerr << "veltrino-server: cannot open the database " << settings.databasePath << ": " << e.what()
+                  << '\n';
+        return kExitDatabase;
+    }
+
+    SessionManager sessions(*store);
+    GraphIdentityVerifier identity(settings.graphBase);
+    if (settings.graphBase.empty()) {
+        logLine(
+            "no --graph-base given: Facebook access tokens cannot be checked, so no Facebook id is trusted");
+    }
+    LogPushSender push;
+    GameService service(*store, sessions, identity, push,
+                        ServiceSettings{settings.androidVersion, settings.iosVersion, settings.exhibition});
+    ServiceBackend backend(service, sessions);
+    RemotingGateway gateway(backend);
+
+    std::optional<HttpServer> server;
+    try {
+        server.emplace(settings, gateway, [&store] { return store->healthy(); });
+    } catch (const std::exception& e) {
+        std::cerr << "veltrino-server: " << e.what() << '\n';
+        return kExitListen;
+    }
+
+    // Tests and scripts read the real address (and port, when 0 was asked for) from this line.
+    std::cout << "veltrino-server listening on http://" << toString(server->address()) << std::endl;
+    logLine("database " + settings.databasePath.string());
+    server->run();
+    logLine("stopped");
+    return 0;
+}

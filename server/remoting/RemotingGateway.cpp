@@ -1,0 +1,72 @@
+#include "server/remoting/RemotingGateway.h"
+
+#include <exception>
+#include <optional>
+
+#include "protocol/amf/Packet.h"
+#include "protocol/amf/Remoting.h"
+#include "server/auth/SessionHeader.h"
+#include "server/logging/Log.h"
+#include "server/remoting/GatewayBackend.h"
+
+namespace veltrino::server {
+namespace {
+
+constexpr std::string_view kServerError = "Veltrino.ServerError";
+
+// The session and Facebook token of the request; an unknown or expired token is simply no session.
+CallContext contextOf(const amf::Packet& request, GatewayBackend& backend) {
+    CallContext context;
+    for (const amf::Header& header : request.headers) {
+        if (!header.value.isString()) continue;
+        if (header.name == kSessionHeader)
+            context.sessionUid = backend.sessionAccount(header.value.asString());
+        if (header.name == kFacebookTokenHeader) context.facebookAccessToken = header.value.asString();
+    }
+    return context;
+}
+
+amf::Message fault(const amf::Message& call, std::string_view code, std::string_view description) {
+    return amf::makeStatus(call.response, amf::makeFault(code, description, call.target));
+}
+
+// One call in, one reply out; refusals and failures become onStatus replies, never exceptions.
+amf::Message answer(const amf::Message& call, const CallContext& context, GatewayBackend& backend,
+                    std::optional<std::int64_t>& sessionFor) {
+    const auto method = amf::calledMethod(call.target);
+    if (!method) return fault(call, faultcode::kUnknownMethod, "the target must be Veltrino.{method}");
+    if (!call.arguments) return fault(call, faultcode::kBadArguments, "the arguments must be a strict array");
+    try {
+        CallResult result = backend.call(context, *method, call.argumentList());
+        if (result.issueSessionFor) sessionFor = result.issueSessionFor;
+        return amf::makeResult(call.response, std::move(result.body));
+    } catch (const Fault& refused) {
+        return fault(call, refused.code(), refused.description());
+    } catch (const std::exception& e) {
+        // Not the caller's fault: the details stay in our log.
+        logLine(std::string("call ") + call.target + " failed: " + e.what());
+        return fault(call, kServerError, "the service could not complete the call, try again");
+    }
+}
+
+}  // namespace
+
+GatewayReply RemotingGateway::handle(std::span<const std::uint8_t> packet) const {
+    amf::Decoded<amf::Packet> decoded = amf::decodePacket(packet);
+    if (!decoded) return BadPacket{decoded.error().message()};
+    const amf::Packet& request = decoded.value();
+
+    const CallContext context = contextOf(request, backend_);
+    std::optional<std::int64_t> sessionFor;
+    amf::Packet reply;
+    reply.version = request.version;
+    for (const amf::Message& call : request.messages)
+        reply.messages.push_back(answer(call, context, backend_, sessionFor));
+    if (sessionFor) {
+        reply.headers.push_back(
+            amf::Header{std::string(kSessionHeader), false, backend_.issueSession(*sessionFor)});
+    }
+    return amf::encodePacket(reply);
+}
+
+}  // namespace veltrino::server
