@@ -99,30 +99,22 @@ bool ProfileStore::contains(std::string_view key) const { return values_.contain
 bool ProfileStore::isSet(std::string_view key) const { return app::isSet(get(key)); }
 
 std::string ProfileStore::text(std::string_view key) const {
-    const auto it = values_.find(std::string(key));
-    if (it == values_.end()) return {};
-    const auto* s = it->second.as<std::string>();
+    const auto* s = get(key).as<std::string>();
     return s ? *s : std::string{};
 }
 
 std::optional<std::int64_t> ProfileStore::integer(std::string_view key) const {
-    const auto it = values_.find(std::string(key));
-    if (it == values_.end()) return std::nullopt;
-    const auto* i = it->second.as<std::int64_t>();
+    const auto* i = get(key).as<std::int64_t>();
     return i ? std::optional(*i) : std::nullopt;
 }
 
 bool ProfileStore::boolean(std::string_view key) const {
-    const auto it = values_.find(std::string(key));
-    if (it == values_.end()) return false;
-    const auto* b = it->second.as<bool>();
+    const auto* b = get(key).as<bool>();
     return b && *b;
 }
 
 std::optional<DateTime> ProfileStore::dateTime(std::string_view key) const {
-    const auto it = values_.find(std::string(key));
-    if (it == values_.end()) return std::nullopt;
-    const auto* d = it->second.as<DateTime>();
+    const auto* d = get(key).as<DateTime>();
     return d ? std::optional(*d) : std::nullopt;
 }
 
