@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/core/StageViewport.h"
+#include "engine/display/Sprite.h"
+#include "engine/input/BackKey.h"
+#include "engine/input/TouchProcessor.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace veltrino::engine {
+
+// The root of the display tree: the navigator's screens and, above them, the overlay for what must
+// outlive a screen (dialogs, toasts). It owns the touch input and the back key of the tree.
+class Stage : public Sprite {
+public:
+    static constexpr std::uint32_t kDefaultColor = 0xEFEFEF;
+
+    Stage();
+
+    [[nodiscard]] Sprite& screenLayer() { return *screens_; }
+    [[nodiscard]] Sprite& overlayLayer() { return *overlay_; }
+    [[nodiscard]] TouchProcessor& touches() { return touches_; }
+    [[nodiscard]] BackKeyDispatcher& backKey() { return backKey_; }
+
+    // What the frame is cleared with, bars included.
+    [[nodiscard]] std::uint32_t color() const { return color_; }
+    void setColor(std::uint32_t rgb) { color_ = rgb; }
+
+    [[nodiscard]] float stageWidth() const { return kStageWidth; }
+    [[nodiscard]] float stageHeight() const { return kStageHeight; }
+
+    // The stage rect, whatever its children cover.
+    [[nodiscard]] Rect boundsIn(const Matrix& toSpace) const override;
+    // A touch on the stage that hits nothing else lands on the stage itself.
+    [[nodiscard]] DisplayObject* hitTest(Point local) override;
+
+private:
+    std::shared_ptr<Sprite> screens_;
+    std::shared_ptr<Sprite> overlay_;
+    TouchProcessor touches_;
+    BackKeyDispatcher backKey_;
+    std::uint32_t color_ = kDefaultColor;
+};
+
+}  // namespace veltrino::engine
