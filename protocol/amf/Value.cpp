@@ -109,14 +109,19 @@ bool operator==(const Value& a, const Value& b) {
     return false;
 }
 
-Object Object::typed(std::string className, std::vector<Field> sealed, std::vector<Field> dynamicMembers,
+Object Object::typed(std::string_view className, std::vector<Field> sealed, std::vector<Field> dynamicMembers,
                      bool dynamic) {
     Object object;
-    object.className = std::move(className);
+    object.className = shareText(className);
     object.sealedFields = std::move(sealed);
     object.dynamicFields = std::move(dynamicMembers);
     object.dynamic = dynamic || !object.dynamicFields.empty();
     return object;
+}
+
+bool operator==(const Object& a, const Object& b) {
+    return a.name() == b.name() && a.dynamic == b.dynamic && a.sealedFields == b.sealedFields &&
+           a.dynamicFields == b.dynamicFields;
 }
 
 Object& Object::add(std::string_view name, Value value) {

@@ -154,7 +154,7 @@ public:
     Object() = default;
     Object(std::initializer_list<Field> fields) : dynamicFields(fields) {}
     explicit Object(std::vector<Field> fields) : dynamicFields(std::move(fields)) {}
-    static Object typed(std::string className, std::vector<Field> sealed,
+    static Object typed(std::string_view className, std::vector<Field> sealed,
                         std::vector<Field> dynamicMembers = {}, bool dynamic = false);
 
     // Adds a dynamic field; returns *this to chain.
@@ -162,14 +162,15 @@ public:
     // Sealed members first, then dynamic fields; null when absent.
     const Value* find(std::string_view name) const;
     std::size_t size() const { return sealedFields.size() + dynamicFields.size(); }
-    bool anonymous() const { return className.empty(); }
+    const std::string& name() const { return *className; }
+    bool anonymous() const { return className->empty(); }
 
-    std::string className;
+    SharedText className = shareText({});
     bool dynamic = true;
     std::vector<Field> sealedFields;
     std::vector<Field> dynamicFields;
 
-    friend bool operator==(const Object& a, const Object& b) = default;
+    friend bool operator==(const Object& a, const Object& b);
 };
 
 }  // namespace veltrino::amf

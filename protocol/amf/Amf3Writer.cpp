@@ -1,0 +1,189 @@
+#include "protocol/amf/Amf3Writer.h"
+
+#include <stdexcept>
+
+#include "protocol/amf/Amf3Markers.h"
+#include "protocol/amf/Codec.h"
+
+namespace veltrino::amf {
+
+namespace {
+
+// Largest index or count a U29 header can carry after its flag bits.
+constexpr std::uint32_t kMaxU29 = (1u << 29) - 1;
+
+std::uint32_t checkedHeader(std::size_t count, int flagBits, const char* what) {
+    if (count > (kMaxU29 >> flagBits))
+        throw std::invalid_argument(std::string("AMF3 cannot carry this many ") + what);
+    return static_cast<std::uint32_t>(count);
+}
+
+}  // namespace
+
+void Amf3Writer::u29(std::uint32_t value) {
+    if (value < 0x80) {
+        out_.u8(static_cast<std::uint8_t>(value));
+    } else if (value < 0x4000) {
+        out_.u8(static_cast<std::uint8_t>(0x80 | (value >> 7)));
+        out_.u8(static_cast<std::uint8_t>(value & 0x7F));
+    } else if (value < 0x200000) {
+        out_.u8(static_cast<std::uint8_t>(0x80 | (value >> 14)));
+        out_.u8(static_cast<std::uint8_t>(0x80 | ((value >> 7) & 0x7F)));
+        out_.u8(static_cast<std::uint8_t>(value & 0x7F));
+    } else {
+        out_.u8(static_cast<std::uint8_t>(0x80 | ((value >> 22) & 0x7F)));
+        out_.u8(static_cast<std::uint8_t>(0x80 | ((value >> 15) & 0x7F)));
+        out_.u8(static_cast<std::uint8_t>(0x80 | ((value >> 8) & 0x7F)));
+        out_.u8(static_cast<std::uint8_t>(value & 0xFF));
+    }
+}
+
+void Amf3Writer::text(const std::string& value) {
+    if (value.empty()) {
+        out_.u8(0x01);  // the empty string is never a reference
+        return;
+    }
+    if (const auto known = strings_.find(value); known != strings_.end()) {
+        u29(known->second << 1);
+        return;
+    }
+    const std::uint32_t length = checkedHeader(value.size(), 1, "text bytes");
+    if (strings_.size() <= (kMaxU29 >> 1))
+        strings_.emplace(value, static_cast<std::uint32_t>(strings_.size()));
+    u29((length << 1) | 1);
+    out_.raw(value);
+}
+
+bool Amf3Writer::objectReference(const void* identity) {
+    if (const auto known = objects_.find(identity); known != objects_.end()) {
+        u29(known->second << 1);
+        return true;
+    }
+    if (objectCount_ <= (kMaxU29 >> 1)) objects_.emplace(identity, objectCount_);
+    ++objectCount_;
+    return false;
+}
+
+void Amf3Writer::write(const Value& value) {
+    switch (value.type()) {
+        case Value::Type::Undefined:
+            out_.u8(amf3::kUndefined);
+            return;
+        case Value::Type::Null:
+            out_.u8(amf3::kNull);
+            return;
+        case Value::Type::Boolean:
+            out_.u8(value.asBool() ? amf3::kTrue : amf3::kFalse);
+            return;
+        case Value::Type::Integer: {
+            const std::int64_t i = value.asInteger();
+            if (i < amf3::kMinInteger || i > amf3::kMaxInteger) {
+                out_.u8(amf3::kDouble);
+                out_.f64(static_cast<double>(i));
+            } else {
+                out_.u8(amf3::kInteger);
+                u29(static_cast<std::uint32_t>(i) & kMaxU29);
+            }
+            return;
+        }
+        case Value::Type::Double:
+            out_.u8(amf3::kDouble);
+            out_.f64(value.asDouble());
+            return;
+        case Value::Type::String:
+            out_.u8(amf3::kString);
+            text(value.asString());
+            return;
+        case Value::Type::Date:
+            out_.u8(amf3::kDate);
+            ++objectCount_;  // a date takes a table slot like any object
+            out_.u8(0x01);
+            out_.f64(value.asDate());
+            return;
+        case Value::Type::ByteArray: {
+            out_.u8(amf3::kByteArray);
+            if (objectReference(value.identity())) return;
+            const Bytes& bytes = value.asByteArray();
+            u29((checkedHeader(bytes.size(), 1, "bytes") << 1) | 1);
+            out_.raw(bytes);
+            return;
+        }
+        case Value::Type::Array:
+        case Value::Type::Object:
+            break;
+    }
+    out_.u8(value.isArray() ? amf3::kArray : amf3::kObject);
+    if (objectReference(value.identity())) return;
+    if (depth_ >= kMaxDepth) throw std::invalid_argument("value nested deeper than the codec's depth limit");
+    ++depth_;
+    if (value.isArray()) {
+        array(value.asArray());
+    } else {
+        object(value.asObject());
+    }
+    --depth_;
+}
+
+void Amf3Writer::array(const Array& value) {
+    u29((checkedHeader(value.dense.size(), 1, "array elements") << 1) | 1);
+    for (const Field& field : value.associative) {
+        if (field.name->empty()) throw std::invalid_argument("an associative array entry needs a name");
+        text(*field.name);
+        write(field.value);
+    }
+    out_.u8(0x01);
+    for (const Value& element : value.dense) write(element);
+}
+
+void Amf3Writer::traits(const Object& value) {
+    const bool anonymousDynamic = value.anonymous() && value.sealedFields.empty() && value.dynamic;
+    std::string key;
+    std::optional<std::uint32_t> known = anonymousTraits_;
+    if (!anonymousDynamic) {
+        // Dynamic flag, class name and sealed names identify a traits entry; length prefixes keep
+        // names with odd bytes from colliding.
+        key = value.dynamic ? "d" : "s";
+        const auto append = [&key](const std::string& part) {
+            key += std::to_string(part.size());
+            key += ':';
+            key += part;
+        };
+        append(value.name());
+        for (const Field& field : value.sealedFields) append(*field.name);
+        const auto found = traits_.find(key);
+        known = found == traits_.end() ? std::nullopt : std::optional(found->second);
+    }
+    if (known) {
+        u29((*known << 2) | 1);
+        return;
+    }
+    if (traitsCount_ <= (kMaxU29 >> 2)) {
+        if (anonymousDynamic) {
+            anonymousTraits_ = traitsCount_;
+        } else {
+            traits_.emplace(std::move(key), traitsCount_);
+        }
+    }
+    ++traitsCount_;
+    const std::uint32_t sealedCount = checkedHeader(value.sealedFields.size(), 4, "sealed members");
+    u29((sealedCount << 4) | (value.dynamic ? 0x08u : 0u) | 0x03u);
+    text(value.name());
+    for (const Field& field : value.sealedFields) text(*field.name);
+}
+
+void Amf3Writer::object(const Object& value) {
+    traits(value);
+    for (const Field& field : value.sealedFields) write(field.value);
+    if (!value.dynamic) {
+        if (!value.dynamicFields.empty()) throw std::invalid_argument("a sealed object has dynamic fields");
+        return;
+    }
+    for (const Field& field : value.dynamicFields) {
+        if (field.name->empty()) throw std::invalid_argument("a dynamic field needs a name");
+        text(*field.name);
+        write(field.value);
+    }
+    out_.u8(0x01);
+}
+
+}  // namespace veltrino::amf

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "protocol/amf/ByteWriter.h"
+#include "protocol/amf/Value.h"
+
+namespace veltrino::amf {
+
+// Writes AMF3 values with references for repeated strings, traits and shared children. One
+// writer holds one set of tables: use one per message body or header. The values written must
+// outlive the writer (the string table points into them).
+class Amf3Writer {
+public:
+    explicit Amf3Writer(ByteWriter& out) : out_(out) {}
+
+    void write(const Value& value);
+
+private:
+    void u29(std::uint32_t value);
+    void text(const std::string& value);
+    // Writes a reference and returns true when the child was written before; else enters it.
+    bool objectReference(const void* identity);
+    void array(const Array& value);
+    void object(const Object& value);
+    void traits(const Object& value);
+
+    ByteWriter& out_;
+    int depth_ = 0;
+    std::unordered_map<std::string_view, std::uint32_t> strings_;
+    std::unordered_map<const void*, std::uint32_t> objects_;
+    std::uint32_t objectCount_ = 0;  // dates count too, though never referenced
+    std::unordered_map<std::string, std::uint32_t> traits_;
+    std::optional<std::uint32_t> anonymousTraits_;
+    std::uint32_t traitsCount_ = 0;
+};
+
+}  // namespace veltrino::amf
