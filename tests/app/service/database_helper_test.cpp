@@ -1,0 +1,266 @@
+#include "app/helpers/DatabaseHelper.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/helpers/GatewayHeaders.h"
+#include "app/helpers/ProfileKeys.h"
+#include "app/helpers/ProfileStore.h"
+#include "app/helpers/SessionToken.h"
+#include "engine/core/Trace.h"
+#include "protocol/amf/Remoting.h"
+#include "tests/app/service/FakeHttpClient.h"
+
+namespace veltrino::app {
+namespace {
+
+using amf::Value;
+using testing::FakeHttpClient;
+
+class DatabaseHelperTest : public ::testing::Test {
+protected:
+    DatabaseHelperTest()
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("veltrino-dbhelper-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+          store_((std::filesystem::remove_all(folder_), folder_)) {
+        previousSink_ = engine::setTraceSink([this](std::string_view line) { traces_.emplace_back(line); });
+    }
+    ~DatabaseHelperTest() override {
+        engine::setTraceSink(previousSink_);
+        std::filesystem::remove_all(folder_);
+    }
+
+    ServiceContext context(bool development = false) {
+        ServiceContext c;
+        c.http = &http_;
+        c.store = &store_;
+        c.gatewayUrl = "http://127.0.0.1:9/serverService/gateway.php/";
+        c.developmentMode = development;
+        return c;
+    }
+
+    const amf::Message& sentMessage(std::size_t i) {
+        packets_.push_back(http_.requestPacket(i));
+        return packets_.back().messages.at(0);
+    }
+
+    static amf::Packet resultFor(std::uint32_t sequence, Value body) {
+        amf::Packet reply;
+        reply.version = 0;
+        reply.messages.push_back(amf::makeResult("/" + std::to_string(sequence), std::move(body)));
+        return reply;
+    }
+
+    std::filesystem::path folder_;
+    ProfileStore store_;
+    FakeHttpClient http_;
+    std::vector<std::string> traces_;
+    std::vector<amf::Packet> packets_;
+    engine::TraceSink previousSink_;
+};
+
+Value list(std::vector<Value> values) { return Value(amf::Array(std::move(values))); }
+
+TEST_F(DatabaseHelperTest, EveryOperationSendsItsMethodAndArgumentsInOrderWithWireTypes) {
+    DatabaseHelper db(context());
+    auto ignore = [](const Value&) {};
+    const BeatSequence beats{{"pause", 0, DateTime{1000}, {}, {}, {}, DateTime{1250}, 250.0},
+                             {"beat", 7, DateTime{1250}, "8Bit", "normal", {}, DateTime{1600}, 350.0}};
+
+    struct Case {
+        std::string method;
+        std::vector<Value> arguments;
+    };
+    std::vector<Case> expected;
+
+    db.createUserAccount(ignore, "ann", "ann@example.org", std::nullopt);
+    expected.push_back({"createUserAccount", {"ann", "ann@example.org", nullptr}});
+    db.loginWithEmailFunction(ignore, "ann@example.org", "secret");
+    expected.push_back({"loginWithEmailFunction", {"ann@example.org", "secret"}});
+    db.createOrUpdateUserAccount(ignore, "e", "u", "fb1", "Ann Lee", "Ann", "http://graph/fb1/picture");
+    expected.push_back(
+        {"createOrUpdateUserAccount", {"e", "u", "fb1", "Ann Lee", "Ann", "http://graph/fb1/picture"}});
+    db.updateUsername(ignore, 12, "newname");
+    expected.push_back({"updateUsername", {12, "newname"}});
+    db.updateFacebookInfo(ignore, 12, "fb1", "Ann Lee", std::nullopt, "icon");
+    expected.push_back({"updateFacebookInfo", {12, "fb1", "Ann Lee", nullptr, "icon"}});
+    db.getUserInfoByUsername(ignore, "bob");
+    expected.push_back({"getUserInfoByUsername", {"bob"}});
+    db.checkSawCoinSpecial(ignore, 12);
+    expected.push_back({"checkSawCoinSpecial", {12}});
+    db.submitCoinRegenStartDate(ignore, 12, "Wed Dec 23 09:31:32 GMT+0000 2026", 0);
+    expected.push_back({"submitCoinRegenStartDate", {12, "Wed Dec 23 09:31:32 GMT+0000 2026", 0}});
+    db.updateClaimedPrize(ignore, 5);
+    expected.push_back({"updateClaimedPrize", {5}});
+    db.checkOpenRandomGamesIfNoneCreate(ignore, 12);
+    expected.push_back({"checkOpenRandomGamesIfNoneCreate", {12}});
+    db.createNewOpenRandomGame(ignore, 12, "RandomOpponent12", 1, 1, beats);
+    expected.push_back({"createNewOpenRandomGame",
+                        {12, "RandomOpponent12", 1, 1,
+                         list({Value(amf::Object{{"type", "pause"},
+                                                 {"beat", 0},
+                                                 {"startDate", Value::date(1000)},
+                                                 {"stopDate", Value::date(1250)},
+                                                 {"duration", 250.0}}),
+                               Value(amf::Object{{"type", "beat"},
+                                                 {"beat", 7},
+                                                 {"startDate", Value::date(1250)},
+                                                 {"soundName", "8Bit"},
+                                                 {"glowStyle", "normal"},
+                                                 {"stopDate", Value::date(1600)},
+                                                 {"duration", 350.0}})})}});
+    db.cancelRandomGame(ignore, 5);
+    expected.push_back({"cancelRandomGame", {5}});
+    db.createNewGame(
+        ignore,
+        {12, "ann", "fb1", "Ann Lee", "Ann", "i1", 3, 0, "bob", std::nullopt, "", "", "", 3, 1, 1, {}});
+    expected.push_back({"createNewGame2",
+                        {12, "ann", "fb1", "Ann Lee", "Ann", "i1", 3, 0, "bob", nullptr, "", "", "", 3, 1, 1,
+                         list({}), false}});
+    db.updateGame(ignore, {5, 20, "Bob", 12, 3, 2, 2, 4, {}, 0, 2});
+    expected.push_back({"updateGame2", {5, 20, "Bob", 12, 3, 2, 2, 4, list({}), 0, 2, false}});
+    db.gameOver(ignore, {5, "Bob", 12, 20, 3, 0});
+    expected.push_back({"gameOver2", {5, "Bob", 12, 20, 3, 0, false}});
+
+    ASSERT_EQ(http_.pending.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].method);
+        const amf::Message& message = sentMessage(i);
+        EXPECT_EQ(message.target, "Veltrino." + expected[i].method);
+        EXPECT_EQ(message.response, "/" + std::to_string(i + 1)) << "responses count up per connection";
+        EXPECT_EQ(message.argumentList(), expected[i].arguments);
+        EXPECT_EQ(http_.pending[i].request.url, "http://127.0.0.1:9/serverService/gateway.php/");
+    }
+}
+
+TEST_F(DatabaseHelperTest, DevelopmentFlagPicksTheDevelopmentVariantsAndTravelsLast) {
+    DatabaseHelper db(context(true));
+    auto ignore = [](const Value&) {};
+    db.createNewGame(ignore, {});
+    db.updateGame(ignore, {});
+    db.gameOver(ignore, {});
+    const char* names[] = {"createNewGameDevelopment", "updateGameDevelopment", "gameOverDevelopment"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const amf::Message& message = sentMessage(i);
+        EXPECT_EQ(message.target, std::string("Veltrino.") + names[i]);
+        EXPECT_EQ(message.argumentList().back(), Value(true));
+    }
+}
+
+TEST_F(DatabaseHelperTest, PushListsFollowTheStoredIds) {
+    auto ignore = [](const Value&) {};
+    const ProfileValue android = ProfileValue::Array{"a-reg"};
+    const ProfileValue ios = ProfileValue::Array{"i-1", "i-2"};
+    struct Case {
+        const char* name;
+        ProfileValue androidIds, iosIds;
+        std::vector<Value> tail;  // what follows the last text
+    };
+    const Case cases[] = {
+        {"both: Android wins", android, ios, {list({"a-reg"})}},
+        {"only iOS: null then the iOS list", {}, ios, {nullptr, list({"i-1", "i-2"})}},
+        {"none: nothing more", {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store_.set(profile_keys::androidPushNotifyIds, c.androidIds);
+        store_.set(profile_keys::iOSPushNotifyIds, c.iosIds);
+        http_.pending.clear();
+        DatabaseHelper db(context());
+        db.createUserAccount(ignore, "u", "e", "p");
+        db.loginWithEmailFunction(ignore, "e", "p");
+        db.createOrUpdateUserAccount(ignore, "e", "u", "f", "n", "fn", "i");
+        const std::size_t textCounts[] = {3, 2, 6};
+        for (std::size_t i = 0; i < 3; ++i) {
+            const auto& args = sentMessage(i).argumentList();
+            ASSERT_EQ(args.size(), textCounts[i] + c.tail.size());
+            EXPECT_EQ(std::vector<Value>(args.begin() + static_cast<long>(textCounts[i]), args.end()),
+                      c.tail);
+        }
+    }
+}
+
+TEST_F(DatabaseHelperTest, CheckInSendsOneCallUntilTheCallerClearsTheFlagAndAFaultLeavesItSet) {
+    DatabaseHelper db(context());
+    int replies = 0;
+    auto handler = [&](const Value&) {
+        db.dbCallInProgress = false;
+        ++replies;
+    };
+    db.checkIn(handler, 12);
+    db.checkIn(handler, 12, "fb1");
+    ASSERT_EQ(http_.pending.size(), 1u) << "a second request while one is out sends nothing";
+    EXPECT_TRUE(db.dbCallInProgress);
+    EXPECT_EQ(sentMessage(0).argumentList(), (std::vector<Value>{12, ""}))
+        << "no Facebook id sends the empty text";
+
+    http_.answer(0, resultFor(1, list({list({}), list({}), 2, 2})));
+    EXPECT_EQ(replies, 1);
+    db.checkIn(handler, 12, "fb1");
+    ASSERT_EQ(http_.pending.size(), 2u);
+    EXPECT_EQ(sentMessage(1).argumentList(), (std::vector<Value>{12, "fb1"}));
+
+    amf::Packet fault;
+    fault.messages.push_back(amf::makeStatus("/2", amf::makeFault("Server.Error", "database down", "")));
+    http_.answer(1, fault);
+    EXPECT_EQ(replies, 1) << "a fault never reaches the callback";
+    EXPECT_TRUE(db.dbCallInProgress);
+    db.checkIn(handler, 12);
+    EXPECT_EQ(http_.pending.size(), 2u) << "after a fault the instance stays silent until it is replaced";
+    ASSERT_FALSE(traces_.empty());
+    EXPECT_NE(traces_.back().find("database down"), std::string::npos);
+}
+
+TEST_F(DatabaseHelperTest, FaultsAndBrokenTransfersGoToBadResOnly) {
+    DatabaseHelper db(context());
+    int results = 0;
+    for (int i = 0; i < 3; ++i) db.updateClaimedPrize([&](const Value&) { ++results; }, 5);
+
+    HttpResponse refused;
+    refused.error = "Couldn't connect to server";
+    http_.answerRaw(0, refused);
+    HttpResponse garbage;
+    garbage.status = 200;
+    garbage.body = "<html>not amf</html>";
+    http_.answerRaw(1, garbage);
+    HttpResponse serverError;
+    serverError.status = 500;
+    http_.answerRaw(2, serverError);
+
+    EXPECT_EQ(results, 0);
+    ASSERT_EQ(traces_.size(), 3u);
+    for (const std::string& line : traces_) EXPECT_EQ(line.rfind("DatabaseHelper badRes: ", 0), 0u) << line;
+}
+
+TEST_F(DatabaseHelperTest, SessionTokenFromAReplyIsStoredAndSentWithLaterCalls) {
+    auto db = std::make_unique<DatabaseHelper>(context());
+    std::optional<Value> reply;
+    db->loginWithEmailFunction([&](const Value& v) { reply = v; }, "e", "p");
+    EXPECT_TRUE(http_.requestPacket(0).headers.empty());
+
+    amf::Packet answer = resultFor(1, list({12, "ann"}));
+    answer.headers.push_back({std::string(gateway_headers::session), false, "tok-123"});
+    db.reset();  // a late reply for a dropped instance still runs its callback
+    http_.answer(0, answer);
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(*reply, list({12, "ann"}));
+    EXPECT_EQ(sessionToken(store_), "tok-123");
+
+    DatabaseHelper next(context());
+    next.checkIn([](const Value&) {}, 12);
+    const amf::Packet sent = http_.requestPacket(1);
+    ASSERT_EQ(sent.headers.size(), 1u);
+    EXPECT_EQ(sent.headers[0].name, gateway_headers::session);
+    EXPECT_EQ(sent.headers[0].value, Value("tok-123"));
+    EXPECT_EQ(sent.messages.at(0).response, "/1") << "a new instance is a new connection";
+    for (const std::string& line : traces_) EXPECT_EQ(line.find("tok-123"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace veltrino::app
