@@ -7,8 +7,10 @@ if(VELTRINO_SANITIZE)
 endif()
 
 # Warnings as errors for the project's own code only (third-party headers come in as SYSTEM).
+# -Wshadow=local is GCC's spelling; clang (the fuzz build) does not know it.
 function(veltrino_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wshadow=local -Wnon-virtual-dtor)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
+                         $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wnon-virtual-dtor)
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
 endfunction()
 
