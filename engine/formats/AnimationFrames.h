@@ -7,8 +7,9 @@
 
 namespace veltrino::engine {
 
-// The frames of an animation: every name starting with `prefix`, in name order, so "glow0001",
-// "glow0002" ... play in sequence whatever order the atlas lists them in.
+// The frames of an animation: the names made of `prefix` and a frame number ("glow0001", "glow_02"),
+// in name order, so they play in sequence whatever order the atlas lists them in. A name that goes on
+// with a letter is another picture, not a frame: "buttonGlowPex" is no frame of "buttonGlow".
 [[nodiscard]] std::vector<std::string> animationFrameNames(std::span<const std::string> names,
                                                            std::string_view prefix);
 
