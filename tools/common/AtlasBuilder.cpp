@@ -10,6 +10,7 @@ namespace veltrino::tools {
 
 Atlas buildAtlas(const std::vector<AtlasEntry>& entries, const AtlasOptions& options) {
     std::vector<const AtlasEntry*> sorted;
+    sorted.reserve(entries.size());
     std::set<std::string> names;
     for (const AtlasEntry& entry : entries) {
         if (!names.insert(entry.name).second) throw ToolError("two pictures named \"" + entry.name + "\"");
@@ -24,6 +25,7 @@ Atlas buildAtlas(const std::vector<AtlasEntry>& entries, const AtlasOptions& opt
 
     const int border = 2 * options.extrude + options.padding;
     std::vector<PackSize> cells;
+    cells.reserve(sorted.size());
     for (const AtlasEntry* entry : sorted) {
         cells.push_back({entry->image.width + border, entry->image.height + border});
     }

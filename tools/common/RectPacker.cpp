@@ -99,6 +99,7 @@ std::optional<PackedBin> packIntoSmallestBin(const std::vector<PackSize>& sizes,
         return sa.width > sb.width;
     });
     std::vector<PackSize> sorted;
+    sorted.reserve(order.size());
     for (std::size_t i : order) sorted.push_back(sizes[i]);
 
     std::vector<PackSize> bins;

@@ -18,7 +18,8 @@ double loudnessTrim(double frequency) { return std::pow(frequency / kLowestPadHz
 
 double padFrequency(int pad) {
     const int index = pad - 1;
-    return kLowestPadHz * semitones(12.0 * (index / 5) + kScaleSteps[index % 5]);
+    const int octave = index / 5;
+    return kLowestPadHz * semitones(12.0 * octave + kScaleSteps[index % 5]);
 }
 
 Sound chipPadSound(int pad) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -15,7 +16,7 @@ struct Sound {
     Sound() = default;
     Sound(int channelCount, double seconds)
         : channels(channelCount),
-          samples(static_cast<std::size_t>(seconds * kSampleRate + 0.5) * channelCount, 0.0f) {}
+          samples(static_cast<std::size_t>(std::lround(seconds * kSampleRate)) * channelCount, 0.0f) {}
 
     std::size_t frames() const { return samples.size() / channels; }
     double seconds() const { return static_cast<double>(frames()) / kSampleRate; }

@@ -9,7 +9,7 @@
 
 namespace veltrino::tools {
 
-void mixIn(Sound& target, double start, double length, double gain, double pan, Signal signal) {
+void mixIn(Sound& target, double start, double length, double gain, double pan, const Signal& signal) {
     const std::size_t frames = target.frames();
     if (frames == 0) return;
     const auto first = static_cast<std::size_t>(std::lround(start * kSampleRate));

@@ -11,7 +11,7 @@ using Signal = std::function<double(double t)>;
 
 // Adds the signal for `length` seconds from `start`, at `gain`, placed by `pan` (-1 left .. 1 right)
 // when the target is stereo. Past the end it wraps round to the start, so loops stay seamless.
-void mixIn(Sound& target, double start, double length, double gain, double pan, Signal signal);
+void mixIn(Sound& target, double start, double length, double gain, double pan, const Signal& signal);
 
 // The 8-bit voice: a band-limited pulse with a tiny pitch drop at the onset, late vibrato and a
 // plucked decay.
