@@ -20,6 +20,9 @@ public:
         const std::size_t tagEnd = text.find_first_of(" \t", pos);
         tag_ = text.substr(pos, tagEnd == std::string_view::npos ? text.size() - pos : tagEnd - pos);
         pos = tagEnd == std::string_view::npos ? text.size() : tagEnd;
+        // Lines of other kinds (chars count, kernings count, anything newer) are not read at all.
+        if (tag_ != "info" && tag_ != "common" && tag_ != "page" && tag_ != "char" && tag_ != "kerning")
+            return;
         while (true) {
             skipSpace(text, pos);
             if (pos >= text.size()) break;
