@@ -45,8 +45,8 @@ CallResult accountReply(const Account& account) {
     return CallResult{amf::Array{account.uid, account.username}, account.uid};
 }
 
-CallResult refusal(std::string message) {
-    return CallResult{amf::Array{"error", std::move(message)}, std::nullopt};
+CallResult refusal(std::string_view message) {
+    return CallResult{amf::Array{"error", message}, std::nullopt};
 }
 
 // The exhibition build signs in as "demo1" or "demo2", which are accounts 1 and 2.

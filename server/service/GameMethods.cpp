@@ -33,20 +33,23 @@ CallResult checkIn(ServiceParts& parts, const CallContext& context, std::string_
     if (args.size() > 1) args.text(1, "fbid");
     requireSelf(context.sessionUid, uid);
 
-    amf::Array games;
-    amf::Array accountRows;
+    std::vector<Game> games;
+    Account account;
     parts.store.transact([&](StoreTransaction& tx) {
-        const auto account = tx.accountByUid(uid);
-        if (!account) throw Fault(faultcode::kNotFound, "no account " + std::to_string(uid));
+        auto found = tx.accountByUid(uid);
+        if (!found) throw Fault(faultcode::kNotFound, "no account " + std::to_string(uid));
+        account = std::move(*found);
         // The Facebook id and username come from the account, where they were proven, never from
         // the request.
-        tx.attachPendingGames(uid, account->fbid, account->username);
-        for (const Game& game : tx.gamesOfPlayer(uid)) games.dense.push_back(gameRecord(game));
-        accountRows.dense.push_back(accountRow(*account));
+        tx.attachPendingGames(uid, account.fbid, account.username);
+        games = tx.gamesOfPlayer(uid);
     });
-    return CallResult{
-        amf::Array{games, accountRows, parts.settings.latestAndroidVersion, parts.settings.latestIosVersion},
-        std::nullopt};
+    // Built outside the transaction: decoding the sequences need not hold up other calls.
+    amf::Array records;
+    for (const Game& game : games) records.dense.push_back(gameRecord(game));
+    return CallResult{amf::Array{records, amf::Array{accountRow(account)},
+                                 parts.settings.latestAndroidVersion, parts.settings.latestIosVersion},
+                      std::nullopt};
 }
 
 GamePlayer playerFromArguments(const Arguments& args, std::size_t first) {

@@ -65,6 +65,7 @@ TEST_F(RandomGameTest, ManySimultaneousSearchesGetEachOpenGameOnce) {
     std::vector<amf::Value> replies(kSearchers);
     std::atomic<bool> go{false};
     std::vector<std::thread> threads;
+    threads.reserve(kSearchers);
     for (int i = 0; i < kSearchers; ++i) {
         threads.emplace_back([&, i] {
             while (!go) std::this_thread::yield();

@@ -14,7 +14,7 @@ void ServiceTest::reopen(ServiceSettings settings) {
 }
 
 CallResult ServiceTest::call(std::optional<std::int64_t> session, std::string_view method,
-                             std::vector<amf::Value> args, std::string facebookToken) {
+                             const std::vector<amf::Value>& args, std::string facebookToken) {
     return service->call(CallContext{session, std::move(facebookToken)}, method, args);
 }
 

@@ -31,7 +31,7 @@ protected:
     ServiceTest();
 
     CallResult call(std::optional<std::int64_t> session, std::string_view method,
-                    std::vector<amf::Value> args, std::string facebookToken = "");
+                    const std::vector<amf::Value>& args, std::string facebookToken = "");
 
     // Signs up an e-mail player and answers its uid.
     std::int64_t signUp(const std::string& username);
