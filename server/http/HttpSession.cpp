@@ -44,7 +44,12 @@ HttpSession::~HttpSession() {
         const std::lock_guard lock(context_.mutex);
         context_.sessions.erase(this);
     }
-    context_.open.fetch_sub(1);
+    release();
+}
+
+void HttpSession::release() {
+    if (counted_) context_.open.fetch_sub(1);
+    counted_ = false;
 }
 
 void HttpSession::start(bool overloaded) {
@@ -207,6 +212,8 @@ void HttpSession::drain() {
 }
 
 void HttpSession::close() {
+    // Uncounted before the client can see the close, so it may connect again at once.
+    release();
     beast::error_code ignored;
     stream_.socket().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     stream_.socket().close(ignored);

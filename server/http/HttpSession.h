@@ -72,6 +72,7 @@ private:
     void closeAfterDraining();
     void drain();
     void close();
+    void release();
     bool stopping();
 
     boost::beast::tcp_stream stream_;
@@ -79,7 +80,8 @@ private:
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
     std::shared_ptr<boost::beast::http::response<boost::beast::http::string_body>> response_;
     ConnectionContext& context_;
-    bool busy_ = false;  // between a complete request and the end of writing its reply
+    bool busy_ = false;    // between a complete request and the end of writing its reply
+    bool counted_ = true;  // still counted among the open connections
     std::size_t drained_ = 0;
     std::array<char, 16 * 1024> scratch_{};
 };

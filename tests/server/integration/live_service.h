@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "protocol/amf/Value.h"
+#include "tests/server/integration/gateway_client.h"
+#include "tests/server/integration/graph_stand_in.h"
+#include "tests/server/integration/server_process.h"
+#include "tests/server/integration/temp_folder.h"
+
+namespace veltrino::server::testing {
+
+// A signed-in device: its client carries the account's session.
+struct Player {
+    std::unique_ptr<GatewayClient> client;
+    std::int64_t uid = 0;
+    std::string username;
+    std::string fbid;
+
+    amf::Value result(std::string_view method, std::vector<amf::Value> args) {
+        return client->result(method, std::move(args));
+    }
+    std::string faultCode(std::string_view method, std::vector<amf::Value> args) {
+        return client->faultCode(method, std::move(args));
+    }
+    // The checkIn reply: [games, [account row], android version, ios version].
+    amf::Value checkIn() { return result("checkIn", {uid, fbid}); }
+};
+
+// The real server on a temporary database, with a Graph stand-in for Facebook sign-ins.
+class LiveService {
+public:
+    explicit LiveService(std::vector<std::string> extraArguments = {}) : extra_(std::move(extraArguments)) {
+        start();
+    }
+
+    void start() { server_ = std::make_unique<ServerProcess>(arguments()); }
+    int stop() { return server_->stop(); }
+
+    [[nodiscard]] std::string baseUrl() const { return server_->baseUrl(); }
+    std::unique_ptr<GatewayClient> client() const { return std::make_unique<GatewayClient>(baseUrl()); }
+
+    // A new e-mail account; throws when the service does not create it.
+    Player signUp(const std::string& username);
+    // A Facebook sign-in proven by the stand-in's token for fbid.
+    Player facebookSignIn(const std::string& fbid, const std::string& name);
+
+private:
+    std::vector<std::string> arguments() const {
+        std::vector<std::string> all{
+            "--db", folder_.databaseOption(), "--graph-base", graph_.baseUrl(), "--threads", "4"};
+        all.insert(all.end(), extra_.begin(), extra_.end());
+        return all;
+    }
+
+    std::vector<std::string> extra_;
+    TempFolder folder_;
+    GraphStandIn graph_;
+    std::unique_ptr<ServerProcess> server_;
+};
+
+// A sequence of beat records as the board sends them: integers, texts, reals and dates mixed.
+amf::Value beatsOf(int count, double startMillis = 1.7e12);
+
+// The createNewGame2 arguments for creator against an opponent named by username or Facebook id.
+std::vector<amf::Value> newGameArguments(const Player& creator, const std::string& p2username,
+                                         const std::string& p2fbid, const amf::Value& beats);
+
+// The game record with this id in a checkIn reply; undefined when it is not there.
+amf::Value gameIn(const amf::Value& checkInReply, std::int64_t gameId);
+
+// The id of the newest game between the two accounts in a checkIn reply, 0 when none.
+std::int64_t newestGameWith(const amf::Value& checkInReply, std::int64_t opponentUid);
+
+}  // namespace veltrino::server::testing

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "protocol/amf/Reading.h"
+#include "tests/server/integration/live_service.h"
+
+namespace veltrino::server::testing {
+namespace {
+
+using amf::readId;
+using amf::truthy;
+using amf::Value;
+
+TEST(Restart, KeepsEveryAcknowledgedWriteAndTheSessions) {
+    LiveService service;
+    Player alice = service.signUp("alice");
+    Player bob = service.signUp("bob");
+    ASSERT_TRUE(truthy(alice.result("createNewGame2", newGameArguments(alice, "bob", "", beatsOf(1)))));
+    const std::int64_t id = newestGameWith(alice.checkIn(), bob.uid);
+    ASSERT_TRUE(truthy(
+        bob.result("updateGame2", {id, bob.uid, "bob", alice.uid, 3, 2, 1, 3, beatsOf(3), 0, 1, false})));
+    alice.result("submitCoinRegenStartDate", {alice.uid, "Wed Jan 10 08:00:00 GMT-0500 2024", 4});
+    const Value aliceBefore = alice.checkIn();
+    const Value bobBefore = bob.checkIn();
+
+    EXPECT_EQ(service.stop(), 0) << "a clean stop on SIGTERM";
+    service.start();
+    for (Player* player : {&alice, &bob}) {
+        auto session = player->client->session;
+        player->client = service.client();  // the new server has a new port
+        player->client->session = std::move(session);
+    }
+    EXPECT_EQ(alice.checkIn(), aliceBefore);
+    EXPECT_EQ(bob.checkIn(), bobBefore);
+    EXPECT_TRUE(truthy(
+        alice.result("updateGame2", {id, alice.uid, "alice", bob.uid, 2, 3, 1, 4, beatsOf(4), 1, 0, false})))
+        << "the game goes on where it stopped";
+}
+
+}  // namespace
+}  // namespace veltrino::server::testing

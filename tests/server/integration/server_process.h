@@ -1,0 +1,41 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace veltrino::server::testing {
+
+// The real veltrino-server binary on a free loopback port, stopped with SIGTERM.
+class ServerProcess {
+public:
+    // Starts the binary with --listen 127.0.0.1:0 plus the given arguments and waits for the line
+    // that names the port it got.
+    explicit ServerProcess(std::vector<std::string> arguments);
+    ~ServerProcess();
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    [[nodiscard]] std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    [[nodiscard]] int port() const { return port_; }
+
+    // SIGTERM, then the exit status (as from a normal exit; -1 when killed by a signal).
+    int stop();
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+// Runs the binary to its end with the arguments as given; returns the exit code and what it wrote.
+struct Finished {
+    int exitCode = -1;
+    std::string output;  // standard output and standard error together
+};
+Finished runToEnd(const std::vector<std::string>& arguments);
+
+std::filesystem::path serverBinary();
+
+}  // namespace veltrino::server::testing
