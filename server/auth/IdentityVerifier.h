@@ -7,7 +7,7 @@
 namespace veltrino::server {
 
 // Tells which Facebook id an access token belongs to; the service trusts a Facebook id only
-// through this.
+// through this. Called from several worker threads at once.
 class IdentityVerifier {
 public:
     virtual ~IdentityVerifier() = default;

@@ -20,7 +20,8 @@ struct PushMessage {
     bool operator==(const PushMessage&) const = default;
 };
 
-// Delivers notifications; must not block the caller for long and never throws for a delivery failure.
+// Delivers notifications; called from several worker threads at once, after the change is stored.
+// It must not block the caller for long; a delivery failure is its own business, not the caller's.
 class PushSender {
 public:
     virtual ~PushSender() = default;

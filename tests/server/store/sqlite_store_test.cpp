@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <thread>
 
 #include "server/store/SqliteStore.h"
 #include "server/store/StoreError.h"
@@ -226,6 +227,28 @@ TEST_F(SqliteStoreTest, StoredRepliesAndSessionsAreKeptAndNeverDuplicated) {
     EXPECT_THROW(store->transact([](StoreTransaction& tx) { tx.insertSession("hash-3", 424242); }),
                  StoreError);
     EXPECT_TRUE(store->healthy());
+}
+
+TEST_F(SqliteStoreTest, TwoConnectionsOnOneFileWaitForEachOtherInsteadOfFailing) {
+    SqliteStore second(db.path());
+    constexpr int kEach = 25;
+    const auto insertMany = [](Store& target) {
+        for (int i = 0; i < kEach; ++i) {
+            target.transact([](StoreTransaction& tx) {
+                const auto uid = tx.insertAccount(Account{});
+                tx.insertSession("session-" + std::to_string(uid), uid);
+            });
+        }
+    };
+    std::thread other([&] { insertMany(second); });
+    insertMany(*store);
+    other.join();
+
+    store->transact([&](StoreTransaction& tx) {
+        for (std::int64_t uid = 1; uid <= 2 * kEach; ++uid) {
+            EXPECT_EQ(tx.sessionAccount("session-" + std::to_string(uid)), uid);
+        }
+    });
 }
 
 }  // namespace
