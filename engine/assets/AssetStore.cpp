@@ -114,25 +114,54 @@ void AssetStore::load(const Item& item) {
     }
 }
 
-void AssetStore::loadAtlas(const fs::path& xmlFile) {
-    TextureAtlasXml atlas;
+namespace {
+
+TextureAtlasXml readAtlas(const fs::path& xmlFile) {
     try {
-        atlas = parseTextureAtlasXml(readTextFile(xmlFile));
+        return parseTextureAtlasXml(readTextFile(xmlFile));
     } catch (const FormatError& error) {
         throw AssetError(xmlFile.string(), error.what());
     }
-    const fs::path png = fs::path(xmlFile).replace_extension(".png");
-    auto texture = loader_.loadTexture(png);
-    for (const AtlasSubTexture& sub : atlas.subTextures) {
-        if (sub.x + sub.width > texture->width() || sub.y + sub.height > texture->height()) {
-            throw AssetError(xmlFile.string(),
-                             "frame \"" + sub.name + "\" lies outside " + png.filename().string());
-        }
-        addTexture(sub.name,
-                   TextureRegion{texture, sub.x, sub.y, sub.width, sub.height, sub.frameX, sub.frameY,
-                                 sub.frameWidth, sub.frameHeight},
-                   xmlFile);
+}
+
+TextureRegion regionOf(const std::shared_ptr<Texture>& texture, const AtlasSubTexture& sub,
+                       const fs::path& xmlFile) {
+    if (sub.x + sub.width > texture->width() || sub.y + sub.height > texture->height()) {
+        throw AssetError(xmlFile.string(), "frame \"" + sub.name + "\" lies outside its picture");
     }
+    return {texture,    sub.x,      sub.y,          sub.width,      sub.height,
+            sub.frameX, sub.frameY, sub.frameWidth, sub.frameHeight};
+}
+
+fs::path pictureOf(const fs::path& xmlFile) { return fs::path(xmlFile).replace_extension(".png"); }
+
+}  // namespace
+
+void AssetStore::loadAtlas(const fs::path& xmlFile) {
+    const TextureAtlasXml atlas = readAtlas(xmlFile);
+    auto texture = loader_.loadTexture(pictureOf(xmlFile));
+    for (const AtlasSubTexture& sub : atlas.subTextures)
+        addTexture(sub.name, regionOf(texture, sub, xmlFile), xmlFile);
+}
+
+TextureRegion AssetStore::loadPictureNow(std::string_view name) {
+    for (const fs::path& folder : queue_) {
+        std::error_code error;
+        const fs::path lone = folder / (std::string(name) + ".png");
+        if (fs::exists(lone, error) && !fs::exists(fs::path(lone).replace_extension(".xml"), error)) {
+            auto texture = loader_.loadTexture(lone);
+            return {texture, 0, 0, texture->width(), texture->height()};
+        }
+        if (!fs::is_directory(folder, error)) continue;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().extension() != ".xml" || !fs::exists(pictureOf(entry.path()), error)) continue;
+            const TextureAtlasXml atlas = readAtlas(entry.path());
+            if (const AtlasSubTexture* sub = atlas.find(name)) {
+                return regionOf(loader_.loadTexture(pictureOf(entry.path())), *sub, entry.path());
+            }
+        }
+    }
+    throw AssetError(std::string(name), "no such picture in the asset folders");
 }
 
 void AssetStore::addTexture(const std::string& name, TextureRegion region, const fs::path& file) {

@@ -41,6 +41,10 @@ public:
     void loadQueueNow(const Progress& onProgress = {});
     [[nodiscard]] bool isLoading() const { return loading_ != nullptr; }
 
+    // One picture from the queued folders at once, for what shows before they have loaded (the
+    // progress bar's logo); the store does not keep it. Throws AssetError when no folder has it.
+    [[nodiscard]] TextureRegion loadPictureNow(std::string_view name);
+
     // Lookups throw AssetError with the name when there is no such asset.
     [[nodiscard]] const TextureRegion& getTexture(std::string_view name) const;
     // Animation frames: every texture whose name starts with `prefix`, sorted by name.

@@ -1,9 +1,7 @@
 #include "engine/sdl/SdlMainLoop.h"
 
 #include "engine/core/StageViewport.h"
-#include "engine/display/DisplayObject.h"
-#include "engine/input/BackKey.h"
-#include "engine/input/TouchProcessor.h"
+#include "engine/screens/Stage.h"
 #include "engine/sdl/SdlScreen.h"
 #include "engine/time/FrameLoop.h"
 
@@ -42,13 +40,6 @@ SdlMainLoop::SdlMainLoop(SdlScreen& screen, engine::FrameLoop& frames)
     SDL_DisableScreenSaver();  // a player watching a sequence touches nothing for a while
 }
 
-void SdlMainLoop::setStage(engine::DisplayObject* root, engine::TouchProcessor* touches,
-                           engine::BackKeyDispatcher* backKey) {
-    root_ = root;
-    touches_ = touches;
-    backKey_ = backKey;
-}
-
 void SdlMainLoop::addPoller(std::function<void()> poller) { pollers_.push_back(std::move(poller)); }
 
 void SdlMainLoop::step() {
@@ -83,22 +74,23 @@ PixelImage SdlMainLoop::screenshot() {
 
 void SdlMainLoop::draw() {
     auto& device = screen_.device();
-    if (root_ != nullptr) {
-        renderer_.render(*root_, viewportOf(screen_), window_.backgroundColor());
+    const engine::StageViewport viewport = viewportOf(screen_);
+    if (stage_ != nullptr) {
+        renderer_.render(*stage_, viewport, stage_->color());
     } else {
         device.beginFrame(window_.backgroundColor());
         device.endFrame();
     }
-    window_.drawOverlay(overlay_);
+    window_.drawOverlay(overlay_, viewport);
 }
 
 void SdlMainLoop::pointer(int id, engine::TouchPhase phase, engine::Point stage) {
-    if (touches_ != nullptr) touches_->onPointer(id, phase, stage.x, stage.y);
+    if (stage_ != nullptr) stage_->touches().onPointer(id, phase, stage.x, stage.y);
 }
 
 void SdlMainLoop::backKey() {
     // Nobody swallowed it: the platform's own handling, which leaves the game.
-    if (backKey_ == nullptr || !backKey_->dispatch()) running_ = false;
+    if (stage_ == nullptr || !stage_->backKey().dispatch()) running_ = false;
 }
 
 void SdlMainLoop::activation(bool active) {
@@ -108,7 +100,7 @@ void SdlMainLoop::activation(bool active) {
         frames_.juggler().start();
     } else {
         frames_.juggler().stop();
-        if (touches_ != nullptr) touches_->cancelAll();
+        if (stage_ != nullptr) stage_->touches().cancelAll();
     }
 }
 

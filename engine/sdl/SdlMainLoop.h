@@ -10,10 +10,8 @@
 #include <vector>
 
 namespace veltrino::engine {
-class BackKeyDispatcher;
-class DisplayObject;
 class FrameLoop;
-class TouchProcessor;
+class Stage;
 }  // namespace veltrino::engine
 
 namespace veltrino::sdl {
@@ -30,9 +28,8 @@ public:
     [[nodiscard]] SdlNativeWindow& window() { return window_; }
     [[nodiscard]] SdlEventTranslator& events() { return events_; }
 
-    // The display tree drawn each frame and where its touches and back key go; null parts are skipped.
-    void setStage(engine::DisplayObject* root, engine::TouchProcessor* touches,
-                  engine::BackKeyDispatcher* backKey);
+    // The display tree drawn each frame, which gets the touches and the back key; null draws the bars only.
+    void setStage(engine::Stage* stage) { stage_ = stage; }
     // Runs every iteration before the timers, for clients that poll (HTTP).
     void addPoller(std::function<void()> poller);
 
@@ -59,9 +56,7 @@ private:
     SdlNativeWindow window_;
     engine::Renderer renderer_;
     engine::Painter overlay_;
-    engine::DisplayObject* root_ = nullptr;
-    engine::TouchProcessor* touches_ = nullptr;
-    engine::BackKeyDispatcher* backKey_ = nullptr;
+    engine::Stage* stage_ = nullptr;
     std::vector<std::function<void()>> pollers_;
     bool running_ = true;
     bool active_ = true;

@@ -1,5 +1,6 @@
 #include "engine/sdl/SdlNativeWindow.h"
 
+#include "engine/core/StageViewport.h"
 #include "engine/render/Painter.h"
 #include "engine/sdl/SdlEventTranslator.h"
 #include "engine/sdl/SdlScreen.h"
@@ -34,10 +35,30 @@ std::string SdlNativeWindow::clipboardText() const {
 
 void SdlNativeWindow::setClipboardText(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
 
-void SdlNativeWindow::drawOverlay(engine::Painter& painter) const {
-    if (!splash_) return;
+void SdlNativeWindow::drawOverlay(engine::Painter& painter, const engine::StageViewport& viewport) const {
+    const auto w = static_cast<float>(width());
+    const auto h = static_cast<float>(height());
+    const engine::Rect bars[] = {
+        {0.f, 0.f, viewport.boxX, h},
+        {viewport.boxX + viewport.boxWidth, 0.f, w - viewport.boxX - viewport.boxWidth, h},
+        {0.f, 0.f, w, viewport.boxY},
+        {0.f, viewport.boxY + viewport.boxHeight, w, h - viewport.boxY - viewport.boxHeight},
+    };
+    const engine::Color color = engine::Color::fromRgb(background_);
     painter.begin(engine::Matrix{});
-    painter.drawRegion(splash_->picture, splash_->box, engine::Color{}, engine::BlendMode::Normal);
+    for (const engine::Rect& bar : bars) {
+        if (bar.isEmpty()) continue;
+        const engine::Vertex corners[] = {
+            {bar.x, bar.y, color.r, color.g, color.b, 255, 0.f, 0.f},
+            {bar.right(), bar.y, color.r, color.g, color.b, 255, 0.f, 0.f},
+            {bar.right(), bar.bottom(), color.r, color.g, color.b, 255, 0.f, 0.f},
+            {bar.x, bar.bottom(), color.r, color.g, color.b, 255, 0.f, 0.f},
+        };
+        constexpr int indices[] = {0, 1, 2, 0, 2, 3};
+        painter.drawTriangles(nullptr, corners, indices, engine::BlendMode::Normal);
+    }
+    if (splash_)
+        painter.drawRegion(splash_->picture, splash_->box, engine::Color{}, engine::BlendMode::Normal);
     painter.end();
 }
 

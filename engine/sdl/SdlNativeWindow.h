@@ -6,7 +6,8 @@
 
 namespace veltrino::engine {
 class Painter;
-}
+struct StageViewport;
+}  // namespace veltrino::engine
 
 namespace veltrino::sdl {
 
@@ -29,8 +30,9 @@ public:
     [[nodiscard]] std::string clipboardText() const override;
     void setClipboardText(const std::string& text) override;
 
-    // Draws what lies over the stage; the painter maps window pixels to output pixels.
-    void drawOverlay(engine::Painter& painter) const;
+    // Draws what lies over the stage: the bars beside the fitted box in this window's colour (which
+    // also hides anything sliding past the stage's edges), then the splash.
+    void drawOverlay(engine::Painter& painter, const engine::StageViewport& viewport) const;
 
 private:
     struct Splash {

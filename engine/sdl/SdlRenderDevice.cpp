@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -38,7 +40,10 @@ SDL_BlendMode toSdl(engine::BlendMode blend) {
 }  // namespace
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer)
-    : renderer_(renderer), alive_(std::make_shared<bool>(true)) {}
+    : renderer_(renderer), alive_(std::make_shared<bool>(true)) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlRenderDevice::~SdlRenderDevice() = default;
 
@@ -76,6 +81,11 @@ void SdlRenderDevice::drawTriangles(const engine::Texture* texture, std::span<co
     }
     SDL_Texture* sdlTexture = static_cast<const SdlTexture*>(texture)->texture();
     SDL_SetTextureBlendMode(sdlTexture, toSdl(blend));
+    if (software_) {
+        const std::size_t copied = copyRects(sdlTexture, *texture, vertices, indices);
+        indices = indices.subspan(copied);
+        if (indices.empty()) return;
+    }
     constexpr int stride = sizeof(engine::Vertex);
     const auto* base = reinterpret_cast<const std::byte*>(vertices.data());
     // The vertex's r, g, b, a bytes are laid out as an SDL_Color.
@@ -84,6 +94,45 @@ void SdlRenderDevice::drawTriangles(const engine::Texture* texture, std::span<co
     SDL_RenderGeometryRaw(renderer_, sdlTexture, &vertices.front().x, stride, colors, stride, uvs, stride,
                           static_cast<int>(vertices.size()), indices.empty() ? nullptr : indices.data(),
                           static_cast<int>(indices.size()), static_cast<int>(sizeof(int)));
+}
+
+std::size_t SdlRenderDevice::copyRects(SDL_Texture* texture, const engine::Texture& size,
+                                       std::span<const engine::Vertex> vertices,
+                                       std::span<const int> indices) {
+    const auto tw = static_cast<float>(size.width());
+    const auto th = static_cast<float>(size.height());
+    std::size_t done = 0;
+    for (; done + 6 <= indices.size(); done += 6) {
+        // A quad in the painter's order (top left, top right, bottom left, bottom right), upright,
+        // unflipped and of one colour; anything else goes on as triangles.
+        const auto base = static_cast<std::size_t>(indices[done]);
+        const int* q = &indices[done];
+        if (base + 4 > vertices.size() || q[1] != q[0] + 1 || q[2] != q[0] + 2 || q[3] != q[0] + 1 ||
+            q[4] != q[0] + 3 || q[5] != q[0] + 2) {
+            break;
+        }
+        const engine::Vertex& tl = vertices[base];
+        const engine::Vertex& tr = vertices[base + 1];
+        const engine::Vertex& bl = vertices[base + 2];
+        const engine::Vertex& br = vertices[base + 3];
+        const auto sameColour = [&](const engine::Vertex& v) {
+            return v.r == tl.r && v.g == tl.g && v.b == tl.b && v.a == tl.a;
+        };
+        if (tl.y != tr.y || bl.y != br.y || tl.x != bl.x || tr.x != br.x || tr.x <= tl.x || bl.y <= tl.y ||
+            tl.v != tr.v || bl.v != br.v || tl.u != bl.u || tr.u != br.u || tr.u < tl.u || bl.v < tl.v ||
+            !sameColour(tr) || !sameColour(bl) || !sameColour(br)) {
+            break;
+        }
+        const SDL_Rect source{static_cast<int>(std::lround(tl.u * tw)),
+                              static_cast<int>(std::lround(tl.v * th)),
+                              std::max(1, static_cast<int>(std::lround((tr.u - tl.u) * tw))),
+                              std::max(1, static_cast<int>(std::lround((bl.v - tl.v) * th)))};
+        const SDL_FRect target{tl.x, tl.y, tr.x - tl.x, bl.y - tl.y};
+        SDL_SetTextureColorMod(texture, tl.r, tl.g, tl.b);
+        SDL_SetTextureAlphaMod(texture, tl.a);
+        SDL_RenderCopyF(renderer_, texture, &source, &target);
+    }
+    return done;
 }
 
 void SdlRenderDevice::endFrame() { SDL_RenderFlush(renderer_); }

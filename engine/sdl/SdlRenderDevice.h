@@ -5,6 +5,7 @@
 #include <memory>
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace veltrino::sdl {
 
@@ -28,10 +29,16 @@ public:
     [[nodiscard]] SDL_Renderer* renderer() const { return renderer_; }
 
 private:
+    // SDL's software rasteriser faults on some textured triangles drawn at exactly the texture's size,
+    // so there upright quads are copied as rects (blits it handles well); returns the indices used up.
+    std::size_t copyRects(SDL_Texture* texture, const engine::Texture& size,
+                          std::span<const engine::Vertex> vertices, std::span<const int> indices);
+
     SDL_Renderer* renderer_;
     // Textures may outlive the renderer (an asset store released late); they check this first.
     std::shared_ptr<bool> alive_;
     std::shared_ptr<engine::Texture> white_;
+    bool software_ = false;
 };
 
 }  // namespace veltrino::sdl

@@ -1,8 +1,6 @@
 #include "engine/display/Quad.h"
-#include "engine/display/Sprite.h"
-#include "engine/input/BackKey.h"
 #include "engine/input/TouchEvent.h"
-#include "engine/input/TouchProcessor.h"
+#include "engine/screens/Stage.h"
 #include "engine/sdl/SdlContext.h"
 #include "engine/sdl/SdlMainLoop.h"
 #include "engine/sdl/SdlScreen.h"
@@ -30,8 +28,8 @@ protected:
         connection = board->addTouchListener([this](engine::TouchEvent& e) {
             touches.push_back({e.id(), e.phase(), e.global()});
         });
-        root.addChild(board);
-        loop.setStage(&root, &touchProcessor, &backKeys);
+        stage.screenLayer().addChild(board);
+        loop.setStage(&stage);
         loop.window().setBackgroundColor(0xEFEFEF);
     }
     void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); }
@@ -53,9 +51,7 @@ protected:
     engine::ManualClock clock;
     engine::FrameLoop frames{clock};
     SdlMainLoop loop{*screen, frames};
-    engine::Sprite root;
-    engine::TouchProcessor touchProcessor{root};
-    engine::BackKeyDispatcher backKeys;
+    engine::Stage stage;
     engine::Connection connection;
     std::vector<Seen> touches;
 };
@@ -125,7 +121,7 @@ TEST_F(MainLoop, AnUnswallowedBackKeyLeavesTheGame) {
     escape.key.keysym.sym = SDLK_ESCAPE;
     int heard = 0;
     {
-        const engine::ScopedConnection swallow(backKeys.listen(engine::BackKeyTier::Screen, [&] {
+        const engine::ScopedConnection swallow(stage.backKey().listen(engine::BackKeyTier::Screen, [&] {
             ++heard;
             return true;
         }));
@@ -156,10 +152,13 @@ TEST_F(MainLoop, ScreenshotsShowTheBarsTheStageAndTheSplashAbove) {
     EXPECT_EQ(image.at(inside, 450)[0], 255);
     EXPECT_EQ(image.at(barX, 450)[0], 0xEF) << "the splash covers exactly the fitted box";
 
+    // An effect changes the window's colour and the stage's: the bars show one, the box the other.
     loop.window().removeSplash();
+    stage.screenLayer().removeChildren();
     loop.window().setBackgroundColor(0x000000);
+    stage.setColor(0xFFFFFF);
     image = loop.screenshot();
-    EXPECT_EQ(image.at(inside, 450)[2], 0xCC);
+    EXPECT_EQ(image.at(inside, 450)[0], 0xFF);
     EXPECT_EQ(image.at(barX, 450)[0], 0x00);
 }
 

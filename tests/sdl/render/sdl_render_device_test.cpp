@@ -6,11 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <vector>
 
 namespace veltrino::sdl {
@@ -31,15 +31,16 @@ struct Rgb {
         std::abs(p[2] - want.b) <= tolerance) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(p[0]) << "," << int(p[1])
-                                         << "," << int(p[2]) << ", wanted " << want.r << "," << want.g << ","
-                                         << want.b;
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << ", " << y << ") is " << int(p[0]) << "," << int(p[1]) << "," << int(p[2])
+           << ", wanted " << want.r << "," << want.g << "," << want.b;
 }
 
 // Two triangles covering (x0, y0)-(x1, y1), one colour, texture coordinates over the whole texture.
 std::array<Vertex, 4> quad(float x0, float y0, float x1, float y1, std::array<std::uint8_t, 4> c) {
-    return {Vertex{x0, y0, c[0], c[1], c[2], c[3], 0.f, 0.f}, Vertex{x1, y0, c[0], c[1], c[2], c[3], 1.f, 0.f},
-            Vertex{x1, y1, c[0], c[1], c[2], c[3], 1.f, 1.f}, Vertex{x0, y1, c[0], c[1], c[2], c[3], 0.f, 1.f}};
+    return {
+        Vertex{x0, y0, c[0], c[1], c[2], c[3], 0.f, 0.f}, Vertex{x1, y0, c[0], c[1], c[2], c[3], 1.f, 0.f},
+        Vertex{x1, y1, c[0], c[1], c[2], c[3], 1.f, 1.f}, Vertex{x0, y1, c[0], c[1], c[2], c[3], 0.f, 1.f}};
 }
 constexpr std::array<int, 6> kQuadIndices{0, 1, 2, 0, 2, 3};
 
@@ -91,6 +92,21 @@ TEST_F(OffscreenDevice, TexturesAreStraightAlphaModulatedByVertexColour) {
     EXPECT_TRUE(near(image, 60, 24, {128, 64, 0}, 4));
 }
 
+TEST_F(OffscreenDevice, LargeTexturesDrawEdgeToEdge) {
+    // A splash-sized picture stretched over the whole output: texture coordinates reach exactly 1.
+    const int w = 760, h = 1180;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4, 0);
+    for (std::size_t i = 0; i < pixels.size(); i += 4) pixels[i] = pixels[i + 3] = 255;
+    const auto texture = device.createTexture(w, h, pixels.data());
+    device.beginFrame(0x000000);
+    const auto whole = quad(0, 0, 64, 48, {255, 255, 255, 255});
+    device.drawTriangles(texture.get(), whole, kQuadIndices, BlendMode::Normal);
+    device.endFrame();
+    const PixelImage image = readPixels(screen->device().renderer());
+    EXPECT_TRUE(near(image, 0, 0, {255, 0, 0}));
+    EXPECT_TRUE(near(image, 63, 47, {255, 0, 0}));
+}
+
 TEST_F(OffscreenDevice, TexturesOutlivingTheScreenAreHarmless) {
     const std::array<std::uint8_t, 4> pixel{1, 2, 3, 4};
     const auto texture = device.createTexture(1, 1, pixel.data());
@@ -104,7 +120,8 @@ TEST_F(OffscreenDevice, ScreenshotsRoundTripThroughPng) {
     device.drawTriangles(nullptr, block, kQuadIndices, BlendMode::Normal);
     device.endFrame();
     const PixelImage drawn = readPixels(screen->device().renderer());
-    const fs::path file = fs::temp_directory_path() / ("veltrino_shot_" + std::to_string(::getpid()) + ".png");
+    const fs::path file =
+        fs::temp_directory_path() / ("veltrino_shot_" + std::to_string(::getpid()) + ".png");
     savePng(drawn, file);
     const PixelImage loaded = loadPng(file);
     fs::remove(file);
@@ -115,7 +132,8 @@ TEST_F(OffscreenDevice, ScreenshotsRoundTripThroughPng) {
 
 TEST(PngFiles, MissingOrBrokenPicturesAreErrorsNamingTheFile) {
     SdlContext sdl{false};
-    const fs::path broken = fs::temp_directory_path() / ("veltrino_broken_" + std::to_string(::getpid()) + ".png");
+    const fs::path broken =
+        fs::temp_directory_path() / ("veltrino_broken_" + std::to_string(::getpid()) + ".png");
     std::ofstream(broken) << "\x89PNG but cut short";
     for (const fs::path& file : {broken, fs::path("/nonexistent/logo.png")}) {
         try {

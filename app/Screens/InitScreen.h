@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/Screens/PlaceholderScreen.h"
+
+namespace veltrino::app {
+
+class InitScreen final : public PlaceholderScreen {
+public:
+    InitScreen() : PlaceholderScreen("InitScreen") {}
+};
+
+}  // namespace veltrino::app

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/Screens/PlaceholderScreen.h"
+
+namespace veltrino::app {
+
+class StartGameFacebookFriends final : public PlaceholderScreen {
+public:
+    StartGameFacebookFriends() : PlaceholderScreen("StartGameFacebookFriends") {}
+};
+
+}  // namespace veltrino::app

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/Screens/PlaceholderScreen.h"
+
+namespace veltrino::app {
+
+class StartGameUsernames final : public PlaceholderScreen {
+public:
+    StartGameUsernames() : PlaceholderScreen("StartGameUsernames") {}
+};
+
+}  // namespace veltrino::app

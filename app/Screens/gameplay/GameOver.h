@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/Screens/PlaceholderScreen.h"
+
+namespace veltrino::app {
+
+class GameOver final : public PlaceholderScreen {
+public:
+    GameOver() : PlaceholderScreen("GameOver") {}
+};
+
+}  // namespace veltrino::app

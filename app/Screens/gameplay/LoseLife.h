@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/Screens/PlaceholderScreen.h"
+
+namespace veltrino::app {
+
+class LoseLife final : public PlaceholderScreen {
+public:
+    LoseLife() : PlaceholderScreen("LoseLife") {}
+};
+
+}  // namespace veltrino::app

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/core/StageViewport.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+namespace veltrino::engine {
+class AssetLoader;
+class AssetStore;
+class FrameLoop;
+class NativeWindow;
+class SoundPlayer;
+class Stage;
+}  // namespace veltrino::engine
+
+namespace veltrino::app {
+
+class RootClass;
+
+// The entry object: attached to the native window, it fits the stage, shows the splash, queues the
+// asset folders and creates the rendering layer with RootClass as its root.
+class Veltrino {
+public:
+    static constexpr std::uint32_t kBackgroundColor = 0xEFEFEF;
+
+    struct Platform {
+        engine::NativeWindow& window;
+        engine::AssetLoader& loader;
+        engine::SoundPlayer& sounds;
+        engine::FrameLoop& frames;
+    };
+
+    Veltrino(Platform platform, std::filesystem::path assetDir);
+    ~Veltrino();
+    Veltrino(const Veltrino&) = delete;
+    Veltrino& operator=(const Veltrino&) = delete;
+
+    // Window colour, fitted box, splash, the asset store with its queue, the stage and its root. The
+    // frame clock stays stopped until the root is started.
+    void attach();
+    // The rendering layer's report that its root exists (after it has drawn its first frame): the splash
+    // goes, the root starts with the asset store, the frame clock runs.
+    void rootCreated();
+
+    [[nodiscard]] engine::Stage& stage() { return *stage_; }
+    [[nodiscard]] RootClass& root() { return *root_; }
+    [[nodiscard]] const engine::StageViewport& fittedBox() const { return fitted_; }
+
+private:
+    Platform platform_;
+    std::filesystem::path assetDir_;
+    engine::StageViewport fitted_;
+    std::unique_ptr<engine::Stage> stage_;
+    std::shared_ptr<RootClass> root_;
+    std::unique_ptr<engine::AssetStore> pendingAssets_;
+};
+
+}  // namespace veltrino::app

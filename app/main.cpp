@@ -1,0 +1,78 @@
+// The game on the SDL backend: the one place where the game and SDL meet.
+#include "app/Veltrino.h"
+#include "app/core/Settings.h"
+#include "engine/sdl/PixelImage.h"
+#include "engine/sdl/SdlAssetLoader.h"
+#include "engine/sdl/SdlAudioDevice.h"
+#include "engine/sdl/SdlContext.h"
+#include "engine/sdl/SdlMainLoop.h"
+#include "engine/sdl/SdlScreen.h"
+#include "engine/sdl/SdlSoundPlayer.h"
+#include "engine/time/Clock.h"
+#include "engine/time/FrameLoop.h"
+
+#include <SDL.h>
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+
+namespace {
+
+using namespace veltrino;
+
+constexpr int kWindowWidth = 540;
+constexpr int kWindowHeight = 888;
+
+std::filesystem::path binaryDir() {
+    char* base = SDL_GetBasePath();
+    std::filesystem::path dir = base != nullptr ? base : "";
+    SDL_free(base);
+    return dir;
+}
+
+int run(const app::Settings& settings) {
+    const std::filesystem::path assetDir =
+        app::findAssetFolder(settings.assetsDir, binaryDir(), VELTRINO_ASSET_DIR);
+
+    sdl::SdlContext context(!settings.offscreen);
+    // Offscreen draws the design box at one pixel per unit.
+    auto screen = settings.offscreen || !context.hasDisplay()
+                      ? sdl::SdlScreen::offscreen(static_cast<int>(engine::kDesignWidth),
+                                                  static_cast<int>(engine::kDesignHeight))
+                      : sdl::SdlScreen::window("Veltrino", kWindowWidth, kWindowHeight);
+    sdl::SdlAudioDevice audio;
+    sdl::SdlSoundPlayer sounds;
+    sdl::SdlAssetLoader loader(screen->device(), sounds);
+    engine::SystemClock clock;
+    engine::FrameLoop frames(clock);
+    sdl::SdlMainLoop loop(*screen, frames);
+
+    app::Veltrino game({loop.window(), loader, sounds, frames}, assetDir);
+    game.attach();
+    loop.setStage(&game.stage());
+    loop.step();  // the first frame, with the splash
+    game.rootCreated();
+
+    if (!settings.screenshotFile.empty()) {
+        frames.timers().start(settings.screenshotAt, [&] {
+            sdl::savePng(loop.screenshot(), settings.screenshotFile);
+            loop.quit();
+        });
+    }
+    loop.run();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const app::CommandLine commandLine = app::parseCommandLine({argv, argv + argc});
+    if (!commandLine.settings) return commandLine.exitCode;
+    try {
+        return run(*commandLine.settings);
+    } catch (const std::exception& error) {
+        std::cerr << "veltrino: " << error.what() << '\n';
+        return 1;
+    }
+}
