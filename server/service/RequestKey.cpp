@@ -7,12 +7,16 @@ namespace veltrino::server {
 
 std::string requestKey(std::string_view method, std::int64_t sessionUid,
                        const std::vector<amf::Value>& args) {
-    // Method and uid end in a NUL so that no shift of bytes between the parts gives the same input.
-    std::string input(method);
-    input += '\0';
-    input += std::to_string(sessionUid);
-    input += '\0';
-    input += toStoredBytes(amf::Value(amf::Array(args)));
+    // Every part carries its length, so no shift of bytes between parts gives the same input.
+    std::string input;
+    const auto append = [&input](std::string_view part) {
+        input += std::to_string(part.size());
+        input += ':';
+        input += part;
+    };
+    append(method);
+    append(std::to_string(sessionUid));
+    for (const amf::Value& arg : args) append(toStoredBytes(arg));
     return hexDigest(input);
 }
 

@@ -132,6 +132,8 @@ TEST_F(GameFlowTest, ResentRequestsAnswerTheSameAndChangeNothing) {
     const auto afterTurn = snapshot();
     EXPECT_EQ(call(bob, "updateGame2", turn).body, amf::Value(true));  // not refused as "not your turn"
     EXPECT_EQ(snapshot(), afterTurn);
+    // Another turn is not a resend: it is refused as out of turn.
+    EXPECT_THROW(call(bob, "updateGame2", turnArgs(id, bob, alice, beats(3))), Fault);
 
     const std::vector<amf::Value> over = {id, "alice", bob, alice, 0, 3, false};
     call(alice, "gameOver2", over);
