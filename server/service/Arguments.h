@@ -28,7 +28,7 @@ public:
     // Text; null or undefined reads as empty, as an absent text travels as null.
     std::string text(std::size_t index, std::string_view name) const;
     bool flag(std::size_t index, std::string_view name) const;
-    // A dense list, returned as it came.
+    // A list, returned exactly as it came.
     const amf::Value& list(std::size_t index, std::string_view name) const;
     // A list of texts; null reads as empty.
     std::vector<std::string> textList(std::size_t index, std::string_view name) const;

@@ -170,6 +170,15 @@ TEST_F(GameFlowTest, NotificationsGoToTheOpponentsRegisteredDevices) {
     EXPECT_TRUE(pushes[0].development);
 }
 
+TEST_F(GameFlowTest, AnUndeliverableNotificationDoesNotUndoTheTurn) {
+    const auto alice = signUp("alice");
+    const auto bob = signUp("bob");
+    const auto id = createGameByUsername(alice, "bob");
+    push.failDeliveries(true);
+    EXPECT_EQ(call(bob, "updateGame2", turnArgs(id, bob, alice, beats(2))).body, amf::Value(true));
+    EXPECT_EQ(onlyGame(alice)["lastTurnById"], amf::Value(bob));
+}
+
 TEST_F(GameFlowTest, EveryAcknowledgedWriteSurvivesARestart) {
     const auto alice = facebookSignIn("fb-1", "alice");
     const auto bob = signUp("bob");
