@@ -44,6 +44,13 @@ std::array<Vertex, 4> quad(float x0, float y0, float x1, float y1, std::array<st
 }
 constexpr std::array<int, 6> kQuadIndices{0, 1, 2, 0, 2, 3};
 
+// The same rect the way the painter emits images: top left, top right, bottom left, bottom right.
+std::array<Vertex, 4> painterQuad(float x0, float y0, float x1, float y1, std::array<std::uint8_t, 4> c) {
+    const auto q = quad(x0, y0, x1, y1, c);
+    return {q[0], q[1], q[3], q[2]};
+}
+constexpr std::array<int, 6> kPainterIndices{0, 1, 2, 1, 3, 2};
+
 class OffscreenDevice : public ::testing::Test {
 protected:
     SdlContext sdl{false};
@@ -92,19 +99,24 @@ TEST_F(OffscreenDevice, TexturesAreStraightAlphaModulatedByVertexColour) {
     EXPECT_TRUE(near(image, 60, 24, {128, 64, 0}, 4));
 }
 
-TEST_F(OffscreenDevice, LargeTexturesDrawEdgeToEdge) {
-    // A splash-sized picture stretched over the whole output: texture coordinates reach exactly 1.
+TEST(SoftwareSurface, PicturesDrawnAtTheirOwnSizeEdgeToEdge) {
+    // A splash over the whole design-sized output: one texel per pixel, coordinates reaching exactly
+    // 1 (SDL's software triangles fault here; the device must not).
+    SdlContext sdl{false};
     const int w = 760, h = 1180;
+    auto screen = SdlScreen::offscreen(w, h);
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4, 0);
     for (std::size_t i = 0; i < pixels.size(); i += 4) pixels[i] = pixels[i + 3] = 255;
+    auto& device = screen->device();
     const auto texture = device.createTexture(w, h, pixels.data());
     device.beginFrame(0x000000);
-    const auto whole = quad(0, 0, 64, 48, {255, 255, 255, 255});
-    device.drawTriangles(texture.get(), whole, kQuadIndices, BlendMode::Normal);
+    const auto whole = painterQuad(0, 0, static_cast<float>(w), static_cast<float>(h), {255, 255, 255, 128});
+    device.drawTriangles(texture.get(), whole, kPainterIndices, BlendMode::Add);
     device.endFrame();
-    const PixelImage image = readPixels(screen->device().renderer());
-    EXPECT_TRUE(near(image, 0, 0, {255, 0, 0}));
-    EXPECT_TRUE(near(image, 63, 47, {255, 0, 0}));
+    const PixelImage image = readPixels(device.renderer());
+    // Half of the red added to black, by vertex alpha and additive blending as on the triangle path.
+    EXPECT_TRUE(near(image, 0, 0, {128, 0, 0}, 2));
+    EXPECT_TRUE(near(image, w - 1, h - 1, {128, 0, 0}, 2));
 }
 
 TEST_F(OffscreenDevice, TexturesOutlivingTheScreenAreHarmless) {

@@ -1,0 +1,201 @@
+#include "app/Veltrino.h"
+#include "app/core/ProgressBar.h"
+#include "app/core/RootClass.h"
+#include "engine/display/Quad.h"
+#include "engine/screens/ScreenNavigator.h"
+#include "engine/screens/Stage.h"
+#include "engine/sdl/PixelImage.h"
+#include "engine/sdl/SdlAssetLoader.h"
+#include "engine/sdl/SdlAudioDevice.h"
+#include "engine/sdl/SdlContext.h"
+#include "engine/sdl/SdlMainLoop.h"
+#include "engine/sdl/SdlScreen.h"
+#include "engine/sdl/SdlSoundPlayer.h"
+#include "engine/time/Clock.h"
+#include "engine/time/FrameLoop.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace veltrino::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct QuietAudio {
+    QuietAudio() { ::setenv("SDL_AUDIODRIVER", "dummy", 1); }
+};
+
+// The real game on the offscreen surface with the built assets, driven frame by frame by a manual clock.
+// The surface is the design box at one pixel per unit, so the fitted box fills it.
+class Startup : public ::testing::Test {
+protected:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    void frame(double seconds = kFrame) {
+        clock.advance(seconds);
+        loop.step();
+    }
+    // Whole frames, then a shorter one for the rest, so the clock moves by exactly `seconds`.
+    void frames(double seconds) {
+        const auto whole = static_cast<int>(seconds / kFrame + 1e-9);
+        for (int i = 0; i < whole; ++i) frame();
+        if (const double rest = seconds - whole * kFrame; rest > 1e-9) frame(rest);
+    }
+    void boot() {
+        game.attach();
+        loop.setStage(&game.stage());
+        loop.step();
+        game.rootCreated();
+    }
+
+    QuietAudio quiet;
+    sdl::SdlContext sdl{false};
+    std::unique_ptr<sdl::SdlScreen> screen = sdl::SdlScreen::offscreen(760, 1180);
+    sdl::SdlAudioDevice audio;
+    sdl::SdlSoundPlayer sounds;
+    sdl::SdlAssetLoader loader{screen->device(), sounds};
+    engine::ManualClock clock;
+    engine::FrameLoop frameLoop{clock};
+    sdl::SdlMainLoop loop{*screen, frameLoop};
+    Veltrino game{{loop.window(), loader, sounds, frameLoop}, VELTRINO_ASSET_DIR};
+};
+
+// Share of pixels whose RGB differs from `expected` by more than `tolerance` on any channel.
+double differingShare(const sdl::PixelImage& image, int x0, int y0, int x1, int y1,
+                      const std::function<std::array<int, 3>(int, int)>& expected, int tolerance) {
+    long differing = 0;
+    long total = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t* p = image.at(x, y);
+            const auto want = expected(x, y);
+            bool off = false;
+            for (int c = 0; c < 3; ++c) off = off || std::abs(p[c] - want[c]) > tolerance;
+            differing += off ? 1 : 0;
+            ++total;
+        }
+    }
+    return static_cast<double>(differing) / static_cast<double>(total);
+}
+
+std::function<std::array<int, 3>(int, int)> plain(std::uint32_t rgb) {
+    return [rgb](int, int) {
+        return std::array<int, 3>{int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF)};
+    };
+}
+
+TEST_F(Startup, StepsRunInOrderAndTheScreensWaitForTheEndOfLoading) {
+    game.attach();
+    loop.setStage(&game.stage());
+    EXPECT_EQ(loop.window().backgroundColor(), 0xEFEFEFu);
+    const engine::StageViewport& box = game.fittedBox();
+    EXPECT_FLOAT_EQ(box.boxWidth, 760.f);
+    EXPECT_FLOAT_EQ(box.boxHeight, 1180.f);
+    EXPECT_TRUE(loop.window().hasSplash());
+    EXPECT_FALSE(frameLoop.juggler().isRunning()) << "the frame clock starts with the root";
+
+    // The splash covers exactly the fitted box: the first frame is the splash picture itself, up to
+    // the rounding of the software blit.
+    loop.step();
+    const sdl::PixelImage splashFrame = loop.screenshot();
+    const sdl::PixelImage splash = sdl::loadPng(fs::path(VELTRINO_ASSET_DIR) / "textures" / "splash.png");
+    ASSERT_EQ(splash.width, 760);
+    const auto splashPixel = [&](int x, int y) {
+        const std::uint8_t* p = splash.at(x, y);
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    EXPECT_LT(differingShare(splashFrame, 0, 0, 760, 1180, splashPixel, 3), 0.001);
+
+    game.rootCreated();
+    EXPECT_FALSE(loop.window().hasSplash());
+    EXPECT_TRUE(frameLoop.juggler().isRunning());
+    ASSERT_NE(RootClass::RobotoRegularFont(), nullptr);
+    ASSERT_NE(RootClass::RobotoBoldFont(), nullptr);
+    const ProgressBar* bar = game.root().progressBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->x(), (720.f - 175.f) / 2.f);
+    EXPECT_FLOAT_EQ(bar->y(), 0.85f * 1184.f);
+    EXPECT_EQ(bar->ratio(), 0.0);
+    ASSERT_NE(bar->logo(), nullptr);
+
+    // Stray reports are clamped on the bar and start nothing.
+    game.root().loadingProgressCallback(1.2);
+    EXPECT_EQ(bar->ratio(), 1.0);
+    game.root().loadingProgressCallback(-0.5);
+    EXPECT_EQ(bar->ratio(), 0.0);
+    EXPECT_EQ(bar->bar().scaleX(), 0.f);
+
+    double lastRatio = 0.0;
+    int loadingFrames = 0;
+    while (RootClass::assets().isLoading()) {
+        frame();
+        ASSERT_GE(bar->ratio(), lastRatio) << "progress only grows";
+        lastRatio = bar->ratio();
+        ASSERT_LT(++loadingFrames, 600) << "loading never ended";
+    }
+    EXPECT_GT(loadingFrames, 1) << "loading spreads over frames, so the bar moves";
+    EXPECT_EQ(bar->ratio(), 1.0);
+    EXPECT_EQ(game.root().navigator(), nullptr);
+
+    // 0.15 s on the frame clock after the report of exactly 1.
+    frames(0.14);
+    EXPECT_EQ(game.root().navigator(), nullptr);
+    EXPECT_NE(game.root().progressBar(), nullptr);
+    frames(0.011);
+    ASSERT_NE(game.root().navigator(), nullptr);
+    EXPECT_EQ(game.root().progressBar(), nullptr);
+    EXPECT_EQ(game.stage().overlayLayer().numChildren(), 0u) << "the logo went with the bar";
+    EXPECT_EQ(game.root().navigator()->activeScreenName(), "InitScreen");
+    EXPECT_THAT(game.root().navigator()->history(), ::testing::ElementsAre("InitScreen"));
+}
+
+TEST_F(Startup, EveryScreenIsRegisteredAndThePexDescriptionsAreLoaded) {
+    boot();
+    while (RootClass::assets().isLoading()) frame();
+    frames(0.2);
+    engine::ScreenNavigator* navigator = game.root().navigator();
+    ASSERT_NE(navigator, nullptr);
+    for (std::string_view name :
+         {RootClass::screen_InitScreen, RootClass::screen_IndexScreen, RootClass::screen_SettingsScreen,
+          RootClass::screen_CoinsScreen, RootClass::screen_Prepare, RootClass::screen_GameBoard,
+          RootClass::screen_CompleteTurn, RootClass::screen_LoseLife, RootClass::screen_GameOver,
+          RootClass::screen_AdvanceStage, RootClass::screen_StartGameFacebookFriends,
+          RootClass::screen_EmailCreateOrLogin, RootClass::screen_ChooseOpponent,
+          RootClass::screen_StartGameUsernames, RootClass::screen_HelpScreen}) {
+        EXPECT_TRUE(navigator->hasScreen(name)) << name;
+    }
+    for (const std::string* pex :
+         {&RootClass::selectedItemPexXML(), &RootClass::buttonGlowPexXML(), &RootClass::slidePexXML(),
+          &RootClass::coinExplosionPexXML(), &RootClass::flameButtonGlowPexXML()}) {
+        EXPECT_THAT(*pex, ::testing::HasSubstr("particleEmitterConfig"));
+    }
+    EXPECT_TRUE(RootClass::assets().hasTexture("logo"));
+    EXPECT_FALSE(RootClass::assets().getTextures("buttonGlow").empty());
+    EXPECT_TRUE(sounds.hasSound("click"));
+}
+
+TEST_F(Startup, TheScreenshotOfInitScreenShowsItsNameOnThePlainBackground) {
+    boot();
+    while (RootClass::assets().isLoading()) frame();
+    frames(0.2 + 1.0);  // the pause, then past any slide
+    const sdl::PixelImage shot = loop.screenshot();
+    sdl::savePng(shot, fs::path(VELTRINO_TEST_OUTPUT_DIR) / "initscreen.png");
+
+    // The name sits in a band around the middle; everything else (where the logo and the bar were) is
+    // the plain background. Tolerance 2: the software renderer's blending rounds by a level or so.
+    const int bandTop = 1180 / 2 - 60;
+    const int bandBottom = 1180 / 2 + 60;
+    EXPECT_LT(differingShare(shot, 0, 0, 760, bandTop, plain(0xEFEFEF), 2), 0.0001);
+    EXPECT_LT(differingShare(shot, 0, bandBottom, 760, 1180, plain(0xEFEFEF), 2), 0.0001);
+    // The title's dark glyphs: a fair share of the band's middle, not a blank screen.
+    const double inked = differingShare(shot, 180, bandTop, 580, bandBottom, plain(0xEFEFEF), 60);
+    EXPECT_GT(inked, 0.05);
+    EXPECT_LT(inked, 0.6);
+}
+
+}  // namespace
+}  // namespace veltrino::app
