@@ -5,7 +5,6 @@
 #include <string>
 
 #include "protocol/amf/Amf0Markers.h"
-#include "protocol/amf/Codec.h"
 
 namespace veltrino::amf {
 
@@ -13,6 +12,15 @@ void Amf0Writer::writeAmf3(const Value& value) {
     out_.u8(amf0::kSwitchToAmf3);
     if (!amf3_) amf3_.emplace(out_);
     amf3_->write(value);
+}
+
+void Amf0Writer::writeArguments(const std::vector<Value>& arguments) {
+    if (arguments.size() > std::numeric_limits<std::uint32_t>::max())
+        throw std::invalid_argument("too many arguments");
+    const ByteWriter::Nesting nesting(out_);
+    out_.u8(amf0::kStrictArray);
+    out_.u32(static_cast<std::uint32_t>(arguments.size()));
+    for (const Value& argument : arguments) writeAmf3(argument);
 }
 
 void Amf0Writer::shortText(const std::string& text) {
@@ -93,8 +101,7 @@ void Amf0Writer::write(const Value& value) {
             break;
     }
     if (reference(value.identity())) return;
-    if (depth_ >= kMaxDepth) throw std::invalid_argument("value nested deeper than the codec's depth limit");
-    ++depth_;
+    const ByteWriter::Nesting nesting(out_);
     if (value.isObject()) {
         const Object& object = value.asObject();
         if (object.anonymous()) {
@@ -122,7 +129,6 @@ void Amf0Writer::write(const Value& value) {
             fields(indexed, array.associative);
         }
     }
-    --depth_;
 }
 
 }  // namespace veltrino::amf

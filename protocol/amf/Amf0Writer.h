@@ -21,6 +21,8 @@ public:
     void write(const Value& value);
     // 0x11 and one AMF3 value, with this writer's AMF3 tables.
     void writeAmf3(const Value& value);
+    // A call's arguments: a strict array of AMF3 values sharing this writer's AMF3 tables.
+    void writeArguments(const std::vector<Value>& arguments);
 
 private:
     void shortText(const std::string& text);
@@ -28,7 +30,6 @@ private:
     bool reference(const void* identity);
 
     ByteWriter& out_;
-    int depth_ = 0;
     std::unordered_map<const void*, std::uint16_t> objects_;
     std::uint32_t objectCount_ = 0;
     std::optional<Amf3Writer> amf3_;

@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "protocol/amf/Amf3Markers.h"
-#include "protocol/amf/Codec.h"
 
 namespace veltrino::amf {
 
@@ -114,14 +113,12 @@ void Amf3Writer::write(const Value& value) {
     }
     out_.u8(value.isArray() ? amf3::kArray : amf3::kObject);
     if (objectReference(value.identity())) return;
-    if (depth_ >= kMaxDepth) throw std::invalid_argument("value nested deeper than the codec's depth limit");
-    ++depth_;
+    const ByteWriter::Nesting nesting(out_);
     if (value.isArray()) {
         array(value.asArray());
     } else {
         object(value.asObject());
     }
-    --depth_;
 }
 
 void Amf3Writer::array(const Array& value) {

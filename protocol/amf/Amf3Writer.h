@@ -30,7 +30,6 @@ private:
     void traits(const Object& value);
 
     ByteWriter& out_;
-    int depth_ = 0;
     std::unordered_map<std::string_view, std::uint32_t> strings_;
     std::unordered_map<const void*, std::uint32_t> objects_;
     std::uint32_t objectCount_ = 0;  // dates count too, though never referenced

@@ -2,14 +2,35 @@
 
 #include <bit>
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
+#include "protocol/amf/Codec.h"
+
 namespace veltrino::amf {
 
-// Big-endian appends to a growing buffer.
+// Big-endian appends to a growing buffer. Also tracks the nesting depth shared by the AMF0 and
+// AMF3 writers of one output, counted exactly as the readers count it.
 class ByteWriter {
 public:
+    // One level of nesting for as long as it lives; refuses what no reader of ours would take.
+    class Nesting {
+    public:
+        explicit Nesting(ByteWriter& writer) : writer_(writer) {
+            if (writer_.depth_ >= kMaxDepth) {
+                throw std::invalid_argument("value nested deeper than the codec's depth limit");
+            }
+            ++writer_.depth_;
+        }
+        ~Nesting() { --writer_.depth_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        ByteWriter& writer_;
+    };
+
     std::vector<std::uint8_t>& bytes() { return bytes_; }
 
     void u8(std::uint8_t value) { bytes_.push_back(value); }
@@ -35,6 +56,7 @@ public:
 
 private:
     std::vector<std::uint8_t> bytes_;
+    int depth_ = 0;
 };
 
 }  // namespace veltrino::amf

@@ -106,10 +106,7 @@ std::vector<std::uint8_t> encodePacket(const Packet& packet) {
                 body.writeAmf3(message.body);
                 return;
             }
-            const std::vector<Value>& arguments = message.argumentList();
-            out.u8(amf0::kStrictArray);
-            out.u32(static_cast<std::uint32_t>(arguments.size()));
-            for (const Value& argument : arguments) body.writeAmf3(argument);
+            body.writeArguments(message.argumentList());
         });
     }
     return std::move(out.bytes());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "protocol/amf/Codec.h"
 #include "protocol/amf/Packet.h"
 #include "protocol/amf/Remoting.h"
 
@@ -62,6 +63,25 @@ TEST(Remoting, FaultSurvivesAPacketRoundTrip) {
     EXPECT_EQ(decoded.value().messages[0].body, packet.messages[0].body);
     EXPECT_TRUE(replyRoute(decoded.value().messages[0].target)->fault);
     EXPECT_TRUE(decoded.value().messages[1].body.isNull());
+}
+
+Value nested(int levels) {
+    Value value(nullptr);
+    for (int i = 0; i < levels; ++i) value = Value(Array{value});
+    return value;
+}
+
+TEST(Remoting, WhatACallCanCarryItCanAlsoRead) {
+    // The arguments list is one level itself: an argument may nest one level less than a value.
+    Packet deepest;
+    deepest.messages.push_back(makeCall("m", 1, {nested(kMaxDepth - 1)}));
+    const auto decoded = decodePacket(encodePacket(deepest));
+    ASSERT_TRUE(decoded.ok()) << decoded.error().message();
+    EXPECT_EQ(decoded.value().messages[0].argumentList()[0], nested(kMaxDepth - 1));
+
+    Packet tooDeep;
+    tooDeep.messages.push_back(makeCall("m", 1, {nested(kMaxDepth)}));
+    EXPECT_THROW(encodePacket(tooDeep), std::invalid_argument);
 }
 
 }  // namespace
