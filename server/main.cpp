@@ -28,14 +28,8 @@ std::unique_ptr<veltrino::server::SqliteStore> openStore(const std::filesystem::
     return std::make_unique<veltrino::server::SqliteStore>(path.string());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int serve(const veltrino::server::ServerSettings& settings) {
     using namespace veltrino::server;
-
-    auto parsed = readSettings(argc, argv, std::cout, std::cerr);
-    if (const int* exitCode = std::get_if<int>(&parsed)) return *exitCode;
-    const ServerSettings& settings = std::get<ServerSettings>(parsed);
 
     std::unique_ptr<SqliteStore> store;
     try {
@@ -72,4 +66,17 @@ int main(int argc, char** argv) {
     server->run();
     logLine("stopped");
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto parsed = veltrino::server::readSettings(argc, argv, std::cout, std::cerr);
+    if (const int* exitCode = std::get_if<int>(&parsed)) return *exitCode;
+    try {
+        return serve(std::get<veltrino::server::ServerSettings>(parsed));
+    } catch (const std::exception& e) {
+        std::cerr << "veltrino-server: " << e.what() << '\n';
+        return 1;
+    }
 }

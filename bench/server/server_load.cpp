@@ -43,6 +43,7 @@ bench::LatencySummary runPhase(const Options& options, Body body) {
     std::vector<std::vector<std::chrono::nanoseconds>> perThread(options.threads);
     const auto start = Clock::now();
     std::vector<std::thread> threads;
+    threads.reserve(options.threads);
     for (int t = 0; t < options.threads; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < options.requestsPerThread && Clock::now() - start < kPhaseLimit; ++i) {

@@ -98,7 +98,7 @@ TEST(ServiceSettings, ReachTheServiceFromTheCommandLine) {
     for (const bool exhibition : {false, true}) {
         SCOPED_TRACE(exhibition ? "exhibition" : "normal");
         std::vector<std::string> arguments{"--android-version", "5", "--ios-version", "7"};
-        if (exhibition) arguments.push_back("--exhibition");
+        if (exhibition) arguments.emplace_back("--exhibition");
         LiveService service(arguments);
         GatewayClient demo(service.baseUrl());
         const amf::Message reply =
@@ -110,6 +110,17 @@ TEST(ServiceSettings, ReachTheServiceFromTheCommandLine) {
         EXPECT_EQ(checkIn[2], Value(5));
         EXPECT_EQ(checkIn[3], Value(7));
     }
+}
+
+TEST(ServiceSettings, WithoutAGraphServiceNoFacebookIdIsTrusted) {
+    TempFolder folder;
+    GraphStandIn graph;  // running, but the server is not told about it
+    ServerProcess server{{"--db", folder.databaseOption()}};
+    GatewayClient device(server.baseUrl());
+    device.facebookToken = GraphStandIn::tokenFor("6006");
+    EXPECT_EQ(device.faultCode("createOrUpdateUserAccount", {"", "", "6006", "Eve Example", "Eve", ""}),
+              faultcode::kNotAllowed);
+    EXPECT_FALSE(device.session.has_value());
 }
 
 }  // namespace

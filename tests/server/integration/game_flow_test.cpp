@@ -68,6 +68,17 @@ TEST_F(GameFlow, PlaysAWholeGameFromCreationToTheClaimedPrize) {
     EXPECT_TRUE(truthy(gameIn(alice.checkIn(), id)["claimedPrize"]));
 }
 
+TEST_F(GameFlow, DevelopmentBuildsPlayThroughTheirOwnMethodNames) {
+    std::vector<Value> create = newGameArguments(alice, "bob", "", beatsOf(1));
+    create.back() = true;
+    EXPECT_TRUE(truthy(alice.result("createNewGameDevelopment", create)));
+    const std::int64_t id = newestGameWith(alice.checkIn(), bob.uid);
+    EXPECT_TRUE(truthy(bob.result("updateGameDevelopment",
+                                  {id, bob.uid, "bob", alice.uid, 3, 3, 1, 2, beatsOf(2), 0, 1, true})));
+    EXPECT_TRUE(truthy(alice.result("gameOverDevelopment", {id, "alice", bob.uid, alice.uid, 0, 3, true})));
+    EXPECT_EQ(readId(gameIn(bob.checkIn(), id)["winnerId"]), bob.uid);
+}
+
 TEST_F(GameFlow, RetriedRequestsSucceedAndChangeNothingTheSecondTime) {
     const Value beats = beatsOf(1);
     const auto create = newGameArguments(alice, "bob", "", beats);

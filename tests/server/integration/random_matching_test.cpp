@@ -26,15 +26,18 @@ TEST(RandomMatching, HandsEachOpenGameToExactlyOneOfManySearchers) {
     constexpr int kSearchers = 10;
     std::set<std::int64_t> open;
     std::vector<Player> creators;
+    creators.reserve(kOpenGames);
     for (int i = 0; i < kOpenGames; ++i) {
         creators.push_back(service.signUp("creator" + std::to_string(i)));
         open.insert(openRandomGame(creators.back(), beatsOf(1)));
     }
     std::vector<Player> searchers;
+    searchers.reserve(kSearchers);
     for (int i = 0; i < kSearchers; ++i) searchers.push_back(service.signUp("searcher" + std::to_string(i)));
 
     std::vector<Value> replies(kSearchers);
     std::vector<std::thread> threads;
+    threads.reserve(kSearchers);
     for (int i = 0; i < kSearchers; ++i) {
         threads.emplace_back([&, i] {
             replies[i] = searchers[i].result("checkOpenRandomGamesIfNoneCreate", {searchers[i].uid});

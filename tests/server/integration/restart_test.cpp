@@ -6,7 +6,6 @@
 namespace veltrino::server::testing {
 namespace {
 
-using amf::readId;
 using amf::truthy;
 using amf::Value;
 

@@ -15,6 +15,7 @@ constexpr int kStartDeadlineMs = 60000;
 
 std::vector<char*> argvOf(std::vector<std::string>& arguments) {
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
     return argv;
