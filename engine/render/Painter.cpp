@@ -1,9 +1,14 @@
 #include "engine/render/Painter.h"
 
+#include "engine/render/TriangleClip.h"
+
+#include <algorithm>
+
 namespace veltrino::engine {
 
 void Painter::begin(const Matrix& rootToOutput) {
     states_.assign(1, State{rootToOutput, 1.f});
+    clips_.clear();
     vertices_.clear();
     indices_.clear();
     drawCalls_ = 0;
@@ -20,6 +25,22 @@ void Painter::pop() {
     if (states_.size() > 1) states_.pop_back();
 }
 
+void Painter::pushClip(const Rect& local) {
+    Rect clip = transform().apply(local);
+    if (!clips_.empty()) {
+        const Rect& outer = clips_.back();
+        const float left = std::max(clip.x, outer.x), top = std::max(clip.y, outer.y);
+        const float right = std::min(clip.right(), outer.right()),
+                    bottom = std::min(clip.bottom(), outer.bottom());
+        clip = Rect{left, top, std::max(0.f, right - left), std::max(0.f, bottom - top)};
+    }
+    clips_.push_back(clip);
+}
+
+void Painter::popClip() {
+    if (!clips_.empty()) clips_.pop_back();
+}
+
 void Painter::drawTriangles(const Texture* texture, std::span<const Vertex> vertices,
                             std::span<const int> indices, BlendMode blend) {
     if (vertices.empty() || indices.empty()) return;
@@ -33,16 +54,27 @@ void Painter::drawTriangles(const Texture* texture, std::span<const Vertex> vert
         texture_ = texture;
         blend_ = blend;
     }
-    const int base = static_cast<int>(vertices_.size());
     const State& state = states_.back();
+    transformed_.clear();
     for (const Vertex& v : vertices) {
         Vertex out = v;
         const Point p = state.transform.apply(Point{v.x, v.y});
         out.x = p.x;
         out.y = p.y;
         out.a = Color::toByte(v.a / 255.f * state.alpha);
-        vertices_.push_back(out);
+        transformed_.push_back(out);
     }
+    std::span<const Vertex> drawn = transformed_;
+    if (!clips_.empty()) {
+        clipped_.clear();
+        clippedIndices_.clear();
+        clipTriangles(transformed_, indices, clips_.back(), clipped_, clippedIndices_);
+        drawn = clipped_;
+        indices = clippedIndices_;
+        if (indices.empty()) return;
+    }
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), drawn.begin(), drawn.end());
     for (const int index : indices) indices_.push_back(base + index);
 }
 

@@ -25,6 +25,10 @@ public:
 
     void push(const Matrix& local, float alpha);
     void pop();
+    // Until the matching popClip(), only what lies inside `local` (the current object's space, taken
+    // as the upright box around it in output pixels, and inside any outer clip) is drawn.
+    void pushClip(const Rect& local);
+    void popClip();
     [[nodiscard]] const Matrix& transform() const { return states_.back().transform; }
     [[nodiscard]] float alpha() const { return states_.back().alpha; }
 
@@ -47,10 +51,13 @@ private:
 
     RenderDevice& device_;
     std::vector<State> states_{State{Matrix{}, 1.f}};
+    std::vector<Rect> clips_;
     const Texture* texture_ = nullptr;
     BlendMode blend_ = BlendMode::Normal;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<Vertex> transformed_, clipped_;
+    std::vector<int> clippedIndices_;
     int drawCalls_ = 0;
 };
 
