@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace veltrino::engine {
@@ -19,7 +20,7 @@ struct Color {
     [[nodiscard]] Color withAlphaScaled(float factor) const { return {r, g, b, toByte(a / 255.f * factor)}; }
 
     static std::uint8_t toByte(float unit) {
-        return static_cast<std::uint8_t>(std::clamp(unit, 0.f, 1.f) * 255.f + 0.5f);
+        return static_cast<std::uint8_t>(std::lround(std::clamp(unit, 0.f, 1.f) * 255.f));
     }
     friend bool operator==(const Color&, const Color&) = default;
 };

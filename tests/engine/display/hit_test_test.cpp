@@ -24,8 +24,10 @@ struct Board {
         for (int i = 0; i < 16; ++i) {
             auto pad = std::make_shared<Quad>(kPad, kPad);
             pad->setName("pad" + std::to_string(i));
-            pad->setPosition(static_cast<float>(i % 4) * (kPad + kGap),
-                             static_cast<float>(i / 4) * (kPad + kGap));
+            const int row = i / 4;
+            const int column = i % 4;
+            pad->setPosition(static_cast<float>(column) * (kPad + kGap),
+                             static_cast<float>(row) * (kPad + kGap));
             pads.push_back(&grid->addChild(pad));
         }
         stage.screenLayer().addChild(grid);

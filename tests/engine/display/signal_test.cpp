@@ -12,8 +12,8 @@ namespace {
 TEST(Signal, ListenersRunInOrderWithTheArguments) {
     Signal<int, const std::string&> signal;
     std::vector<std::string> calls;
-    signal.connect([&](int n, const std::string& s) { calls.push_back("a" + std::to_string(n) + s); });
-    signal.connect([&](int n, const std::string& s) { calls.push_back("b" + std::to_string(n) + s); });
+    signal.connect([&](int n, const std::string& s) { calls.emplace_back("a" + std::to_string(n) + s); });
+    signal.connect([&](int n, const std::string& s) { calls.emplace_back("b" + std::to_string(n) + s); });
     signal.emit(1, "x");
     EXPECT_EQ(calls, (std::vector<std::string>{"a1x", "b1x"}));
 }
@@ -23,15 +23,15 @@ TEST(Signal, ChangesDuringDispatch) {
     std::vector<std::string> calls;
     Connection self, later, added;
     self = signal.connect([&] {
-        calls.push_back("self");
+        calls.emplace_back("self");
         self.disconnect();
     });
     signal.connect([&] {
-        calls.push_back("remover");
+        calls.emplace_back("remover");
         later.disconnect();
-        added = signal.connect([&] { calls.push_back("added"); });
+        added = signal.connect([&] { calls.emplace_back("added"); });
     });
-    later = signal.connect([&] { calls.push_back("later"); });
+    later = signal.connect([&] { calls.emplace_back("later"); });
 
     signal.emit();
     EXPECT_EQ(calls, (std::vector<std::string>{"self", "remover"}));

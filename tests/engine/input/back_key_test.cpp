@@ -13,15 +13,15 @@ TEST(BackKey, DialogsFirstNewestFirstAndTheFirstSwallowStops) {
     std::vector<std::string> asked;
     bool dialogSwallows = true;
     keys.listen(BackKeyTier::Screen, [&] {
-        asked.push_back("screen");
+        asked.emplace_back("screen");
         return true;
     });
     keys.listen(BackKeyTier::Dialog, [&] {
-        asked.push_back("old dialog");
+        asked.emplace_back("old dialog");
         return false;
     });
     keys.listen(BackKeyTier::Dialog, [&] {
-        asked.push_back("new dialog");
+        asked.emplace_back("new dialog");
         return dialogSwallows;
     });
 
@@ -51,16 +51,16 @@ TEST(BackKey, ListenersMayComeAndGoWhileItIsDispatched) {
     Connection dialog, screen;
     // A dialog that closes on back: it disconnects itself and lets the key through this once.
     dialog = keys.listen(BackKeyTier::Dialog, [&] {
-        asked.push_back("dialog");
+        asked.emplace_back("dialog");
         dialog.disconnect();
         keys.listen(BackKeyTier::Dialog, [&] {
-            asked.push_back("opened");
+            asked.emplace_back("opened");
             return true;
         });
         return false;
     });
     screen = keys.listen(BackKeyTier::Screen, [&] {
-        asked.push_back("screen");
+        asked.emplace_back("screen");
         return true;
     });
     EXPECT_TRUE(keys.dispatch());

@@ -82,7 +82,7 @@ TEST(Touch, BubblesFromTheTargetToEveryAncestorUnlessStopped) {
         const Point local = e.locationIn(*s.group);
         order.push_back(std::to_string(static_cast<int>(local.x)));
     });
-    s.stage.addTouchListener([&](TouchEvent&) { order.push_back("stage"); });
+    s.stage.addTouchListener([&](TouchEvent&) { order.emplace_back("stage"); });
     s.group->setX(10.f);
 
     s.pointer(3, TouchPhase::Began, 60.f, 10.f);
