@@ -16,7 +16,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     fs::path settingsFile;
     std::string gateway;
     std::string profileDir;
-    CLI::App cli("Veltrino, the two-player music memory game");
+    CLI::App cli("Veltrino, the two-player music memory game", "veltrino");
     cli.add_option("--settings", settingsFile, "JSON settings file (the command line overrides it)");
     cli.add_option("--gateway", gateway, "address of the game service's remoting gateway");
     cli.add_option("--profile-dir", profileDir, "folder of this player's local profile");
