@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <optional>
+#include <stdexcept>
 
 #include "protocol/amf/Packet.h"
 #include "protocol/amf/Remoting.h"
@@ -49,6 +50,26 @@ amf::Message answer(const amf::Message& call, const CallContext& context, Gatewa
     }
 }
 
+// Stored values may be nested too deeply to be sent (the codec refuses them). Only the replies
+// that cannot be written become faults; the other calls of the packet keep their answers.
+std::vector<std::uint8_t> encodeReply(amf::Packet& reply, const std::vector<amf::Message>& calls) {
+    try {
+        return amf::encodePacket(reply);
+    } catch (const std::invalid_argument& e) {
+        logLine(std::string("reply could not be encoded: ") + e.what());
+    }
+    for (std::size_t i = 0; i < reply.messages.size(); ++i) {
+        amf::Packet single;
+        single.messages.push_back(reply.messages[i]);
+        try {
+            amf::encodePacket(single);
+        } catch (const std::invalid_argument&) {
+            reply.messages[i] = fault(calls[i], kServerError, "the reply could not be encoded");
+        }
+    }
+    return amf::encodePacket(reply);
+}
+
 }  // namespace
 
 GatewayReply RemotingGateway::handle(std::span<const std::uint8_t> packet) const {
@@ -66,7 +87,7 @@ GatewayReply RemotingGateway::handle(std::span<const std::uint8_t> packet) const
         reply.headers.push_back(
             amf::Header{std::string(kSessionHeader), false, backend_.issueSession(*sessionFor)});
     }
-    return amf::encodePacket(reply);
+    return encodeReply(reply, request.messages);
 }
 
 }  // namespace veltrino::server

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "protocol/amf/Codec.h"
 #include "protocol/amf/Remoting.h"
 #include "server/service/Fault.h"
 #include "tests/server/integration/live_service.h"
@@ -80,6 +83,25 @@ TEST_F(BadRequests, WrongArgumentsAndUnknownMethodsGetFaults) {
     EXPECT_EQ(decoded.value().messages.at(0).target, "/1/onStatus");
     EXPECT_EQ(decoded.value().messages.at(0).body["code"], Value(faultcode::kBadArguments));
     expectStillServing();
+}
+
+TEST_F(BadRequests, ADeeplyNestedSequenceNeverTurnsCheckInsIntoHttpErrors) {
+    Player bob = service.signUp("bob");
+    // Around the deepest the codec reads, which is deeper than a check-in reply can carry back.
+    for (int depth = amf::kMaxDepth - 8; depth <= amf::kMaxDepth; ++depth) {
+        SCOPED_TRACE(depth);
+        Value deep = Value(amf::Array{1});
+        for (int i = 1; i < depth; ++i) deep = Value(amf::Array{deep});
+        try {
+            alice.client->call("createNewGame2", newGameArguments(alice, "bob", "", deep));
+        } catch (const std::invalid_argument&) {
+            break;  // deeper than our own encoder writes
+        }
+        // Both players' check-ins still get a remoting answer (call() throws on anything else).
+        alice.client->call("checkIn", {alice.uid, ""});
+        bob.client->call("checkIn", {bob.uid, ""});
+    }
+    EXPECT_EQ(service.signUp("carol").checkIn().size(), 4u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "protocol/amf/Codec.h"
 #include "protocol/amf/Packet.h"
 #include "protocol/amf/Remoting.h"
 #include "server/auth/SessionHeader.h"
@@ -68,6 +69,12 @@ protected:
         };
         backend.methods["crash"] = [](const std::vector<Value>&) -> CallResult {
             throw std::runtime_error("disk I/O error in table games");
+        };
+        // A stored value nested deeper than the codec will write.
+        backend.methods["tooDeep"] = [](const std::vector<Value>&) {
+            Value deep(amf::Array{1});
+            for (int i = 0; i < amf::kMaxDepth + 1; ++i) deep = Value(amf::Array{deep});
+            return CallResult{deep, std::nullopt};
         };
     }
 
@@ -150,6 +157,16 @@ TEST_F(Gateway, InternalFailuresStayOutOfTheReply) {
     const amf::Packet reply = exchange(packetOf({amf::makeCall("crash", 1, {})}));
     ASSERT_EQ(reply.messages.size(), 1u);
     EXPECT_EQ(reply.messages[0].body["description"].asString().find("disk"), std::string::npos);
+}
+
+TEST_F(Gateway, AReplyTooDeepToWriteFaultsAloneAndTheOthersStillAnswer) {
+    const amf::Packet reply =
+        exchange(packetOf({amf::makeCall("echo", 1, {1}), amf::makeCall("tooDeep", 2, {})}));
+    ASSERT_EQ(reply.messages.size(), 2u);
+    EXPECT_EQ(reply.messages[0].target, "/1/onResult");
+    EXPECT_EQ(reply.messages[0].body, Value(amf::Array{1}));
+    EXPECT_EQ(reply.messages[1].target, "/2/onStatus");
+    EXPECT_EQ(reply.messages[1].body["code"], Value("Veltrino.ServerError"));
 }
 
 TEST_F(Gateway, ReadsTheSessionAndFacebookHeaders) {
