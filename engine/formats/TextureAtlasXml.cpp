@@ -54,13 +54,6 @@ const AtlasSubTexture* TextureAtlasXml::find(std::string_view name) const {
     return found == subTextures.end() ? nullptr : &*found;
 }
 
-std::vector<std::string> TextureAtlasXml::names() const {
-    std::vector<std::string> result;
-    result.reserve(subTextures.size());
-    for (const AtlasSubTexture& sub : subTextures) result.push_back(sub.name);
-    return result;
-}
-
 TextureAtlasXml parseTextureAtlasXml(std::string_view xml) {
     pugi::xml_document document;
     const pugi::xml_node root = loadXmlRoot(document, xml, "TextureAtlas");

@@ -22,7 +22,6 @@ struct TextureAtlasXml {
     std::vector<AtlasSubTexture> subTextures;  // in file order
 
     [[nodiscard]] const AtlasSubTexture* find(std::string_view name) const;
-    [[nodiscard]] std::vector<std::string> names() const;
 };
 
 // Reads `<TextureAtlas imagePath="x.png"><SubTexture name x y width height [frameX frameY frameWidth

@@ -20,8 +20,6 @@ public:
     ParticleEmitter(ParticleDescription description, TextureRegion texture,
                     std::optional<std::uint32_t> seed = std::nullopt);
 
-    [[nodiscard]] const TextureRegion& texture() const { return texture_; }
-
     // Covers every live particle whatever its rotation; an empty rect at the emitter when none lives.
     [[nodiscard]] Rect boundsIn(const Matrix& toSpace) const override;
 

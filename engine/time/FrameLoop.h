@@ -17,7 +17,6 @@ public:
 
     [[nodiscard]] Juggler& juggler() { return juggler_; }
     [[nodiscard]] TimerQueue& timers() { return timers_; }
-    [[nodiscard]] const Clock& clock() const { return clock_; }
 
 private:
     const Clock& clock_;

@@ -1,8 +1,5 @@
 #include "engine/time/Transition.h"
 
-#include <array>
-#include <utility>
-
 namespace veltrino::engine {
 namespace {
 
@@ -28,17 +25,6 @@ double combined(double (*first)(double), double (*second)(double), double r) {
     return 0.5 * second(r * 2.0 - 1.0) + 0.5;
 }
 
-constexpr std::array<std::pair<std::string_view, Transition>, 8> kNames{{
-    {"linear", Transition::Linear},
-    {"easeIn", Transition::EaseIn},
-    {"easeOut", Transition::EaseOut},
-    {"easeInOut", Transition::EaseInOut},
-    {"easeInBack", Transition::EaseInBack},
-    {"easeOutBack", Transition::EaseOutBack},
-    {"easeInOutBack", Transition::EaseInOutBack},
-    {"easeOutInBack", Transition::EaseOutInBack},
-}};
-
 }  // namespace
 
 double applyTransition(Transition transition, double ratio) {
@@ -61,13 +47,6 @@ double applyTransition(Transition transition, double ratio) {
             return combined(easeOutBack, easeInBack, ratio);
     }
     return ratio;
-}
-
-std::optional<Transition> transitionFromName(std::string_view name) {
-    for (const auto& [key, value] : kNames) {
-        if (key == name) return value;
-    }
-    return std::nullopt;
 }
 
 }  // namespace veltrino::engine

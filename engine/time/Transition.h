@@ -1,8 +1,5 @@
 #pragma once
 
-#include <optional>
-#include <string_view>
-
 namespace veltrino::engine {
 
 // Easing curves for tweens; the back curves overshoot by the classic 1.70158.
@@ -19,8 +16,5 @@ enum class Transition {
 
 // Maps a ratio in 0..1 to the eased ratio; 0 maps to 0 and 1 to 1 for every curve.
 [[nodiscard]] double applyTransition(Transition transition, double ratio);
-
-// "linear", "easeIn", "easeOutBack" ...; nothing for an unknown name.
-[[nodiscard]] std::optional<Transition> transitionFromName(std::string_view name);
 
 }  // namespace veltrino::engine

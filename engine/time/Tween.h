@@ -41,10 +41,6 @@ public:
     [[nodiscard]] bool isFinished() const override { return finished_; }
 
     [[nodiscard]] const void* target() const { return target_; }
-    [[nodiscard]] double duration() const { return duration_; }
-    // Time into the current run; negative while the delay runs.
-    [[nodiscard]] double currentTime() const { return currentTime_; }
-    [[nodiscard]] bool isComplete() const { return finished_; }
 
 private:
     struct Property {

@@ -48,12 +48,5 @@ TEST(Transition, BackCurvesOvershootByTenPercent) {
     EXPECT_NEAR(highest, 1.1, 1e-3);
 }
 
-TEST(Transition, NamesMapToCurvesAndUnknownNamesToNothing) {
-    EXPECT_EQ(transitionFromName("easeOutInBack"), Transition::EaseOutInBack);
-    EXPECT_EQ(transitionFromName("linear"), Transition::Linear);
-    EXPECT_EQ(transitionFromName("EaseOutBack"), std::nullopt);
-    EXPECT_EQ(transitionFromName(""), std::nullopt);
-}
-
 }  // namespace
 }  // namespace veltrino::engine
