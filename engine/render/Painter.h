@@ -50,7 +50,7 @@ private:
     void flush();
 
     RenderDevice& device_;
-    std::vector<State> states_{State{Matrix{}, 1.f}};
+    std::vector<State> states_ = std::vector<State>(1, State{Matrix{}, 1.f});
     std::vector<Rect> clips_;
     const Texture* texture_ = nullptr;
     BlendMode blend_ = BlendMode::Normal;
