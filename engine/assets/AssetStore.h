@@ -55,7 +55,6 @@ public:
 
     std::shared_ptr<SoundChannel> playSound(std::string_view name, double startOffsetSeconds = 0.0,
                                             int loops = 0, double volume = 1.0);
-    [[nodiscard]] SoundPlayer& sounds() { return sounds_; }
     [[nodiscard]] AssetLoader& loader() { return loader_; }
 
 private:

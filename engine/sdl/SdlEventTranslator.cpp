@@ -97,9 +97,6 @@ void SdlEventTranslator::translate(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_RESTORED:
                     listener_.activation(true);
                     break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    listener_.resized();
-                    break;
                 default:
                     break;
             }

@@ -26,7 +26,6 @@ public:
     virtual void backKey() = 0;
     // Focus lost or minimised, or the app sent to the background; and back.
     virtual void activation(bool active) = 0;
-    virtual void resized() = 0;
     virtual void quit() = 0;
 };
 

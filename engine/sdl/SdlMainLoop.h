@@ -46,7 +46,6 @@ private:
     void pointer(int id, engine::TouchPhase phase, engine::Point stage) override;
     void backKey() override;
     void activation(bool active) override;
-    void resized() override {}
 
     void draw();
 

@@ -25,9 +25,7 @@ public:
 
     [[nodiscard]] SdlRenderDevice& device() { return *device_; }
     [[nodiscard]] const SdlRenderDevice& device() const { return *device_; }
-    [[nodiscard]] bool isOffscreen() const { return window_ == nullptr; }
     [[nodiscard]] bool hasVsync() const { return vsync_; }
-    [[nodiscard]] SDL_Window* sdlWindow() const { return window_; }
 
     // Size in the units of mouse events; the output can have more pixels on high-DPI screens.
     void windowSize(int& width, int& height) const;

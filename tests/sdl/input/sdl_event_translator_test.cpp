@@ -27,7 +27,6 @@ public:
     void pointer(int id, TouchPhase phase, Point stage) override { pointers.push_back({id, phase, stage}); }
     void backKey() override { ++backKeys; }
     void activation(bool active) override { activations.push_back(active); }
-    void resized() override {}
     void quit() override { ++quits; }
     void textInput(std::string_view utf8) override { text += utf8; }
     void textEditing(std::string_view utf8, int, int) override { composing = utf8; }
