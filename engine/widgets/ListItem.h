@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/render/TextureRegion.h"
+
+#include <optional>
+#include <string>
+
+namespace veltrino::engine {
+
+// One row of a list: an icon at the left (a picture at hand, or one fetched from an address), a label
+// of one or more lines ("\n") and a picture at the right.
+struct ListItem {
+    std::string label;
+    std::optional<TextureRegion> icon;
+    std::string iconUrl;  // used when there is no icon
+    std::optional<TextureRegion> accessory;
+};
+
+}  // namespace veltrino::engine
