@@ -145,7 +145,7 @@ FontDescriptor parseFontDescriptor(std::string_view text, const std::string& sou
         const Line line(raw, source, number);
         const std::string_view tag = line.tag();
         if (tag == "info") {
-            font.face = std::string(line.text("face"));
+            font.face = std::string(line.find("face").value_or(""));
             // Negative sizes mean "matched to cell height" in the generator; the magnitude is the size.
             const int size = line.bounded("size", -kMaxDimension, kMaxDimension);
             font.size = size < 0 ? -size : size;
