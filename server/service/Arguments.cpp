@@ -1,5 +1,7 @@
 #include "server/service/Arguments.h"
 
+#include <algorithm>
+
 #include "protocol/amf/Reading.h"
 #include "server/service/Fault.h"
 
@@ -45,6 +47,37 @@ bool Arguments::flag(std::size_t index, std::string_view name) const {
 const amf::Value& Arguments::list(std::size_t index, std::string_view name) const {
     const amf::Value& value = values_.at(index);
     if (!value.isArray()) refuse(index, name, "a list");
+    return value;
+}
+
+namespace {
+
+// Depth of containers below a value: 0 for a plain value.
+int nesting(const amf::Value& value, int limit) {
+    if (limit < 0) return 0;
+    int deepest = 0;
+    auto visit = [&](const amf::Value& child) { deepest = std::max(deepest, 1 + nesting(child, limit - 1)); };
+    if (value.isArray()) {
+        for (const amf::Value& child : value.asArray().dense) visit(child);
+        for (const amf::Field& field : value.asArray().associative) visit(field.value);
+    } else if (value.isObject()) {
+        for (const amf::Field& field : value.asObject().sealedFields) visit(field.value);
+        for (const amf::Field& field : value.asObject().dynamicFields) visit(field.value);
+    }
+    return deepest;
+}
+
+// A beat record is flat; room is left for odd but harmless shapes.
+constexpr int kMaxRecordNesting = 4;
+
+}  // namespace
+
+const amf::Value& Arguments::sequence(std::size_t index, std::string_view name) const {
+    const amf::Value& value = list(index, name);
+    if (nesting(value, kMaxRecordNesting + 2) > kMaxRecordNesting + 1) {
+        refuse(index, name,
+               "a list of beat records nested at most " + std::to_string(kMaxRecordNesting) + " deep");
+    }
     return value;
 }
 

@@ -30,6 +30,10 @@ public:
     bool flag(std::size_t index, std::string_view name) const;
     // A list, returned exactly as it came.
     const amf::Value& list(std::size_t index, std::string_view name) const;
+    // A beat sequence, stored and returned exactly as it came. A deeply nested one is refused here:
+    // every later checkIn of both players must write it back inside a reply, well within what the
+    // codec writes.
+    const amf::Value& sequence(std::size_t index, std::string_view name) const;
     // A list of texts; null reads as empty.
     std::vector<std::string> textList(std::size_t index, std::string_view name) const;
     bool isNull(std::size_t index) const;

@@ -90,7 +90,7 @@ CallResult createNewGame(ServiceParts& parts, const CallContext& context, std::s
     game.p2 = playerFromArguments(args, 7);
     game.gameStage = args.number(14, "gameStage");
     game.currentMaxBeats = args.number(15, "currentMaxBeats");
-    game.beatsData = toStoredBytes(args.list(16, "beatsData"));
+    game.beatsData = toStoredBytes(args.sequence(16, "beatsData"));
     const bool development = args.flag(17, "development");
     requireSelf(context.sessionUid, game.p1.uid);
     if (game.p2.fbid.empty() && game.p2.username.empty() && game.p2.uid == 0) {
@@ -129,7 +129,7 @@ CallResult updateGame(ServiceParts& parts, const CallContext& context, std::stri
     const auto p2lives = args.number(5, "p2lives");
     const auto gameStage = args.number(6, "gameStage");
     const auto currentMaxBeats = args.number(7, "currentMaxBeats");
-    const auto beatsData = toStoredBytes(args.list(8, "beatsData"));
+    const auto beatsData = toStoredBytes(args.sequence(8, "beatsData"));
     const auto p1Seen = args.number(9, "p1GameStageAdvanceSeen");
     const auto p2Seen = args.number(10, "p2GameStageAdvanceSeen");
     const bool development = args.flag(11, "development");

@@ -39,7 +39,7 @@ CallResult createNewOpenRandomGame(ServiceParts& parts, const CallContext& conte
     args.text(1, "p1username");
     game.gameStage = args.number(2, "gameStage");
     game.currentMaxBeats = args.number(3, "currentMaxBeats");
-    game.beatsData = toStoredBytes(args.list(4, "beatsData"));
+    game.beatsData = toStoredBytes(args.sequence(4, "beatsData"));
     requireSelf(context.sessionUid, game.p1.uid);
 
     // The creator's pseudonym is made here rather than taken from the request, so the joiner's

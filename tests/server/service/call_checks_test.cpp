@@ -97,6 +97,9 @@ TEST_F(CallChecksTest, WrongCountsTypesAndStatesAreRefusedWithoutChange) {
     auto negativeStage = turnArgs(game, bob, alice, beats(2));
     negativeStage[6] = -1;
     auto wrongOpponent = turnArgs(game, bob, mallory, beats(2));
+    amf::Value nested = amf::Array{1};
+    for (int i = 0; i < 6; ++i) nested = amf::Array{nested};
+    auto deepBeats = turnArgs(game, bob, alice, amf::Array{amf::Object{{"type", "beat"}, {"beat", nested}}});
 
     const Refused cases[] = {
         {"no arguments", alice, "checkIn", {}, bad},
@@ -121,6 +124,8 @@ TEST_F(CallChecksTest, WrongCountsTypesAndStatesAreRefusedWithoutChange) {
         {"lives with a fraction", bob, "updateGame2", fractionLives, bad},
         {"negative stage", bob, "updateGame2", negativeStage, bad},
         {"opponent who is not in the game", bob, "updateGame2", wrongOpponent, conflict},
+        // Stored, it would be deeper than a check-in reply can carry back, for both players.
+        {"record nested deeply", bob, "updateGame2", deepBeats, bad},
         {"unknown game", bob, "updateGame2", turnArgs(game + 100, bob, alice, beats(2)),
          faultcode::kNotFound},
         {"one argument short", bob, "gameOver2", {game, "bob", alice, bob, 3, 0}, bad},
