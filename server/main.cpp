@@ -47,7 +47,7 @@ int serve(const veltrino::server::ServerSettings& settings) {
             "no --graph-base given: Facebook access tokens cannot be checked, so no Facebook id is trusted");
     }
     LogPushSender push;
-    GameService service(*store, sessions, identity, push,
+    GameService service(*store, identity, push,
                         ServiceSettings{settings.androidVersion, settings.iosVersion, settings.exhibition});
     ServiceBackend backend(service, sessions);
     RemotingGateway gateway(backend);

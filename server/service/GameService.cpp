@@ -13,8 +13,7 @@ struct GameService::Parts {
     MethodTable table;
 };
 
-GameService::GameService(Store& store, SessionManager&, IdentityVerifier& identity, PushSender& push,
-                         ServiceSettings settings)
+GameService::GameService(Store& store, IdentityVerifier& identity, PushSender& push, ServiceSettings settings)
     : parts_(std::make_unique<Parts>(Parts{ServiceParts{store, identity, push, settings}, MethodTable{}})) {
     addAccountMethods(parts_->table, parts_->parts);
     addCoinMethods(parts_->table, parts_->parts);

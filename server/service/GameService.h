@@ -14,7 +14,6 @@
 namespace veltrino::server {
 
 class Store;
-class SessionManager;
 class IdentityVerifier;
 class PushSender;
 
@@ -34,8 +33,7 @@ struct CallResult {
 // stored data as it was.
 class GameService {
 public:
-    GameService(Store& store, SessionManager& sessions, IdentityVerifier& identity, PushSender& push,
-                ServiceSettings settings);
+    GameService(Store& store, IdentityVerifier& identity, PushSender& push, ServiceSettings settings);
     ~GameService();
 
     GameService(const GameService&) = delete;

@@ -6,11 +6,9 @@ ServiceTest::ServiceTest() { reopen(); }
 
 void ServiceTest::reopen(ServiceSettings settings) {
     service.reset();
-    sessions.reset();
     store.reset();
     store = std::make_unique<SqliteStore>(db.path());
-    sessions = std::make_unique<SessionManager>(*store);
-    service = std::make_unique<GameService>(*store, *sessions, identity, push, settings);
+    service = std::make_unique<GameService>(*store, identity, push, settings);
 }
 
 CallResult ServiceTest::call(std::optional<std::int64_t> session, std::string_view method,

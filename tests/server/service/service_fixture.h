@@ -10,7 +10,6 @@
 #include "fake_identity_verifier.h"
 #include "protocol/amf/Reading.h"
 #include "recording_push_sender.h"
-#include "server/auth/SessionManager.h"
 #include "server/service/GameService.h"
 #include "server/store/SqliteStore.h"
 #include "temp_database.h"
@@ -55,7 +54,6 @@ protected:
 
     TempDatabase db;
     std::unique_ptr<SqliteStore> store;
-    std::unique_ptr<SessionManager> sessions;
     FakeIdentityVerifier identity;
     RecordingPushSender push;
     std::unique_ptr<GameService> service;
