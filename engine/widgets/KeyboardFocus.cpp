@@ -9,7 +9,12 @@ KeyboardFocus::KeyboardFocus(Stage& stage, Clipboard* clipboard) : clipboard_(cl
     // Every touch bubbles up to the stage, so this sees taps anywhere.
     stageTouches_ = stage.addTouchListener([this](TouchEvent& event) {
         if (event.phase() != TouchPhase::Began || focused_ == nullptr) return;
-        if (event.target() == nullptr || !focused_->isAncestorOf(*event.target())) clear();
+        // A touch on another input hands the focus over when it lifts; clearing it first would
+        // flash the on-screen keyboard off and on again.
+        for (DisplayObject* node = event.target(); node != nullptr; node = node->parent()) {
+            if (auto* input = dynamic_cast<TextInput*>(node); input != nullptr && input->enabled()) return;
+        }
+        clear();
     });
 }
 

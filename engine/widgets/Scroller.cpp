@@ -56,9 +56,9 @@ void Scroller::onTouch(TouchEvent& event) {
         case TouchPhase::Stationary:
             if (touchId_ < 0) return;
             if (!dragging_ && std::abs(y - anchorY_) > kDragThreshold) {
-                // Scrolling starts from here, so the content does not jump by the threshold.
+                // Scrolling starts where the finger crossed the threshold, so the content does not jump.
                 dragging_ = true;
-                anchorY_ = y;
+                anchorY_ += y > anchorY_ ? kDragThreshold : -kDragThreshold;
                 anchorPosition_ = position_;
                 content_->setTouchable(false);
             }
