@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/helpers/ScreenNames.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/display/Sprite.h"
 #include "engine/text/BitmapFont.h"
@@ -31,21 +32,22 @@ public:
     static constexpr int exhibitionModeId = VELTRINO_EXHIBITION_MODE_ID;
     static constexpr bool appPushNotifyDeveopmentMode = VELTRINO_PUSH_DEVELOPMENT_MODE;
 
-    static constexpr std::string_view screen_InitScreen = "InitScreen";
-    static constexpr std::string_view screen_IndexScreen = "IndexScreen";
-    static constexpr std::string_view screen_SettingsScreen = "SettingsScreen";
-    static constexpr std::string_view screen_CoinsScreen = "CoinsScreen";
-    static constexpr std::string_view screen_Prepare = "Prepare";
-    static constexpr std::string_view screen_GameBoard = "GameBoard";
-    static constexpr std::string_view screen_CompleteTurn = "CompleteTurn";
-    static constexpr std::string_view screen_LoseLife = "LoseLife";
-    static constexpr std::string_view screen_GameOver = "GameOver";
-    static constexpr std::string_view screen_AdvanceStage = "AdvanceStage";
-    static constexpr std::string_view screen_StartGameFacebookFriends = "StartGameFacebookFriends";
-    static constexpr std::string_view screen_EmailCreateOrLogin = "EmailCreateOrLogin";
-    static constexpr std::string_view screen_ChooseOpponent = "ChooseOpponent";
-    static constexpr std::string_view screen_StartGameUsernames = "StartGameUsernames";
-    static constexpr std::string_view screen_HelpScreen = "HelpScreen";
+    // The navigator's screen names, offered here as the rest of the game expects them.
+    static constexpr std::string_view screen_InitScreen = app::screen_InitScreen;
+    static constexpr std::string_view screen_IndexScreen = app::screen_IndexScreen;
+    static constexpr std::string_view screen_SettingsScreen = app::screen_SettingsScreen;
+    static constexpr std::string_view screen_CoinsScreen = app::screen_CoinsScreen;
+    static constexpr std::string_view screen_Prepare = app::screen_Prepare;
+    static constexpr std::string_view screen_GameBoard = app::screen_GameBoard;
+    static constexpr std::string_view screen_CompleteTurn = app::screen_CompleteTurn;
+    static constexpr std::string_view screen_LoseLife = app::screen_LoseLife;
+    static constexpr std::string_view screen_GameOver = app::screen_GameOver;
+    static constexpr std::string_view screen_AdvanceStage = app::screen_AdvanceStage;
+    static constexpr std::string_view screen_StartGameFacebookFriends = app::screen_StartGameFacebookFriends;
+    static constexpr std::string_view screen_EmailCreateOrLogin = app::screen_EmailCreateOrLogin;
+    static constexpr std::string_view screen_ChooseOpponent = app::screen_ChooseOpponent;
+    static constexpr std::string_view screen_StartGameUsernames = app::screen_StartGameUsernames;
+    static constexpr std::string_view screen_HelpScreen = app::screen_HelpScreen;
 
     static constexpr double kPauseAfterLoading = 0.15;
 
