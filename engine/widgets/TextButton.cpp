@@ -2,6 +2,8 @@
 
 #include "engine/display/Quad.h"
 #include "engine/display/TextField.h"
+#include "engine/text/Utf8.h"
+#include "engine/widgets/TextMeasure.h"
 
 namespace veltrino::engine {
 namespace {
@@ -39,14 +41,18 @@ std::shared_ptr<Button> makeTextButton(const std::string& caption, float width, 
     sheen->setAlpha(0.45f);
     face.addChild(sheen);
 
-    auto shadow =
-        std::make_shared<TextField>(width, body, caption, fonts.bold, body * 0.46f, widgetColors::kInk);
-    shadow->setAutoScale(true);
+    // One line that keeps clear of the rounded ends: a long caption gets a smaller size, not a wrap.
+    const float room = width - 0.6f * height;
+    float size = body * 0.44f;
+    if (fonts.bold) {
+        const float wide = advanceWidth(*fonts.bold, decodeUtf8(caption), size);
+        if (wide > room && wide > 0.f) size *= room / wide;
+    }
+    auto shadow = std::make_shared<TextField>(width, body, caption, fonts.bold, size, widgetColors::kInk);
     shadow->setAlpha(0.35f);
     shadow->setY(2.f);
     face.addChild(shadow);
-    auto label = std::make_shared<TextField>(width, body, caption, fonts.bold, body * 0.46f, 0xFFFFFF);
-    label->setAutoScale(true);
+    auto label = std::make_shared<TextField>(width, body, caption, fonts.bold, size, 0xFFFFFF);
     label->setName("caption");
     face.addChild(label);
     return button;
