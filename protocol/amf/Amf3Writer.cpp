@@ -139,11 +139,11 @@ void Amf3Writer::traits(const Object& value) {
     if (!anonymousDynamic) {
         // Dynamic flag, class name and sealed names identify a traits entry; length prefixes keep
         // names with odd bytes from colliding.
-        key = value.dynamic ? "d" : "s";
+        key.push_back(value.dynamic ? 'd' : 's');
         const auto append = [&key](const std::string& part) {
-            key += std::to_string(part.size());
-            key += ':';
-            key += part;
+            key.append(std::to_string(part.size()));
+            key.push_back(':');
+            key.append(part);
         };
         append(value.name());
         for (const Field& field : value.sealedFields) append(*field.name);
