@@ -1,6 +1,14 @@
 // The game on the SDL backend: the one place where the game and SDL meet.
 #include "app/Veltrino.h"
+#include "app/core/AppServices.h"
+#include "app/core/RootClass.h"
 #include "app/core/Settings.h"
+#include "app/helpers/AnalyticsHelper.h"
+#include "app/helpers/ProfileDir.h"
+#include "app/helpers/ProfileStore.h"
+#include "app/platform/CurlHttpClient.h"
+#include "app/platform/JsonLinesAnalyticsService.h"
+#include "app/platform/OverlayAlertDialogs.h"
 #include "engine/sdl/PixelImage.h"
 #include "engine/sdl/SdlAssetLoader.h"
 #include "engine/sdl/SdlAudioDevice.h"
@@ -50,6 +58,30 @@ int run(const app::Settings& settings) {
 
     app::Veltrino game({loop.window(), loader, sounds, frames}, assetDir);
     game.attach();
+
+    // The services every screen shares; replies and timers arrive on this thread through the loop.
+    const std::filesystem::path profileDir =
+        settings.profileDir.empty() ? app::defaultProfileDir() : settings.profileDir;
+    app::ProfileStore& store = app::ProfileStore::open(profileDir);
+    app::AnalyticsHelper::getInstance().useService(
+        std::make_shared<app::JsonLinesAnalyticsService>(profileDir, clock),
+        std::string(app::AnalyticsHelper::defaultTrackingId));
+    app::CurlHttpClient http;
+    loop.addPoller([&http] { http.poll(); });
+    app::OverlayAlertDialogs dialogs(
+        game.stage(), frames.juggler(),
+        [] {
+            return engine::WidgetFonts{app::RootClass::RobotoRegularFont(), app::RootClass::RobotoBoldFont()};
+        },
+        engine::Platform{SDL_GetPlatform()});
+    app::AppServices services{clock,
+                              frames.timers(),
+                              http,
+                              store,
+                              dialogs,
+                              settings.gateway,
+                              app::RootClass::appPushNotifyDeveopmentMode};
+    game.root().setServices(services);
     loop.setStage(&game.stage());
     loop.step();  // the first frame, with the splash
     game.rootCreated();

@@ -126,6 +126,12 @@ engine::AssetStore& RootClass::assets() {
     return *r.assets_;
 }
 
+AppServices& RootClass::services() {
+    RootClass& r = currentRoot();
+    if (r.services_ == nullptr) throw std::logic_error("RootClass has no services");
+    return *r.services_;
+}
+
 std::shared_ptr<const engine::BitmapFont> RootClass::RobotoRegularFont() { return currentRoot().regular_; }
 std::shared_ptr<const engine::BitmapFont> RootClass::RobotoBoldFont() { return currentRoot().bold_; }
 const std::string& RootClass::selectedItemPexXML() { return assets().getXml("selectedItemPex"); }

@@ -20,6 +20,7 @@ class Stage;
 namespace veltrino::app {
 
 class ProgressBar;
+struct AppServices;
 
 // The root of the game's display tree: it builds the fonts, loads the assets behind the progress bar
 // and then creates the one screen navigator. Its statics are what every screen shares.
@@ -59,6 +60,10 @@ public:
     // shows the progress bar and starts loading the queue.
     void start(std::unique_ptr<engine::AssetStore> assets);
 
+    // The process-wide services (transport, profile record, dialogs, timers); set once at start-up.
+    void setServices(AppServices& services) { services_ = &services; }
+    static AppServices& services();
+
     // Every progress report of the loading queue.
     void loadingProgressCallback(double ratio);
 
@@ -84,6 +89,7 @@ private:
     engine::Juggler& juggler_;
     std::filesystem::path assetDir_;
     std::unique_ptr<engine::AssetStore> assets_;
+    AppServices* services_ = nullptr;
     std::shared_ptr<const engine::BitmapFont> regular_, bold_;
     std::shared_ptr<ProgressBar> progressBar_;
     std::shared_ptr<engine::DelayedCall> pause_;

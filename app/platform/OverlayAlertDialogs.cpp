@@ -1,0 +1,36 @@
+#include "app/platform/OverlayAlertDialogs.h"
+
+#include <utility>
+
+#include "engine/screens/Stage.h"
+#include "engine/widgets/AlertDialog.h"
+#include "engine/widgets/DialogManager.h"
+#include "engine/widgets/ToastManager.h"
+
+namespace veltrino::app {
+
+static_assert(AlertDialogs::dismissed == engine::kDialogDismissed);
+
+OverlayAlertDialogs::OverlayAlertDialogs(engine::Stage& stage, engine::Juggler& juggler,
+                                         std::function<engine::WidgetFonts()> fonts,
+                                         engine::Platform platform)
+    : stage_(stage), juggler_(juggler), fonts_(std::move(fonts)), platform_(std::move(platform)) {}
+
+OverlayAlertDialogs::~OverlayAlertDialogs() = default;
+
+void OverlayAlertDialogs::alert(const std::string& message, const std::string& title,
+                                const std::vector<std::string>& buttons, bool dismissable,
+                                CloseCallback onClose) {
+    if (!dialogs_) dialogs_ = std::make_unique<engine::DialogManager>(stage_, juggler_, fonts_(), platform_);
+    dialogs_->show({message, title, buttons, dismissable, std::move(onClose)});
+}
+
+void OverlayAlertDialogs::toast(const std::string& text) {
+    if (!toasts_) {
+        toasts_ = std::make_unique<engine::ToastManager>(stage_.overlayLayer(), juggler_, fonts_(),
+                                                         stage_.stageWidth(), stage_.stageHeight());
+    }
+    toasts_->show(text);
+}
+
+}  // namespace veltrino::app
