@@ -72,8 +72,12 @@ void ListItemRenderer::requestIcon(ImageLoader& loader) {
 void ListItemRenderer::showIcon(TextureRegion picture) {
     if (icon_) removeChild(*icon_);
     icon_ = std::make_shared<Image>(std::move(picture));
-    icon_->setSize(kIconSize, kIconSize);
-    icon_->setPosition(placeholder_->x(), placeholder_->y());
+    // Fitted into the square, never stretched: pictures from addresses come in any shape.
+    const float w = std::max(1.f, icon_->imageWidth()), h = std::max(1.f, icon_->imageHeight());
+    const float fit = std::min(kIconSize / w, kIconSize / h);
+    icon_->setSize(w * fit, h * fit);
+    icon_->setPosition(placeholder_->x() + (kIconSize - w * fit) / 2.f,
+                       placeholder_->y() + (kIconSize - h * fit) / 2.f);
     addChildAt(icon_, childIndex(*placeholder_) + 1);
 }
 

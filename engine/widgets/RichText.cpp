@@ -18,8 +18,8 @@ bool breaksWord(char32_t c) { return c == U' ' || c == U'\n'; }
 
 }  // namespace
 
-RichText::RichText(float width, std::vector<TextRun> runs, WidgetFonts fonts, float size, std::uint32_t rgb,
-                   HAlign align)
+RichText::RichText(float width, const std::vector<TextRun>& runs, WidgetFonts fonts, float size,
+                   std::uint32_t rgb, HAlign align)
     : width_(width), fonts_(std::move(fonts)), size_(size), color_(rgb) {
     layout(runs, align);
 }

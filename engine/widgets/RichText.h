@@ -14,7 +14,7 @@ namespace veltrino::engine {
 // the line breaks between letters); its height follows the text.
 class RichText : public DisplayObject {
 public:
-    RichText(float width, std::vector<TextRun> runs, WidgetFonts fonts, float size,
+    RichText(float width, const std::vector<TextRun>& runs, WidgetFonts fonts, float size,
              std::uint32_t rgb = 0x000000, HAlign align = HAlign::Left);
 
     [[nodiscard]] float textHeight() const { return height_; }

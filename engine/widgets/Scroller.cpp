@@ -37,9 +37,8 @@ void Scroller::scrollByWheel(float notches) {
 }
 
 DisplayObject* Scroller::hitTest(Point local) {
-    if (!takesTouches() || !clipRect().contains(local)) return nullptr;
-    DisplayObject* hit = Sprite::hitTest(local);
-    return hit != nullptr ? hit : this;
+    if (DisplayObject* hit = ClippedSprite::hitTest(local)) return hit;
+    return takesTouches() && clipRect().contains(local) ? this : nullptr;
 }
 
 void Scroller::onTouch(TouchEvent& event) {

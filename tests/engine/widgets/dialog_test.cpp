@@ -52,7 +52,7 @@ TEST(DialogMarkup, RunsSwitchFaceAtBoldTagsAndBreakAtBr) {
 
 class DialogTest : public WidgetTest {
 protected:
-    DialogRequest request(std::string message, std::vector<std::string> buttons = {"OK"},
+    DialogRequest request(const std::string& message, std::vector<std::string> buttons = {"OK"},
                           bool dismissable = true) {
         DialogRequest r;
         r.message = message;

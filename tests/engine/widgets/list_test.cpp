@@ -23,6 +23,7 @@ public:
 
 std::vector<ListItem> items(int count, const std::string& prefix = "item") {
     std::vector<ListItem> list;
+    list.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         list.push_back({prefix + std::to_string(i) + "\nStage 1\n3 Beats", std::nullopt,
                         "http://pictures.test/" + prefix + std::to_string(i), std::nullopt});

@@ -91,7 +91,8 @@ TEST(TextEditBuffer, EditsByCodePointAndSurvivesBrokenAndHugeInput) {
     EXPECT_EQ(buffer.text(), "x\xEF\xBF\xBD\xEF\xBF\xBD");
 
     buffer.setText("");
-    buffer.insert(std::string(10'000'000, 'z'));
+    const std::string huge(std::size_t{10'000'000}, 'z');  // a pasted file, say
+    buffer.insert(huge);
     EXPECT_EQ(buffer.length(), TextEditBuffer::kLengthCeiling);
 }
 

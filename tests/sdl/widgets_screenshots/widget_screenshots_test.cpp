@@ -61,7 +61,7 @@ protected:
                 image.width, image.height};
     }
     TextureRegion frame(const std::string& atlas, const std::string& name) {
-        const TextureRegion page = picture(kAssets / "textures" / (atlas + ".png"));
+        TextureRegion page = picture(kAssets / "textures" / (atlas + ".png"));
         for (const AtlasSubTexture& sub :
              parseTextureAtlasXml(readTextFile(kAssets / "textures" / (atlas + ".xml"))).subTextures) {
             if (sub.name == name) return {page.texture, sub.x, sub.y, sub.width, sub.height};
