@@ -108,8 +108,8 @@ TEST_F(MainLoop, InactiveHoldsTheFrameClockButNotTheTimersAndEndsTouches) {
 
 TEST_F(MainLoop, PollersRunEveryIterationBeforeTheTimers) {
     std::vector<std::string> order;
-    loop.addPoller([&] { order.push_back("poll"); });
-    frames.timers().start(0.0, [&] { order.push_back("timer"); });
+    loop.addPoller([&] { order.emplace_back("poll"); });
+    frames.timers().start(0.0, [&] { order.emplace_back("timer"); });
     loop.step();
     loop.step();
     EXPECT_THAT(order, ::testing::ElementsAre("poll", "timer", "poll"));
