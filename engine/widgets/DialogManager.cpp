@@ -41,6 +41,7 @@ void DialogManager::showNext() {
     current_ =
         std::make_shared<AlertDialog>(request, fonts_, platform_, stage_.stageWidth(), stage_.stageHeight());
     current_->closed().connect([this](int result) { onClosed(result); });
+    current_->messageView().enableGlide(juggler_);
     layer_->addChild(current_);
 
     current_->setAlpha(0.f);

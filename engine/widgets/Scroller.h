@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/core/Signal.h"
+#include "engine/time/FrameHandler.h"
+#include "engine/time/Juggler.h"
 #include "engine/widgets/ClippedSprite.h"
 
 #include <memory>
@@ -27,13 +29,18 @@ public:
     [[nodiscard]] float viewHeight() const { return clipRect().height; }
     void setViewSize(float width, float height);
 
-    // 0 shows the top of the content; maxScroll() its bottom.
+    // 0 shows the top of the content; maxScroll() its bottom. Setting it ends any glide.
     [[nodiscard]] float scrollPosition() const { return position_; }
     void setScrollPosition(float position);
     [[nodiscard]] float maxScroll() const;
     // Positive notches scroll towards the top, as wheels report them.
     void scrollByWheel(float notches);
     [[nodiscard]] bool isDragging() const { return dragging_; }
+
+    // With a frame clock, a flick glides on after the finger lifts and slows to a stop (or the end);
+    // a new touch catches it. The juggler must outlive the scroller.
+    void enableGlide(Juggler& juggler) { juggler_ = &juggler; }
+    [[nodiscard]] bool isGliding() const { return glide_ != nullptr; }
 
     // After every change of the scroll position.
     [[nodiscard]] Signal<>& scrolled() { return scrolled_; }
@@ -43,12 +50,22 @@ public:
 
 private:
     void onTouch(TouchEvent& event);
+    void moveTo(float position);
+    void trackVelocity();
+    void startGlide();
+    void stopGlide();
 
     std::shared_ptr<Sprite> content_;
     float position_ = 0.f;
     int touchId_ = -1;
     float anchorY_ = 0.f, anchorPosition_ = 0.f;
     bool dragging_ = false;
+    Juggler* juggler_ = nullptr;
+    std::shared_ptr<FrameHandler> glide_;
+    // The drag's recent positions on the frame clock, for the speed at release.
+    double sampleTime_ = 0.0;
+    float samplePosition_ = 0.f;
+    float velocity_ = 0.f;
     Signal<> scrolled_;
 };
 

@@ -96,5 +96,66 @@ TEST_F(ScrollContainerTest, AButtonInTheColumnFiresOnATapButNotWhenTheFingerScro
     EXPECT_EQ(fired, 1);
 }
 
+class GlideTest : public ScrollContainerTest {
+protected:
+    void SetUp() override {
+        ScrollContainerTest::SetUp();
+        for (int i = 0; i < 20; ++i) column->addItem(std::make_shared<Quad>(300.f, 170.f));
+        column->enableGlide(frames.juggler());
+    }
+    // A finger moving up `perFrame` units each frame for `frames`, lifted after `rest` seconds still.
+    void flick(float perFrame, int count, double rest = 0.0) {
+        float y = 650.f;
+        stage.touches().onPointer(0, TouchPhase::Began, 360.f, y);
+        for (int i = 0; i < count; ++i) {
+            advance(1.0 / 60.0);
+            y -= perFrame;
+            stage.touches().onPointer(0, TouchPhase::Moved, 360.f, y);
+        }
+        advance(rest);
+        stage.touches().onPointer(0, TouchPhase::Ended, 360.f, y);
+    }
+};
+
+TEST_F(GlideTest, AFlickGlidesOnSlowsAndStops) {
+    flick(20.f, 6);
+    const float released = column->scrollPosition();
+    ASSERT_TRUE(column->isGliding());
+    advance(0.1);
+    const float early = column->scrollPosition() - released;
+    EXPECT_GT(early, 0.f);
+    advance(0.1);
+    EXPECT_LT(column->scrollPosition() - released - early, early) << "slower in the second tenth";
+    advance(3.0);
+    EXPECT_FALSE(column->isGliding());
+    const float stopped = column->scrollPosition();
+    advance(1.0);
+    EXPECT_EQ(column->scrollPosition(), stopped);
+}
+
+TEST_F(GlideTest, TheEndStopsAGlideAndSoDoATouchARestingFingerAndTheWheel) {
+    flick(200.f, 20);
+    advance(5.0);
+    EXPECT_EQ(column->scrollPosition(), column->maxScroll());
+    EXPECT_FALSE(column->isGliding());
+
+    column->setScrollPosition(0.f);
+    flick(20.f, 6, 0.3);
+    EXPECT_FALSE(column->isGliding()) << "the finger stopped before it lifted";
+
+    flick(20.f, 6);
+    ASSERT_TRUE(column->isGliding());
+    stage.touches().onPointer(0, TouchPhase::Began, 360.f, 500.f);
+    EXPECT_FALSE(column->isGliding());
+    stage.touches().onPointer(0, TouchPhase::Ended, 360.f, 500.f);
+
+    flick(20.f, 6);
+    ASSERT_TRUE(column->isGliding());
+    const float before = column->scrollPosition();
+    column->scrollByWheel(1.f);
+    EXPECT_FALSE(column->isGliding());
+    EXPECT_EQ(column->scrollPosition(), before - Scroller::kWheelStep);
+}
+
 }  // namespace
 }  // namespace veltrino::engine
