@@ -172,9 +172,7 @@ Figures peerFigures(const std::vector<std::uint8_t>& bytes) {
             report["note"].get<std::string>()};
 }
 
-}  // namespace
-
-int main() {
+int run() {
     const Value reply = checkInReply();
     const std::vector<std::uint8_t> bytes = encodeAmf3(reply);
     if (!(decodeAmf3(bytes).value() == reply)) {
@@ -202,4 +200,15 @@ int main() {
     if (!peer.name.empty()) print(peer, ours);
     std::cout << "(sink " << sink << ")\n";
     return 0;
+}
+
+}  // namespace
+
+int main() {
+    try {
+        return run();
+    } catch (const std::exception& error) {
+        std::cerr << "amf_bench: " << error.what() << "\n";
+        return 1;
+    }
 }

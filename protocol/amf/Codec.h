@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -11,6 +12,9 @@ namespace veltrino::amf {
 
 // Values nested deeper than this are refused on both sides, so whatever we write we can read.
 inline constexpr int kMaxDepth = 64;
+// Larger inputs are refused before decoding; what a decoded value holds stays a small multiple of
+// its input, so this bounds a decoder's memory too.
+inline constexpr std::size_t kMaxInputBytes = std::size_t{64} << 20;
 
 // One standalone value with fresh reference tables. Encoding throws std::invalid_argument only
 // for a value nested deeper than kMaxDepth; decoding refuses trailing bytes.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "protocol/amf/ByteReader.h"
+#include "protocol/amf/Codec.h"
 #include "protocol/amf/Decoded.h"
 
 namespace veltrino::amf {
@@ -13,6 +14,11 @@ namespace veltrino::amf {
 // what the decoder read are refused.
 template <class T, class Decode>
 Decoded<T> decodeAll(std::span<const std::uint8_t> bytes, Decode decode) {
+    if (bytes.size() > kMaxInputBytes) {
+        return DecodeError{"input of " + std::to_string(bytes.size()) + " bytes is larger than the " +
+                               std::to_string(kMaxInputBytes) + " a decoder takes",
+                           0};
+    }
     ByteReader in(bytes);
     try {
         T result = decode(in);

@@ -215,11 +215,12 @@ int run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return run({""});
     try {
-        return run(std::vector<std::string>(argv + 1, argv + argc));
+        return run(argc < 2 ? std::vector<std::string>{""} : std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& error) {
         std::cerr << "amf_peer_tool: " << error.what() << "\n";
-        return 2;
+    } catch (...) {
+        std::cerr << "amf_peer_tool: unknown failure\n";
     }
+    return 2;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "protocol/amf/Codec.h"
 #include "protocol/amf/Packet.h"
 #include "tests/amf/support/Hex.h"
 
@@ -36,6 +37,13 @@ TEST(MalformedPacket, EachFaultIsNamedWithItsByte) {
         EXPECT_NE(decoded.error().what.find(c.says), std::string::npos) << decoded.error().message();
         EXPECT_EQ(decoded.error().offset, c.at) << decoded.error().message();
     }
+}
+
+TEST(MalformedPacket, OversizedInputIsRefusedBeforeDecoding) {
+    const std::vector<std::uint8_t> huge(kMaxInputBytes + 1, 0);
+    const auto decoded = decodePacket(huge);
+    ASSERT_FALSE(decoded.ok());
+    EXPECT_NE(decoded.error().what.find("larger than"), std::string::npos);
 }
 
 TEST(MalformedPacket, ValueOfAFailedDecodeThrowsWithTheReason) {
