@@ -2,16 +2,21 @@
 // compared field by field (key order included).
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, describe, test } from 'node:test';
 
-import { frameCall, frameReply, peerRead, peerWrite, unframe } from './peer.mjs';
-import { callArguments, checkInReply, valueCases } from './values.mjs';
-
+// Exit code 77 tells ctest the check was skipped.
+if (!existsSync(new URL('./node_modules/bytearray-node', import.meta.url))) {
+  console.log('amf_peer_check skipped: the peer codec is not installed (npm ci --prefix tests/peers)');
+  process.exit(77);
+}
 const tool = process.env.AMF_PEER_TOOL;
 if (!tool) throw new Error('AMF_PEER_TOOL must name the amf_peer_tool binary');
+
+const { frameCall, frameReply, peerRead, peerWrite, unframe } = await import('./peer.mjs');
+const { callArguments, checkInReply, valueCases } = await import('./values.mjs');
 
 const dir = mkdtempSync(join(tmpdir(), 'amf-peer-'));
 after(() => rmSync(dir, { recursive: true, force: true }));
