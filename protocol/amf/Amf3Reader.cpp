@@ -1,5 +1,6 @@
 #include "protocol/amf/Amf3Reader.h"
 
+#include <algorithm>
 #include <string>
 
 #include "protocol/amf/Amf3Markers.h"
@@ -134,7 +135,7 @@ Value Amf3Reader::array(std::size_t markerAt) {
     return objects_[slot];
 }
 
-std::shared_ptr<const Amf3Reader::Traits> Amf3Reader::traits(std::uint32_t bits, std::size_t at) {
+std::shared_ptr<Amf3Reader::Traits> Amf3Reader::traits(std::uint32_t bits, std::size_t at) {
     // bits: the object header without its inline-object bit.
     if ((bits & 1) == 0) {
         const std::uint32_t index = bits >> 1;
@@ -170,9 +171,12 @@ Value Amf3Reader::object(std::size_t markerAt) {
     result.sealedFields.reserve(objectTraits->sealed.size());
     for (const SharedText& name : objectTraits->sealed) result.sealedFields.emplace_back(name, read());
     if (result.dynamic) {
+        // Each field takes at least two bytes, which bounds the hint by the input as well.
+        result.dynamicFields.reserve(std::min(objectTraits->dynamicHint, in_.remaining() / 2));
         for (SharedText name = text(); !name->empty(); name = text()) {
             result.dynamicFields.emplace_back(std::move(name), read());
         }
+        objectTraits->dynamicHint = result.dynamicFields.size();
     }
     objects_[slot] = Value(std::move(result));
     return objects_[slot];

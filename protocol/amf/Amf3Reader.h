@@ -22,6 +22,9 @@ private:
         SharedText className;
         std::vector<SharedText> sealed;
         bool dynamic = false;
+        // Dynamic fields of the last object read with these traits: records of one kind come in
+        // runs, so this sizes the next one's field list in one allocation.
+        std::size_t dynamicHint = 0;
     };
 
     std::uint32_t u29();
@@ -36,14 +39,14 @@ private:
     Value array(std::size_t markerAt);
     Value object(std::size_t markerAt);
     Value byteArray();
-    std::shared_ptr<const Traits> traits(std::uint32_t bits, std::size_t at);
+    std::shared_ptr<Traits> traits(std::uint32_t bits, std::size_t at);
 
     ByteReader& in_;
     std::vector<SharedText> strings_;
     // Objects, arrays, dates and byte arrays in order of appearance; an entry stays undefined
     // while its members are read, and a reference to it then is refused (no cycles).
     std::vector<Value> objects_;
-    std::vector<std::shared_ptr<const Traits>> traits_;
+    std::vector<std::shared_ptr<Traits>> traits_;
 };
 
 }  // namespace veltrino::amf
