@@ -37,7 +37,7 @@ void warmUp(ParticleSystem& system) {
 void AdvanceOneFrame(benchmark::State& state) {
     ParticleSystem system(busyGlow(static_cast<int>(state.range(0))), 1);
     warmUp(system);
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
         system.advanceTime(1.0 / 60);
         benchmark::DoNotOptimize(system.particles().data());
     }
@@ -53,7 +53,7 @@ void DrawOneFrame(benchmark::State& state) {
     ParticleEmitter emitter(busyGlow(static_cast<int>(state.range(0))),
                             TextureRegion{device.createTexture(32, 32, pixels.data()), 0, 0, 32, 32}, 1);
     warmUp(emitter);
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
         device.beginFrame(0);
         painter.begin(Matrix{});
         emitter.render(painter);

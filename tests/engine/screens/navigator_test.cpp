@@ -66,10 +66,13 @@ protected:
     }
     // Frames of 1/60 s, each drawn, as the app's loop does.
     void advance(double seconds) {
-        for (double left = seconds; left > 1e-9; left -= 1.0 / 60.0) {
-            clock.advance(std::min(left, 1.0 / 60.0));
+        double left = seconds;
+        while (left > 1e-9) {
+            const double step = std::min(left, 1.0 / 60.0);
+            clock.advance(step);
             loop.tick();
             renderer.render(stage, stage.color());
+            left -= step;
         }
     }
     void show(const char* name) {
