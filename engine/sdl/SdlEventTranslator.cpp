@@ -52,6 +52,14 @@ void SdlEventTranslator::translate(const SDL_Event& event) {
             if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
             pointerAt(kMouseTouchId, TouchPhase::Moved, fromWindow(event.motion.x, event.motion.y));
             break;
+        case SDL_MOUSEWHEEL: {
+            const float notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY
+                                                                                  : event.wheel.preciseY;
+            if (notches != 0.f) {
+                listener_.wheel(toStage_(fromWindow(event.wheel.mouseX, event.wheel.mouseY)), notches);
+            }
+            break;
+        }
         case SDL_FINGERDOWN: {
             int id = 1;
             while (true) {  // the smallest id no finger holds, so ids stay small

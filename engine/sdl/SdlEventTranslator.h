@@ -22,6 +22,8 @@ public:
 
     // Stage units; the mouse is finger 0, real fingers get ids from 1 up while they are down.
     virtual void pointer(int id, engine::TouchPhase phase, engine::Point stage) = 0;
+    // A mouse wheel turned over a stage point; positive notches scroll the content down.
+    virtual void wheel(engine::Point stage, float notches) = 0;
     // Escape on a keyboard, the platform's back key on a phone.
     virtual void backKey() = 0;
     // Focus lost or minimised, or the app sent to the background; and back.

@@ -4,6 +4,7 @@
 #include "engine/screens/Stage.h"
 #include "engine/sdl/SdlScreen.h"
 #include "engine/time/FrameLoop.h"
+#include "engine/widgets/Scroller.h"
 
 #include <SDL.h>
 
@@ -86,6 +87,10 @@ void SdlMainLoop::draw() {
 
 void SdlMainLoop::pointer(int id, engine::TouchPhase phase, engine::Point stage) {
     if (stage_ != nullptr) stage_->touches().onPointer(id, phase, stage.x, stage.y);
+}
+
+void SdlMainLoop::wheel(engine::Point stage, float notches) {
+    if (stage_ != nullptr) engine::dispatchWheel(*stage_, stage, notches);
 }
 
 void SdlMainLoop::backKey() {

@@ -44,6 +44,7 @@ public:
 
 private:
     void pointer(int id, engine::TouchPhase phase, engine::Point stage) override;
+    void wheel(engine::Point stage, float notches) override;
     void backKey() override;
     void activation(bool active) override;
 

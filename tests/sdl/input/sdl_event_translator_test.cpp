@@ -25,6 +25,7 @@ struct Pointer {
 class RecordingListener final : public SdlEventListener, public engine::TextInputListener {
 public:
     void pointer(int id, TouchPhase phase, Point stage) override { pointers.push_back({id, phase, stage}); }
+    void wheel(Point stage, float notches) override { wheels.emplace_back(stage, notches); }
     void backKey() override { ++backKeys; }
     void activation(bool active) override { activations.push_back(active); }
     void quit() override { ++quits; }
@@ -34,6 +35,7 @@ public:
     void clipboardChanged() override { ++clipboardChanges; }
 
     std::vector<Pointer> pointers;
+    std::vector<std::pair<Point, float>> wheels;
     std::vector<bool> activations;
     std::vector<engine::EditKey> keys;
     std::string text, composing;
@@ -115,6 +117,23 @@ TEST_F(Translator, TheMouseIsFingerZeroWhileTheLeftButtonIsDown) {
     expectNear(listener.pointers[0].stage, {360.f, 592.f});
     expectNear(listener.pointers[1].stage, stageOf(600.f, 0.f));
     expectNear(listener.pointers[2].stage, {stageOf(600.f, 0.f).x, 1184.f});
+}
+
+TEST_F(Translator, WheelTurnsArriveAtTheStagePointUnderTheMouseInTheWheelsOwnSense) {
+    auto wheel = [&](float y, Uint32 direction) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.preciseY = y, e.wheel.y = static_cast<Sint32>(y), e.wheel.direction = direction;
+        e.wheel.mouseX = 200, e.wheel.mouseY = 225;
+        push(e);
+    };
+    wheel(1.f, SDL_MOUSEWHEEL_NORMAL);
+    wheel(1.f, SDL_MOUSEWHEEL_FLIPPED);  // "natural" scrolling reports the other sign
+    wheel(0.f, SDL_MOUSEWHEEL_NORMAL);   // a sideways turn scrolls nothing here
+    ASSERT_EQ(listener.wheels.size(), 2u);
+    expectNear(listener.wheels[0].first, {360.f, 592.f});
+    EXPECT_FLOAT_EQ(listener.wheels[0].second, 1.f);
+    EXPECT_FLOAT_EQ(listener.wheels[1].second, -1.f);
 }
 
 TEST_F(Translator, FingersKeepTheirOwnIdsAndMapThroughTheLetterbox) {
