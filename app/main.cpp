@@ -18,6 +18,8 @@
 #include "engine/sdl/SdlSoundPlayer.h"
 #include "engine/time/Clock.h"
 #include "engine/time/FrameLoop.h"
+#include "engine/widgets/Clipboard.h"
+#include "engine/widgets/KeyboardFocus.h"
 
 #include <SDL.h>
 
@@ -74,11 +76,16 @@ int run(const app::Settings& settings) {
             return engine::WidgetFonts{app::RootClass::RobotoRegularFont(), app::RootClass::RobotoBoldFont()};
         },
         engine::Platform{SDL_GetPlatform()});
+    engine::WindowClipboard clipboard(loop.window());
+    engine::KeyboardFocus keyboard(game.stage(), &clipboard);
+    const engine::ScopedConnection keyboardFollowsFocus = keyboard.changed().connect(
+        [&loop](engine::TextInputListener* focused) { loop.window().setTextInputListener(focused); });
     app::AppServices services{clock,
                               frames.timers(),
                               http,
                               store,
                               dialogs,
+                              keyboard,
                               settings.gateway,
                               app::RootClass::appPushNotifyDeveopmentMode};
     game.root().setServices(services);

@@ -9,6 +9,7 @@
 
 namespace veltrino::engine {
 class Clock;
+class KeyboardFocus;
 class TimerQueue;
 }  // namespace veltrino::engine
 
@@ -26,6 +27,8 @@ struct AppServices {
     HttpClient& http;
     ProfileStore& store;
     AlertDialogs& dialogs;
+    // Which text input of the stage has the keyboard.
+    engine::KeyboardFocus& keyboard;
     std::string gatewayUrl;
     bool developmentMode = false;
 
