@@ -13,6 +13,7 @@
 #include "app/helpers/ProfileStore.h"
 #include "app/helpers/SessionToken.h"
 #include "engine/core/Trace.h"
+#include "engine/screens/Screen.h"
 #include "protocol/amf/Remoting.h"
 #include "tests/app/service/FakeHttpClient.h"
 
@@ -260,6 +261,26 @@ TEST_F(DatabaseHelperTest, SessionTokenFromAReplyIsStoredAndSentWithLaterCalls) 
     EXPECT_EQ(sent.headers[0].value, Value("tok-123"));
     EXPECT_EQ(sent.messages.at(0).response, "/1") << "a new instance is a new connection";
     for (const std::string& line : traces_) EXPECT_EQ(line.find("tok-123"), std::string::npos);
+}
+
+TEST_F(DatabaseHelperTest, ALateReplyForAReleasedScreenRunsItsBoundCallbackAsANoOp) {
+    struct WaitingScreen final : engine::Screen {
+        int replies = 0;
+    };
+    auto screen = std::make_shared<WaitingScreen>();
+    int* replies = &screen->replies;
+    {
+        auto db = std::make_unique<DatabaseHelper>(context());
+        db->checkIn(screen->bind([screen = screen.get()](const Value&) { ++screen->replies; }), 12);
+    }
+    http_.answer(0, resultFor(1, list({list({}), list({}), 2, 2})));
+    EXPECT_EQ(*replies, 1) << "the screen is still shown: its reply arrives";
+
+    DatabaseHelper retry(context());
+    retry.checkIn(screen->bind([screen = screen.get()](const Value&) { ++screen->replies; }), 12);
+    screen.reset();  // the player moved on before the reply came
+    http_.answer(1, resultFor(1, list({list({}), list({}), 2, 2})));  // must not touch the freed screen
+    SUCCEED();
 }
 
 }  // namespace
