@@ -33,10 +33,16 @@ namespace {
 using namespace veltrino;
 using Seconds = std::chrono::duration<double>;
 
-// The whole backend and game, as main() builds them, on the offscreen surface.
+// The whole backend and game, as main() builds them: on the offscreen surface, or in a window on the
+// hardware renderer when there is a display (what players get).
 struct Game {
-    sdl::SdlContext sdl{false};
-    std::unique_ptr<sdl::SdlScreen> screen = sdl::SdlScreen::offscreen(760, 1180);
+    explicit Game(bool windowed = false)
+        : sdl(windowed),
+          screen(windowed ? sdl::SdlScreen::window("Veltrino bench", 760, 1180)
+                          : sdl::SdlScreen::offscreen(760, 1180)) {}
+
+    sdl::SdlContext sdl;
+    std::unique_ptr<sdl::SdlScreen> screen;
     sdl::SdlAudioDevice audio;
     sdl::SdlSoundPlayer sounds;
     sdl::SdlAssetLoader loader{screen->device(), sounds};
@@ -68,8 +74,8 @@ void launchToInitScreen() {
                 median(runs) * 1000.0);
 }
 
-void stressFrame() {
-    Game g;
+void stressFrame(bool windowed) {
+    Game g(windowed);
     g.game.attach();
     g.loop.setStage(&g.game.stage());
     g.loop.step();
@@ -131,13 +137,18 @@ void stressFrame() {
         g.frames.juggler().advanceTime(1.0 / 60.0);
         const auto t1 = std::chrono::steady_clock::now();
         renderer.render(g.game.stage(), viewport, g.game.stage().color());
-        SDL_RenderFlush(g.screen->device().renderer());
+        // Reading a pixel back waits until the renderer has really drawn the frame.
+        std::uint32_t pixel = 0;
+        const SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(g.screen->device().renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
         const auto t2 = std::chrono::steady_clock::now();
         update += Seconds(t1 - t0).count();
         draw += Seconds(t2 - t1).count();
     }
-    std::printf(
-        "stress frame (16 pads, 4 chain glows, 20 emitters, stats bar; software renderer 760x1180):\n");
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(g.screen->device().renderer(), &info);
+    std::printf("stress frame (16 pads, 4 chain glows, 20 emitters, stats bar; %s renderer, %s, 760x1180):\n",
+                info.name, windowed ? "window" : "offscreen");
     std::printf("  update %.3f ms, draw %.3f ms (%d draw calls), %.1f %% of a 60 fps frame\n",
                 update / kFrames * 1000.0, draw / kFrames * 1000.0, renderer.lastDrawCalls(),
                 (update + draw) / kFrames / (1.0 / 60.0) * 100.0);
@@ -148,6 +159,8 @@ void stressFrame() {
 int main() {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     launchToInitScreen();
-    stressFrame();
+    stressFrame(false);
+    // Under a display (a desktop, or xvfb-run) the same frame on the window's renderer.
+    if (sdl::SdlContext(true).hasDisplay()) stressFrame(true);
     return 0;
 }
