@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
+#include <string>
 #include <vector>
 
 struct SDL_Renderer;
@@ -23,6 +25,10 @@ struct PixelImage {
 
 // Throws AssetError naming the file when it is missing or not a picture SDL_image can decode.
 PixelImage loadPng(const std::filesystem::path& file);
+
+// A PNG or JPEG held in memory. Throws AssetError naming `source` when the bytes are neither, are
+// broken, or claim more than `maxSide` pixels on a side (judged from the header, before decoding).
+PixelImage decodePicture(std::span<const std::uint8_t> bytes, const std::string& source, int maxSide);
 
 // Throws std::runtime_error naming the file when it cannot be written.
 void savePng(const PixelImage& image, const std::filesystem::path& file);

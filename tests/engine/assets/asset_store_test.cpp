@@ -34,6 +34,10 @@ public:
         textures.push_back(png.filename().string());
         return std::make_shared<FakeTexture>();
     }
+    std::shared_ptr<Texture> textureFromBytes(std::span<const std::uint8_t> /*bytes*/,
+                                              const std::string& /*source*/) override {
+        return std::make_shared<FakeTexture>();
+    }
     void loadSound(const std::string& name, const fs::path& /*wav*/) override { sounds_.addSound(name); }
 
     std::vector<std::string> textures;
