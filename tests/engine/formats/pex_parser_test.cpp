@@ -1,5 +1,6 @@
 #include "engine/formats/FormatError.h"
 #include "engine/formats/PexParser.h"
+#include "tests/engine/formats/ExpectFormatError.h"
 
 #include <gtest/gtest.h>
 
@@ -126,12 +127,7 @@ TEST(PexParser, MalformedInputGivesAClearError) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        try {
-            (void)parsePex(c.xml);
-            ADD_FAILURE() << "accepted";
-        } catch (const FormatError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.messagePart), std::string::npos) << error.what();
-        }
+        testing::expectFormatError([&] { return parsePex(c.xml); }, c.messagePart);
     }
 }
 

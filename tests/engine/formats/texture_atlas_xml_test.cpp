@@ -1,6 +1,7 @@
 #include "engine/formats/AnimationFrames.h"
 #include "engine/formats/FormatError.h"
 #include "engine/formats/TextureAtlasXml.h"
+#include "tests/engine/formats/ExpectFormatError.h"
 
 #include <gtest/gtest.h>
 
@@ -74,12 +75,7 @@ TEST(TextureAtlasXml, MalformedInputGivesAClearError) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        try {
-            (void)parseTextureAtlasXml(c.xml);
-            ADD_FAILURE() << "accepted";
-        } catch (const FormatError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.messagePart), std::string::npos) << error.what();
-        }
+        testing::expectFormatError([&] { return parseTextureAtlasXml(c.xml); }, c.messagePart);
     }
 }
 
