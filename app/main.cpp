@@ -7,6 +7,7 @@
 #include "app/helpers/ProfileDir.h"
 #include "app/helpers/ProfileStore.h"
 #include "app/platform/CurlHttpClient.h"
+#include "app/platform/HttpImageLoader.h"
 #include "app/platform/JsonLinesAnalyticsService.h"
 #include "app/platform/OverlayAlertDialogs.h"
 #include "engine/sdl/PixelImage.h"
@@ -70,6 +71,7 @@ int run(const app::Settings& settings) {
         std::string(app::AnalyticsHelper::defaultTrackingId));
     app::CurlHttpClient http;
     loop.addPoller([&http] { http.poll(); });
+    app::HttpImageLoader images(http, loader, frames.timers());
     app::OverlayAlertDialogs dialogs(
         game.stage(), frames.juggler(),
         [] {
@@ -83,6 +85,7 @@ int run(const app::Settings& settings) {
     app::AppServices services{clock,
                               frames.timers(),
                               http,
+                              images,
                               store,
                               dialogs,
                               keyboard,

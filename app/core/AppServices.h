@@ -9,6 +9,7 @@
 
 namespace veltrino::engine {
 class Clock;
+class ImageLoader;
 class KeyboardFocus;
 class TimerQueue;
 }  // namespace veltrino::engine
@@ -25,6 +26,8 @@ struct AppServices {
     engine::Clock& clock;
     engine::TimerQueue& timers;
     HttpClient& http;
+    // Pictures by address, fetched through `http`.
+    engine::ImageLoader& images;
     ProfileStore& store;
     AlertDialogs& dialogs;
     // Which text input of the stage has the keyboard.
