@@ -27,6 +27,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -66,11 +67,14 @@ int run(const app::Settings& settings) {
     const std::filesystem::path profileDir =
         settings.profileDir.empty() ? app::defaultProfileDir() : settings.profileDir;
     app::ProfileStore& store = app::ProfileStore::open(profileDir);
-    app::AnalyticsHelper::getInstance().useService(
-        std::make_shared<app::JsonLinesAnalyticsService>(profileDir, clock),
-        std::string(app::AnalyticsHelper::defaultTrackingId));
     app::CurlHttpClient http;
     loop.addPoller([&http] { http.poll(); });
+    const auto collector = settings.analyticsCollector.empty()
+                               ? std::nullopt
+                               : std::optional(app::AnalyticsCollector{http, settings.analyticsCollector});
+    app::AnalyticsHelper::getInstance().useService(
+        std::make_shared<app::JsonLinesAnalyticsService>(profileDir, clock, collector),
+        settings.analyticsTrackingId);
     app::HttpImageLoader images(http, loader, frames.timers());
     app::OverlayAlertDialogs dialogs(
         game.stage(), frames.juggler(),

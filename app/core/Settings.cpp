@@ -20,6 +20,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     cli.add_option("--settings", settingsFile, "JSON settings file (the command line overrides it)");
     cli.add_option("--gateway", gateway, "address of the game service's remoting gateway");
     cli.add_option("--profile-dir", profileDir, "folder of this player's local profile");
+    std::string collector;
+    cli.add_option("--analytics-collector", collector, "address that analytics reports are also posted to");
     cli.add_option("--assets", settings.assetsDir, "folder holding audio/, pex/, textures/ and fonts/");
     cli.add_flag("--offscreen", settings.offscreen, "draw on an offscreen surface, without a window");
     cli.add_option("--screenshot", settings.screenshotFile, "save the stage as PNG, then exit");
@@ -38,6 +40,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     }
     if (!gateway.empty()) settings.gateway = gateway;
     if (!profileDir.empty()) settings.profileDir = profileDir;
+    if (!collector.empty()) settings.analyticsCollector = collector;
     return {settings, 0};
 }
 
@@ -56,6 +59,8 @@ void readSettingsFile(const fs::path& file, Settings& settings) {
     };
     text("gateway", settings.gateway);
     text("profileDir", settings.profileDir);
+    text("analyticsTrackingId", settings.analyticsTrackingId);
+    text("analyticsCollector", settings.analyticsCollector);
 }
 
 fs::path findAssetFolder(const fs::path& chosen, const fs::path& binaryDir, const fs::path& buildTreeDir) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/helpers/AnalyticsHelper.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,6 +13,8 @@ namespace veltrino::app {
 struct Settings {
     std::string gateway = "http://127.0.0.1:8080/serverService/gateway.php/";
     std::filesystem::path profileDir;
+    std::string analyticsTrackingId{AnalyticsHelper::defaultTrackingId};
+    std::string analyticsCollector;   // empty: reports stay in the profile folder
     std::filesystem::path assetsDir;  // empty: found next to the binary or in the build tree
     bool offscreen = false;
     std::filesystem::path screenshotFile;

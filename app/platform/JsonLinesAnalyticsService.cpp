@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/platform/HttpClient.h"
 #include "engine/core/Trace.h"
 #include "engine/time/Clock.h"
 
@@ -17,8 +18,12 @@ namespace {
 
 class JsonLinesTracker final : public AnalyticsTracker {
 public:
-    JsonLinesTracker(std::filesystem::path file, const engine::Clock& clock, std::string trackingId)
-        : file_(std::move(file)), clock_(clock), trackingId_(std::move(trackingId)) {}
+    JsonLinesTracker(std::filesystem::path file, const engine::Clock& clock, std::string trackingId,
+                     std::optional<AnalyticsCollector> collector)
+        : file_(std::move(file)),
+          clock_(clock),
+          trackingId_(std::move(trackingId)),
+          collector_(std::move(collector)) {}
 
     void sendScreenView(const std::string& screenName) override {
         append({{"kind", "screenview"}, {"screen", screenName}});
@@ -64,21 +69,40 @@ private:
                           std::strerror(errno));
         }
         ::close(fd);
+        post(text);
+    }
+
+    // Sent and forgotten: a collector that is down costs one trace line per report, nothing more.
+    void post(const std::string& text) {
+        if (!collector_) return;
+        HttpRequest request;
+        request.url = collector_->url;
+        request.headers = {{"Content-Type", "application/json"}};
+        request.body = text;
+        collector_->http.send(std::move(request), [](const HttpResponse& response) {
+            if (!response.ok()) {
+                engine::trace(
+                    "analytics: collector refused a report: " +
+                    (response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error));
+            }
+        });
     }
 
     std::filesystem::path file_;
     const engine::Clock& clock_;
     std::string trackingId_;
+    std::optional<AnalyticsCollector> collector_;
 };
 
 }  // namespace
 
 JsonLinesAnalyticsService::JsonLinesAnalyticsService(const std::filesystem::path& profileFolder,
-                                                     const engine::Clock& clock)
-    : file_(profileFolder / fileName), clock_(clock) {}
+                                                     const engine::Clock& clock,
+                                                     std::optional<AnalyticsCollector> collector)
+    : file_(profileFolder / fileName), clock_(clock), collector_(std::move(collector)) {}
 
 std::unique_ptr<AnalyticsTracker> JsonLinesAnalyticsService::makeTracker(const std::string& trackingId) {
-    return std::make_unique<JsonLinesTracker>(file_, clock_, trackingId);
+    return std::make_unique<JsonLinesTracker>(file_, clock_, trackingId, collector_);
 }
 
 }  // namespace veltrino::app

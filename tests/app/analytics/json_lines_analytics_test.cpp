@@ -9,6 +9,7 @@
 #include "app/platform/JsonLinesAnalyticsService.h"
 #include "engine/core/Trace.h"
 #include "engine/time/Clock.h"
+#include "tests/app/service/FakeHttpClient.h"
 #include "tests/app/store/temp_folder.h"
 
 namespace veltrino::app {
@@ -61,6 +62,37 @@ TEST(JsonLinesAnalytics, AnUnwritableFileDropsTheReportWithATraceLine) {
     engine::setTraceSink(previous);
     ASSERT_EQ(trace.size(), 1U);
     EXPECT_NE(trace[0].find("dropped"), std::string::npos);
+}
+
+TEST(JsonLinesAnalytics, ACollectorGetsEachLineAndARefusalCostsOnlyATraceLine) {
+    test::TempFolder folder;
+    engine::ManualClock clock(1'700'000'000'000);
+    testing::FakeHttpClient http;
+    JsonLinesAnalyticsService service(folder.path(), clock,
+                                      AnalyticsCollector{http, "http://127.0.0.1:9/collect"});
+    auto tracker = service.makeTracker("UA-1-1");
+    tracker->sendScreenView("GameBoard");
+    tracker->sendSocial("Email", "inviteByEmailBtn");
+
+    ASSERT_EQ(http.pending.size(), 2U);
+    const auto lines = readLines(folder.path() / "analytics.jsonl");
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(http.pending[i].request.url, "http://127.0.0.1:9/collect");
+        EXPECT_EQ(nlohmann::json::parse(http.pending[i].request.body), lines.at(i))
+            << "the same report both ways";
+    }
+
+    std::vector<std::string> trace;
+    const auto previous = engine::setTraceSink([&](std::string_view line) { trace.emplace_back(line); });
+    HttpResponse down;
+    down.error = "Couldn't connect to server";
+    http.answerRaw(0, down);
+    HttpResponse fine;
+    fine.status = 204;
+    http.answerRaw(1, fine);
+    engine::setTraceSink(previous);
+    ASSERT_EQ(trace.size(), 1U);
+    EXPECT_NE(trace[0].find("Couldn't connect"), std::string::npos);
 }
 
 }  // namespace
