@@ -3,6 +3,7 @@
 #include "app/core/RootClass.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Trace.h"
+#include "engine/display/Button.h"
 #include "engine/platform/NativeWindow.h"
 #include "engine/screens/Stage.h"
 #include "engine/time/FrameLoop.h"
@@ -34,6 +35,10 @@ void Veltrino::attach() {
     stage_->setColor(kBackgroundColor);
     root_ = std::make_shared<RootClass>(*stage_, platform_.frames.juggler(), assetDir_);
     stage_->screenLayer().addChild(root_);
+
+    buttonClicks_ = engine::Button::anyTriggered().connect([&sounds = platform_.sounds](engine::Button&) {
+        if (sounds.hasSound(kClickSound)) sounds.play(kClickSound);
+    });
 }
 
 void Veltrino::rootCreated() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Signal.h"
 #include "engine/core/StageViewport.h"
 
 #include <cstdint>
@@ -24,6 +25,7 @@ class RootClass;
 class Veltrino {
 public:
     static constexpr std::uint32_t kBackgroundColor = 0xEFEFEF;
+    static constexpr const char* kClickSound = "click";
 
     struct Platform {
         engine::NativeWindow& window;
@@ -55,6 +57,8 @@ private:
     std::unique_ptr<engine::Stage> stage_;
     std::shared_ptr<RootClass> root_;
     std::unique_ptr<engine::AssetStore> pendingAssets_;
+    // Every button of the game plays "click": set once here for all of them.
+    engine::ScopedConnection buttonClicks_;
 };
 
 }  // namespace veltrino::app

@@ -1,6 +1,8 @@
+#include <SDL_mixer.h>
 #include "app/Veltrino.h"
 #include "app/core/ProgressBar.h"
 #include "app/core/RootClass.h"
+#include "engine/display/Button.h"
 #include "engine/display/Quad.h"
 #include "engine/screens/ScreenNavigator.h"
 #include "engine/screens/Stage.h"
@@ -151,6 +153,21 @@ TEST_F(Startup, StepsRunInOrderAndTheScreensWaitForTheEndOfLoading) {
     EXPECT_EQ(game.stage().overlayLayer().numChildren(), 0u) << "the logo went with the bar";
     EXPECT_EQ(game.root().navigator()->activeScreenName(), "InitScreen");
     EXPECT_THAT(game.root().navigator()->history(), ::testing::ElementsAre("InitScreen"));
+}
+
+TEST_F(Startup, EveryButtonOfTheGamePlaysClick) {
+    boot();
+    frames(3.0);
+    const engine::TextureRegion face = RootClass::assets().getTexture("confirmBtn");
+    auto button = std::make_shared<engine::Button>(face);
+    button->setPosition(300.f, 300.f);
+    game.stage().overlayLayer().addChild(button);
+    Mix_HaltChannel(-1);
+    ASSERT_EQ(Mix_Playing(-1), 0);
+
+    game.stage().touches().onPointer(1, engine::TouchPhase::Began, 320.f, 320.f);
+    game.stage().touches().onPointer(1, engine::TouchPhase::Ended, 320.f, 320.f);
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the tap played one sound";
 }
 
 TEST_F(Startup, EveryScreenIsRegisteredAndThePexDescriptionsAreLoaded) {
