@@ -99,11 +99,7 @@ TEST(PexParser, MalformedInputGivesAClearError) {
     const auto config = [](const std::string& body) {
         return "<particleEmitterConfig>" + body + "</particleEmitterConfig>";
     };
-    const struct {
-        const char* what;
-        std::string xml;
-        std::string messagePart;
-    } cases[] = {
+    const testing::RefusedInput cases[] = {
         {"empty", "", "not well-formed"},
         {"truncated", config(minimal).substr(0, 40), "not well-formed"},
         {"wrong root", "<TextureAtlas/>", "expected a <particleEmitterConfig>"},
@@ -125,10 +121,7 @@ TEST(PexParser, MalformedInputGivesAClearError) {
         {"vector missing y", config(minimal + R"(<gravity x="1"/>)"), "gravity: attribute \"y\""},
         {"unknown emitter", config(minimal + R"(<emitterType value="2"/>)"), "neither 0 nor 1"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        testing::expectFormatError([&] { return parsePex(c.xml); }, c.messagePart);
-    }
+    testing::expectEachRefused(cases, [](const std::string& text) { return parsePex(text); });
 }
 
 }  // namespace

@@ -35,11 +35,7 @@ TEST(TextureAtlasXml, ReadsRectsAndTrimmedFrames) {
 }
 
 TEST(TextureAtlasXml, MalformedInputGivesAClearError) {
-    const struct {
-        const char* what;
-        std::string xml;
-        std::string messagePart;
-    } cases[] = {
+    const testing::RefusedInput cases[] = {
         {"empty", "", "not well-formed"},
         {"not xml", "PNG\x89 binary", "not well-formed"},
         {"unclosed", R"(<TextureAtlas imagePath="a.png"><SubTexture name="a")", "not well-formed"},
@@ -73,10 +69,7 @@ TEST(TextureAtlasXml, MalformedInputGivesAClearError) {
                                             <SubTexture name="a" x="2" y="0" width="1" height="1"/></TextureAtlas>)",
          "used twice"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        testing::expectFormatError([&] { return parseTextureAtlasXml(c.xml); }, c.messagePart);
-    }
+    testing::expectEachRefused(cases, [](const std::string& text) { return parseTextureAtlasXml(text); });
 }
 
 TEST(AnimationFrames, PicksThePrefixInNameOrder) {
