@@ -36,7 +36,6 @@ int smallIntegerOf(const amf::Value& value) {
 
 std::string textOf(const amf::Value& value) {
     if (value.isString()) return value.asString();
-    if (value.isInteger()) return std::to_string(value.asInteger());
     if (const auto id = amf::readId(value)) return std::to_string(*id);
     return {};
 }
