@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "app/helpers/DatabaseHelper.h"
-#include "app/helpers/ServiceContext.h"
-#include "app/helpers/TimeoutHelper.h"
+#include "app/helpers/service/DatabaseHelper.h"
+#include "app/helpers/service/ServiceContext.h"
+#include "app/helpers/service/TimeoutHelper.h"
 
 namespace veltrino::engine {
 class Clock;

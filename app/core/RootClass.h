@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/helpers/ScreenNames.h"
+#include "app/core/ScreenNames.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/display/Sprite.h"
 #include "engine/text/BitmapFont.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/helpers/AnalyticsHelper.h"
+#include "app/helpers/analytics/AnalyticsHelper.h"
 
 #include <filesystem>
 #include <optional>

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/helpers/AnalyticsHelper.h"
-#include "app/helpers/AnalyticsVocabulary.h"
+#include "app/helpers/analytics/AnalyticsHelper.h"
+#include "app/helpers/analytics/AnalyticsVocabulary.h"
 #include "engine/core/Trace.h"
 
 namespace veltrino::app {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/helpers/BeatRecordStoreValue.h"
-#include "app/helpers/BeatRecording.h"
-#include "app/helpers/ProfileKeys.h"
-#include "app/helpers/ProfileStore.h"
+#include "app/helpers/model/BeatRecording.h"
+#include "app/helpers/store/BeatRecordStoreValue.h"
+#include "app/helpers/store/ProfileKeys.h"
+#include "app/helpers/store/ProfileStore.h"
 #include "engine/time/Clock.h"
 #include "tests/app/store/temp_folder.h"
 

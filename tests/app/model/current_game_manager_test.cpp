@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/helpers/CurrentGameManager.h"
+#include "app/helpers/model/CurrentGameManager.h"
 #include "engine/core/Trace.h"
 
 namespace veltrino::app {

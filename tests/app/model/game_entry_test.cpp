@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/helpers/CurrentGameManager.h"
-#include "app/helpers/GameEntry.h"
-#include "app/helpers/RandomOpponent.h"
+#include "app/helpers/model/CurrentGameManager.h"
+#include "app/helpers/model/GameEntry.h"
+#include "app/helpers/model/RandomOpponent.h"
 #include "engine/core/Trace.h"
 #include "tests/app/model/beat_fixtures.h"
 

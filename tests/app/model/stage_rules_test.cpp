@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/helpers/CurrentGameManager.h"
-#include "app/helpers/StageRules.h"
+#include "app/helpers/model/CurrentGameManager.h"
+#include "app/helpers/model/StageRules.h"
 #include "engine/core/Trace.h"
 #include "tests/app/model/beat_fixtures.h"
 

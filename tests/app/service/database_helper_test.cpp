@@ -1,4 +1,4 @@
-#include "app/helpers/DatabaseHelper.h"
+#include "app/helpers/service/DatabaseHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/helpers/GatewayHeaders.h"
-#include "app/helpers/ProfileKeys.h"
-#include "app/helpers/ProfileStore.h"
-#include "app/helpers/SessionToken.h"
+#include "app/helpers/service/GatewayHeaders.h"
+#include "app/helpers/service/SessionToken.h"
+#include "app/helpers/store/ProfileKeys.h"
+#include "app/helpers/store/ProfileStore.h"
 #include "engine/core/Trace.h"
 #include "engine/screens/Screen.h"
 #include "protocol/amf/Remoting.h"

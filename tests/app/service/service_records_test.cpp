@@ -1,4 +1,4 @@
-#include "app/helpers/ServiceRecords.h"
+#include "app/helpers/service/ServiceRecords.h"
 
 #include <gtest/gtest.h>
 

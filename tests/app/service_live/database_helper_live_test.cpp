@@ -6,11 +6,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/helpers/DatabaseHelper.h"
-#include "app/helpers/ProfileKeys.h"
-#include "app/helpers/ProfileStore.h"
-#include "app/helpers/ServiceRecords.h"
-#include "app/helpers/SessionToken.h"
+#include "app/helpers/service/DatabaseHelper.h"
+#include "app/helpers/service/ServiceRecords.h"
+#include "app/helpers/service/SessionToken.h"
+#include "app/helpers/store/ProfileKeys.h"
+#include "app/helpers/store/ProfileStore.h"
 #include "app/platform/CurlHttpClient.h"
 #include "engine/core/Trace.h"
 #include "protocol/amf/Reading.h"

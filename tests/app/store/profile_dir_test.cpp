@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/helpers/ProfileDir.h"
+#include "app/helpers/store/ProfileDir.h"
 
 namespace veltrino::app {
 namespace {

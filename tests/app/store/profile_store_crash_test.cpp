@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "app/helpers/ProfileStore.h"
+#include "app/helpers/store/ProfileStore.h"
 #include "engine/core/Trace.h"
 #include "tests/app/store/temp_folder.h"
 

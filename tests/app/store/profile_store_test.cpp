@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/helpers/FacebookSignOut.h"
-#include "app/helpers/ProfileKeys.h"
-#include "app/helpers/ProfileStore.h"
+#include "app/helpers/store/FacebookSignOut.h"
+#include "app/helpers/store/ProfileKeys.h"
+#include "app/helpers/store/ProfileStore.h"
 #include "engine/core/Trace.h"
 #include "tests/app/store/temp_folder.h"
 

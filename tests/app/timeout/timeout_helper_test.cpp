@@ -1,4 +1,4 @@
-#include "app/helpers/TimeoutHelper.h"
+#include "app/helpers/service/TimeoutHelper.h"
 
 #include <gtest/gtest.h>
 
