@@ -264,23 +264,20 @@ TEST_F(DatabaseHelperTest, SessionTokenFromAReplyIsStoredAndSentWithLaterCalls) 
 }
 
 TEST_F(DatabaseHelperTest, ALateReplyForAReleasedScreenRunsItsBoundCallbackAsANoOp) {
-    struct WaitingScreen final : engine::Screen {
-        int replies = 0;
-    };
-    auto screen = std::make_shared<WaitingScreen>();
-    int* replies = &screen->replies;
+    auto screen = std::make_shared<engine::Screen>();
+    int replies = 0;
     {
         auto db = std::make_unique<DatabaseHelper>(context());
-        db->checkIn(screen->bind([screen = screen.get()](const Value&) { ++screen->replies; }), 12);
+        db->checkIn(screen->bind([&replies](const Value&) { ++replies; }), 12);
     }
     http_.answer(0, resultFor(1, list({list({}), list({}), 2, 2})));
-    EXPECT_EQ(*replies, 1) << "the screen is still shown: its reply arrives";
+    EXPECT_EQ(replies, 1) << "the screen is still shown: its reply arrives";
 
     DatabaseHelper retry(context());
-    retry.checkIn(screen->bind([screen = screen.get()](const Value&) { ++screen->replies; }), 12);
+    retry.checkIn(screen->bind([&replies](const Value&) { ++replies; }), 12);
     screen.reset();  // the player moved on before the reply came
-    http_.answer(1, resultFor(1, list({list({}), list({}), 2, 2})));  // must not touch the freed screen
-    SUCCEED();
+    http_.answer(1, resultFor(1, list({list({}), list({}), 2, 2})));
+    EXPECT_EQ(replies, 1) << "the released screen's callback does not run";
 }
 
 }  // namespace

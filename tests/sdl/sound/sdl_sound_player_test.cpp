@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -54,8 +55,10 @@ void writeWav(const fs::path& file, double toneSeconds, double silenceSeconds) {
 class SoundFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("veltrino_sound_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name holds a '/', which would nest the folder and outlive clean-up.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir_ = fs::temp_directory_path() / ("veltrino_sound_" + std::to_string(::getpid()) + "_" + name);
         fs::create_directories(dir_);
         writeWav(dir_ / "beat.wav", 0.5, 0.0);
         writeWav(dir_ / "blip.wav", 0.05, 0.3);

@@ -1,5 +1,5 @@
-// Each control drawn by the real SDL renderer, offscreen, with the game's fonts and pictures, and
-// saved as a PNG to look at.
+// Each control drawn by the real SDL renderer, offscreen, with the game's fonts and pictures, saved as
+// a PNG to look at and probed at points where a fault would show. Points are in screenshot pixels.
 #include "engine/assets/TextFile.h"
 #include "engine/display/Image.h"
 #include "engine/display/Quad.h"
@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -69,11 +71,34 @@ protected:
         ADD_FAILURE() << "no frame " << name;
         return page;
     }
-    PixelImage shoot(const std::string& name) {
+    PixelImage look() {
         advanceFrames(frames, clock, 1.0);
-        PixelImage image = loop.screenshot();
+        return loop.screenshot();
+    }
+    PixelImage shoot(const std::string& name) {
+        PixelImage image = look();
         savePng(image, kOutput / (name + ".png"));
         return image;
+    }
+    // The darkest channel in a box: close to the light background when nothing is drawn there.
+    static int darkest(const PixelImage& image, int left, int top, int right, int bottom) {
+        int least = 0xFF;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                const std::uint8_t* p = image.at(x, y);
+                least = std::min({least, int{p[0]}, int{p[1]}, int{p[2]}});
+            }
+        }
+        return least;
+    }
+    static bool sameRows(const PixelImage& a, const PixelImage& b, int top, int bottom) {
+        return std::equal(a.at(0, top), a.at(0, bottom), b.at(0, top));
+    }
+    static bool blue(const std::uint8_t* p) { return p[2] > p[0] + 80; }
+    static bool red(const std::uint8_t* p) { return p[0] > p[1] + 80; }
+    static bool green(const std::uint8_t* p) { return p[1] > p[0] + 80; }
+    static bool background(const std::uint8_t* p) {
+        return std::max({std::abs(p[0] - 0xEF), std::abs(p[1] - 0xEF), std::abs(p[2] - 0xEF)}) <= 2;
     }
 
     SdlContext sdl{false};
@@ -113,8 +138,16 @@ TEST_F(WidgetScreenshots, AlertDialogWithALongMessageScrolls) {
     }
     request.message = message;
     dialogs.show(request);
+    const PixelImage top = look();
     dialogs.current()->messageView().scrollByWheel(-2.f);
-    shoot("dialog_long");
+    const PixelImage scrolled = shoot("dialog_long");
+    EXPECT_TRUE(sameRows(top, scrolled, 220, 280)) << "the title stays";
+    EXPECT_FALSE(sameRows(top, scrolled, 310, 830)) << "the message moves";
+    for (const PixelImage* image : {&top, &scrolled}) {
+        EXPECT_GT(darkest(*image, 90, 845, 630, 868), 0xD0) << "no text spills below the message box";
+        EXPECT_LT(darkest(*image, 90, 300, 630, 840), 0x80) << "the message is drawn";
+    }
+    EXPECT_TRUE(blue(scrolled.at(360, 930))) << "the button is below the message";
 }
 
 TEST_F(WidgetScreenshots, Toast) {
@@ -145,8 +178,17 @@ TEST_F(WidgetScreenshots, TextInputs) {
     auto focused = add(740.f, "search");
     focused->setFocus();
     focused->textInput("Zo\xC3\xAB");
-    shoot("text_inputs");
+    const PixelImage image = shoot("text_inputs");
     stage.screenLayer().removeChildren();
+    EXPECT_GT(darkest(image, 100, 300, 280, 340), darkest(image, 100, 410, 590, 450) + 60)
+        << "a prompt is lighter than typed text";
+    EXPECT_GT(darkest(image, 100, 520, 190, 536), 0xD0)
+        << "the password shows no letter reaching above a dot";
+    EXPECT_LT(darkest(image, 100, 539, 190, 547), 0x80) << "the password shows its dots";
+    EXPECT_LT(image.at(600, 657)[0] + 10, image.at(600, 317)[0]) << "a disabled field is greyed";
+    EXPECT_TRUE(blue(image.at(81, 770))) << "the focused field has a blue border";
+    EXPECT_FALSE(blue(image.at(81, 440))) << "an unfocused field has not";
+    EXPECT_TRUE(blue(image.at(168, 772))) << "the caret follows the text";
 }
 
 TEST_F(WidgetScreenshots, ListWithIconsLabelsAndArrows) {
@@ -170,7 +212,15 @@ TEST_F(WidgetScreenshots, ListWithIconsLabelsAndArrows) {
     list->setScrollPosition(40.f);
     list->setPosition(40.f, 220.f);
     stage.screenLayer().addChild(list);
-    shoot("list");
+    const PixelImage image = shoot("list");
+    EXPECT_GT(image.at(400, 340)[2], image.at(400, 340)[0] + 20) << "the selected row is tinted";
+    EXPECT_LT(image.at(400, 470)[2], image.at(400, 470)[0] + 5) << "the next row is not";
+    EXPECT_TRUE(red(image.at(110, 620))) << "a row with an icon shows it";
+    EXPECT_FALSE(red(image.at(110, 380))) << "a row without one shows none";
+    for (const int y : {265, 385, 510, 630, 1000}) EXPECT_TRUE(blue(image.at(608, y))) << "arrow at " << y;
+    EXPECT_TRUE(background(image.at(400, 236))) << "clipped at the top";
+    EXPECT_FALSE(background(image.at(400, 1080)));
+    EXPECT_TRUE(background(image.at(400, 1100))) << "clipped at the bottom";
 }
 
 TEST_F(WidgetScreenshots, ScrollColumnOfButtons) {
@@ -185,7 +235,12 @@ TEST_F(WidgetScreenshots, ScrollColumnOfButtons) {
     }
     stage.screenLayer().addChild(column);
     column->scrollByWheel(-1.f);
-    shoot("scroll_column");
+    const PixelImage image = shoot("scroll_column");
+    EXPECT_TRUE(blue(image.at(150, 262))) << "the first button, partly scrolled out";
+    EXPECT_TRUE(background(image.at(150, 236))) << "clipped at the top";
+    EXPECT_TRUE(green(image.at(360, 400)));
+    EXPECT_TRUE(green(image.at(360, 890))) << "the last button, cut by the bottom edge";
+    EXPECT_TRUE(background(image.at(360, 910))) << "clipped at the bottom";
 }
 
 }  // namespace
