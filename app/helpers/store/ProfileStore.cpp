@@ -43,8 +43,8 @@ std::filesystem::path asideName(const std::filesystem::path& file) {
 
 }  // namespace
 
-ProfileStore::ProfileStore(std::filesystem::path folder)
-    : folder_(std::move(folder)), file_(folder_ / std::string(recordName)) {
+ProfileStore::ProfileStore(std::filesystem::path folder, RecordWriter& writer)
+    : folder_(std::move(folder)), file_(folder_ / std::string(recordName)), writer_(&writer) {
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     if (ec) traceLine("cannot create profile folder " + folder_.string() + ": " + ec.message());
@@ -140,7 +140,7 @@ bool ProfileStore::flush() {
     nlohmann::json stored = nlohmann::json::object();
     for (const auto& [key, value] : values_) stored[key] = profileValueToJson(value);
     const nlohmann::json document = {{"format", formatVersion}, {"values", std::move(stored)}};
-    if (const auto failure = writeFileAtomically(
+    if (const auto failure = writer_->write(
             file_, document.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n")) {
         traceLine("flush failed, the change stays in memory: " + *failure);
         return false;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/helpers/store/ProfileValue.h"
+#include "app/helpers/store/RecordWriter.h"
 
 namespace veltrino::app {
 
@@ -20,8 +21,9 @@ public:
     static constexpr int formatVersion = 1;
 
     // Loads the record from `folder` (created when missing). A file that cannot be read or parsed
-    // is moved aside as "veltrinoData.corrupt-N" and the record starts empty.
-    explicit ProfileStore(std::filesystem::path folder);
+    // is moved aside as "veltrinoData.corrupt-N" and the record starts empty. Every flush goes
+    // through `writer`.
+    explicit ProfileStore(std::filesystem::path folder, RecordWriter& writer = atomicRecordWriter());
 
     // The one record of `folder` for this process: every opening sees the same contents.
     static ProfileStore& open(const std::filesystem::path& folder);
@@ -53,6 +55,7 @@ private:
 
     std::filesystem::path folder_;
     std::filesystem::path file_;
+    RecordWriter* writer_;
     ProfileValue::Record values_;
     bool writable_ = true;
 };

@@ -7,7 +7,7 @@
 
 #include "app/helpers/analytics/AnalyticsHelper.h"
 #include "app/helpers/analytics/AnalyticsVocabulary.h"
-#include "engine/core/Trace.h"
+#include "tests/support/TraceCapture.h"
 
 namespace veltrino::app {
 namespace {
@@ -52,10 +52,7 @@ private:
 
 class AnalyticsHelperTest : public ::testing::Test {
 protected:
-    AnalyticsHelperTest() : previousSink_(engine::setTraceSink([](std::string_view) {})) {}
-    ~AnalyticsHelperTest() override { engine::setTraceSink(previousSink_); }
-
-    engine::TraceSink previousSink_;
+    const support::TraceCapture quiet_;
     std::shared_ptr<RecordingAnalytics> service_ = std::make_shared<RecordingAnalytics>();
     AnalyticsHelper helper_;
 };

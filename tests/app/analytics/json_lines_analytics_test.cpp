@@ -7,10 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/platform/JsonLinesAnalyticsService.h"
-#include "engine/core/Trace.h"
 #include "engine/time/Clock.h"
-#include "tests/app/service/FakeHttpClient.h"
-#include "tests/app/store/temp_folder.h"
+#include "tests/support/FakeHttpClient.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TraceCapture.h"
 
 namespace veltrino::app {
 namespace {
@@ -23,7 +23,7 @@ std::vector<nlohmann::json> readLines(const std::filesystem::path& file) {
 }
 
 TEST(JsonLinesAnalytics, AppendsOneLinePerReport) {
-    test::TempFolder folder;
+    support::TempFolder folder;
     engine::ManualClock clock(1'700'000'000'000);
     JsonLinesAnalyticsService service(folder.path(), clock);
     ASSERT_TRUE(service.isAvailable());
@@ -51,23 +51,21 @@ TEST(JsonLinesAnalytics, AppendsOneLinePerReport) {
 }
 
 TEST(JsonLinesAnalytics, AnUnwritableFileDropsTheReportWithATraceLine) {
-    test::TempFolder folder;
+    support::TempFolder folder;
     std::filesystem::create_directory(folder.path() /
                                       "analytics.jsonl");  // a folder where the file should be
     engine::ManualClock clock;
     JsonLinesAnalyticsService service(folder.path(), clock);
-    std::vector<std::string> trace;
-    const auto previous = engine::setTraceSink([&](std::string_view line) { trace.emplace_back(line); });
+    const support::TraceCapture trace;
     service.makeTracker("UA-1-1")->sendScreenView("GameBoard");
-    engine::setTraceSink(previous);
-    ASSERT_EQ(trace.size(), 1U);
-    EXPECT_NE(trace[0].find("dropped"), std::string::npos);
+    ASSERT_EQ(trace.lines().size(), 1U);
+    EXPECT_TRUE(trace.contains("dropped"));
 }
 
 TEST(JsonLinesAnalytics, ACollectorGetsEachLineAndARefusalCostsOnlyATraceLine) {
-    test::TempFolder folder;
+    support::TempFolder folder;
     engine::ManualClock clock(1'700'000'000'000);
-    testing::FakeHttpClient http;
+    support::FakeHttpClient http;
     JsonLinesAnalyticsService service(folder.path(), clock,
                                       AnalyticsCollector{http, "http://127.0.0.1:9/collect"});
     auto tracker = service.makeTracker("UA-1-1");
@@ -82,17 +80,15 @@ TEST(JsonLinesAnalytics, ACollectorGetsEachLineAndARefusalCostsOnlyATraceLine) {
             << "the same report both ways";
     }
 
-    std::vector<std::string> trace;
-    const auto previous = engine::setTraceSink([&](std::string_view line) { trace.emplace_back(line); });
+    const support::TraceCapture trace;
     HttpResponse down;
     down.error = "Couldn't connect to server";
     http.answerRaw(0, down);
     HttpResponse fine;
     fine.status = 204;
     http.answerRaw(1, fine);
-    engine::setTraceSink(previous);
-    ASSERT_EQ(trace.size(), 1U);
-    EXPECT_NE(trace[0].find("Couldn't connect"), std::string::npos);
+    ASSERT_EQ(trace.lines().size(), 1U);
+    EXPECT_TRUE(trace.contains("Couldn't connect"));
 }
 
 }  // namespace

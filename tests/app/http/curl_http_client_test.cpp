@@ -6,13 +6,13 @@
 #include <optional>
 #include <thread>
 
-#include "tests/app/http/loopback_server.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace veltrino::app {
 namespace {
 
-using testing::httpResponse;
-using testing::LoopbackServer;
+using support::httpResponse;
+using support::LoopbackServer;
 
 // Polls like the main loop until the reply arrives; the bound only keeps a broken client from hanging CI.
 HttpResponse pollUntilDone(HttpClient& client, std::optional<HttpResponse>& result) {

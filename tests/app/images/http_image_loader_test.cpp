@@ -3,7 +3,7 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/time/Clock.h"
 #include "engine/time/TimerQueue.h"
-#include "tests/app/service/FakeHttpClient.h"
+#include "tests/support/FakeHttpClient.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ namespace {
 using engine::ImageLoadError;
 using engine::LoadedImage;
 using engine::TextureRegion;
-using testing::FakeHttpClient;
+using support::FakeHttpClient;
 using ::testing::HasSubstr;
 
 class FakeTexture final : public engine::Texture {

@@ -5,7 +5,7 @@
 #include "app/helpers/store/ProfileKeys.h"
 #include "app/helpers/store/ProfileStore.h"
 #include "engine/time/Clock.h"
-#include "tests/app/store/temp_folder.h"
+#include "tests/support/TempFolder.h"
 
 namespace veltrino::app {
 namespace {
@@ -14,7 +14,7 @@ namespace keys = profile_keys;
 
 class BeatRecordingTest : public ::testing::Test {
 protected:
-    test::TempFolder folder_;
+    support::TempFolder folder_;
     ProfileStore store_{folder_.path()};
     engine::ManualClock clock_{1'700'000'000'000};
     BeatSequence recording_;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/helpers/model/CurrentGameManager.h"
-#include "engine/core/Trace.h"
+#include "tests/support/TraceCapture.h"
 
 namespace veltrino::app {
 namespace {
@@ -22,23 +22,20 @@ TEST(CurrentGameManager, GetInstanceGivesTheSameObjectWithItsValues) {
 }
 
 TEST(CurrentGameManager, DirectConstructionWarnsAndPhaseChangesAreTraced) {
-    std::vector<std::string> trace;
-    const auto previous = engine::setTraceSink([&](std::string_view line) { trace.emplace_back(line); });
+    const support::TraceCapture trace;
     Game game;
-    ASSERT_EQ(trace.size(), 1U);
-    EXPECT_NE(trace[0].find("getInstance"), std::string::npos);
+    ASSERT_EQ(trace.lines().size(), 1U);
+    EXPECT_NE(trace.lines()[0].find("getInstance"), std::string::npos);
 
     game.setCurrentPhase(Game::gamePhase_playWatch);
     EXPECT_EQ(game.currentPhase, 9);
-    ASSERT_EQ(trace.size(), 2U);
-    EXPECT_NE(trace[1].find('9'), std::string::npos);
-    engine::setTraceSink(previous);
+    ASSERT_EQ(trace.lines().size(), 2U);
+    EXPECT_NE(trace.lines()[1].find('9'), std::string::npos);
 }
 
 TEST(CurrentGameManager, StartsFromTheDocumentedValues) {
-    const auto previous = engine::setTraceSink([](std::string_view) {});
+    const support::TraceCapture quiet;
     const Game game;
-    engine::setTraceSink(previous);
     EXPECT_EQ(game.id, 0);
     EXPECT_FALSE(game.newGame);
     EXPECT_EQ(game.currentBeat, 0);

@@ -8,8 +8,8 @@
 #include "app/helpers/model/CurrentGameManager.h"
 #include "app/helpers/model/GameEntry.h"
 #include "app/helpers/model/RandomOpponent.h"
-#include "engine/core/Trace.h"
 #include "tests/app/model/beat_fixtures.h"
+#include "tests/support/TraceCapture.h"
 
 namespace veltrino::app {
 namespace {
@@ -220,7 +220,7 @@ TEST(GameEntry, EachWayInSetsExactlyItsFields) {
           {"beatsData", recordBeats},
           {"id", "317"}}},
     };
-    const auto previousSink = engine::setTraceSink([](std::string_view) {});
+    const support::TraceCapture quiet;
     for (const auto& c : cases) {
         for (const bool flags : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (flags ? ", flags set before" : ", flags clear before"));
@@ -233,11 +233,10 @@ TEST(GameEntry, EachWayInSetsExactlyItsFields) {
             }
         }
     }
-    engine::setTraceSink(previousSink);
 }
 
 TEST(GameEntry, OpeningAStageTheOpponentRaisedAnnouncesItAndKeepsTheirBeats) {
-    const auto previousSink = engine::setTraceSink([](std::string_view) {});
+    const support::TraceCapture quiet;
     Game game;
     GameRecord record = runningGame();
     EXPECT_EQ(openGameForTurn(game, record, 2), "AdvanceStage");
@@ -249,7 +248,6 @@ TEST(GameEntry, OpeningAStageTheOpponentRaisedAnnouncesItAndKeepsTheirBeats) {
     EXPECT_EQ(game.currentMaxBeats, 2);
     EXPECT_EQ(game.lastGameStageAdvanceSeen, 2);
     EXPECT_FALSE(game.advanceStageTriggeredFromOtherPlayer);
-    engine::setTraceSink(previousSink);
 }
 
 TEST(RandomOpponent, GamesAreRecognisedByThePseudonym) {

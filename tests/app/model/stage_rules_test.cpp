@@ -4,8 +4,8 @@
 
 #include "app/helpers/model/CurrentGameManager.h"
 #include "app/helpers/model/StageRules.h"
-#include "engine/core/Trace.h"
 #include "tests/app/model/beat_fixtures.h"
+#include "tests/support/TraceCapture.h"
 
 namespace veltrino::app {
 namespace {
@@ -27,10 +27,7 @@ TEST(StageRules, ReplayGrowsTheTargetAndEndsStagesAtTheirThresholds) {
 
 class StageChangeTest : public ::testing::Test {
 protected:
-    StageChangeTest() : previousSink_(engine::setTraceSink([](std::string_view) {})) {}
-    ~StageChangeTest() override { engine::setTraceSink(previousSink_); }
-
-    engine::TraceSink previousSink_;
+    const support::TraceCapture quiet_;
     CurrentGameManager game_;
 };
 

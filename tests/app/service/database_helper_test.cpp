@@ -12,31 +12,20 @@
 #include "app/helpers/service/SessionToken.h"
 #include "app/helpers/store/ProfileKeys.h"
 #include "app/helpers/store/ProfileStore.h"
-#include "engine/core/Trace.h"
 #include "engine/screens/Screen.h"
 #include "protocol/amf/Remoting.h"
-#include "tests/app/service/FakeHttpClient.h"
+#include "tests/support/FakeHttpClient.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TraceCapture.h"
 
 namespace veltrino::app {
 namespace {
 
 using amf::Value;
-using testing::FakeHttpClient;
+using support::FakeHttpClient;
 
 class DatabaseHelperTest : public ::testing::Test {
 protected:
-    DatabaseHelperTest()
-        : folder_(std::filesystem::temp_directory_path() /
-                  ("veltrino-dbhelper-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-          store_((std::filesystem::remove_all(folder_), folder_)) {
-        previousSink_ = engine::setTraceSink([this](std::string_view line) { traces_.emplace_back(line); });
-    }
-    ~DatabaseHelperTest() override {
-        engine::setTraceSink(previousSink_);
-        std::filesystem::remove_all(folder_);
-    }
-
     ServiceContext context(bool development = false) {
         ServiceContext c;
         c.http = &http_;
@@ -58,12 +47,12 @@ protected:
         return reply;
     }
 
-    std::filesystem::path folder_;
-    ProfileStore store_;
+    support::TempFolder folder_;
+    ProfileStore store_{folder_.path()};
     FakeHttpClient http_;
-    std::vector<std::string> traces_;
+    support::TraceCapture trace_;
+    const std::vector<std::string>& traces_ = trace_.lines();
     std::vector<amf::Packet> packets_;
-    engine::TraceSink previousSink_;
 };
 
 Value list(std::vector<Value> values) { return Value(amf::Array(std::move(values))); }

@@ -12,11 +12,11 @@
 #include "app/helpers/store/ProfileKeys.h"
 #include "app/helpers/store/ProfileStore.h"
 #include "app/platform/CurlHttpClient.h"
-#include "engine/core/Trace.h"
 #include "protocol/amf/Reading.h"
 #include "tests/server/integration/graph_stand_in.h"
 #include "tests/server/integration/server_process.h"
-#include "tests/server/integration/temp_folder.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TraceCapture.h"
 
 namespace veltrino::app {
 namespace {
@@ -43,11 +43,9 @@ struct Device {
 class DatabaseHelperLiveTest : public ::testing::Test {
 protected:
     DatabaseHelperLiveTest()
-        : server_({"--db", folder_.databaseOption(), "--graph-base", graph_.baseUrl(), "--threads", "2"}),
-          gateway_(server_.baseUrl() + "/serverService/gateway.php/") {
-        previousSink_ = engine::setTraceSink([this](std::string_view line) { traces_.emplace_back(line); });
-    }
-    ~DatabaseHelperLiveTest() override { engine::setTraceSink(previousSink_); }
+        : server_({"--db", server::testing::sqliteIn(folder_.path()), "--graph-base", graph_.baseUrl(),
+                   "--threads", "2"}),
+          gateway_(server_.baseUrl() + "/serverService/gateway.php/") {}
 
     std::unique_ptr<Device> device(const std::string& name, std::function<std::string()> facebookToken = {}) {
         return std::make_unique<Device>(folder_.path() / name, http_, gateway_, std::move(facebookToken));
@@ -90,13 +88,13 @@ protected:
         ASSERT_FALSE(sessionToken(d.store).empty()) << "account replies carry the session";
     }
 
-    server::testing::TempFolder folder_;
+    support::TempFolder folder_;
     server::testing::GraphStandIn graph_;
     server::testing::ServerProcess server_;
     std::string gateway_;
     CurlHttpClient http_;
-    std::vector<std::string> traces_;
-    engine::TraceSink previousSink_;
+    support::TraceCapture trace_;
+    const std::vector<std::string>& traces_ = trace_.lines();
 };
 
 TEST_F(DatabaseHelperLiveTest, AWholeGameThroughTheClient) {

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "app/helpers/store/ProfileStore.h"
-#include "engine/core/Trace.h"
-#include "tests/app/store/temp_folder.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TraceCapture.h"
 
 namespace veltrino::app {
 namespace {
@@ -25,7 +25,7 @@ ProfileValue::Record stateFor(std::int64_t n) {
 }
 
 [[noreturn]] void writeForever(const std::filesystem::path& folder) {
-    engine::setTraceSink([](std::string_view) {});
+    const support::TraceCapture quiet;
     ProfileStore store(folder);
     const ProfileValue& stored = store.get("state");
     const auto* last = stored.as<ProfileValue::Record>();
@@ -34,7 +34,7 @@ ProfileValue::Record stateFor(std::int64_t n) {
 }
 
 TEST(ProfileStoreCrash, KilledWriterAlwaysLeavesACompleteRecord) {
-    test::TempFolder folder;
+    support::TempFolder folder;
     const auto file = folder.path() / "veltrinoData";
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> killAfterMicros(0, 20'000);
@@ -57,12 +57,10 @@ TEST(ProfileStoreCrash, KilledWriterAlwaysLeavesACompleteRecord) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
 
-        std::vector<std::string> trace;
-        const auto previous = engine::setTraceSink([&](std::string_view line) { trace.emplace_back(line); });
+        const support::TraceCapture trace;
         const ProfileStore reader(folder.path());
-        engine::setTraceSink(previous);
-
-        EXPECT_TRUE(trace.empty()) << "the record was damaged: " << (trace.empty() ? "" : trace.front());
+        EXPECT_TRUE(trace.lines().empty())
+            << "the record was damaged: " << (trace.lines().empty() ? "" : trace.lines().front());
         const ProfileValue& stored = reader.get("state");
         const auto* state = stored.as<ProfileValue::Record>();
         ASSERT_NE(state, nullptr);

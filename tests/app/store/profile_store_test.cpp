@@ -10,8 +10,9 @@
 #include "app/helpers/store/FacebookSignOut.h"
 #include "app/helpers/store/ProfileKeys.h"
 #include "app/helpers/store/ProfileStore.h"
-#include "engine/core/Trace.h"
-#include "tests/app/store/temp_folder.h"
+#include "tests/support/FailingRecordWriter.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TraceCapture.h"
 
 namespace veltrino::app {
 namespace {
@@ -25,27 +26,12 @@ std::string readFile(const std::filesystem::path& p) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void writeFile(const std::filesystem::path& p, const std::string& contents) {
-    std::ofstream(p, std::ios::binary) << contents;
-}
-
 class ProfileStoreTest : public ::testing::Test {
 protected:
-    ProfileStoreTest() {
-        previousSink_ = engine::setTraceSink([this](std::string_view line) { trace_.emplace_back(line); });
-    }
-    ~ProfileStoreTest() override { engine::setTraceSink(previousSink_); }
+    [[nodiscard]] bool traced(std::string_view fragment) const { return trace_.contains(fragment); }
 
-    [[nodiscard]] bool traced(std::string_view fragment) const {
-        for (const auto& line : trace_) {
-            if (line.find(fragment) != std::string::npos) return true;
-        }
-        return false;
-    }
-
-    test::TempFolder folder_;
-    std::vector<std::string> trace_;
-    engine::TraceSink previousSink_;
+    support::TempFolder folder_;
+    support::TraceCapture trace_;
 };
 
 TEST_F(ProfileStoreTest, EveryTypeReadsBackAsItselfAfterAReopen) {
@@ -77,7 +63,7 @@ TEST_F(ProfileStoreTest, EveryTypeReadsBackAsItselfAfterAReopen) {
     EXPECT_FALSE(reopened.integer(keys::coinRegenStartDate).has_value())
         << "a date must not read as a number";
     EXPECT_TRUE(reopened.get("neverWritten").isAbsent());
-    EXPECT_TRUE(trace_.empty());
+    EXPECT_TRUE(trace_.lines().empty());
 }
 
 TEST_F(ProfileStoreTest, TruthRuleCountsAbsentEmptyZeroAndFalseAsNotSet) {
@@ -163,8 +149,7 @@ TEST_F(ProfileStoreTest, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
     for (const auto& d : damaged) {
         SCOPED_TRACE(d.what);
         ++round;
-        const auto file = folder_.path() / "veltrinoData";
-        writeFile(file, d.contents);
+        folder_.write("veltrinoData", d.contents);
         trace_.clear();
 
         ProfileStore store(folder_.path());
@@ -197,6 +182,26 @@ TEST_F(ProfileStoreTest, FailedFlushKeepsTheValueInMemoryAndTheOldFileIntact) {
     const ProfileStore healed(folder_.path());
     EXPECT_EQ(healed.text(keys::username), "kept") << "the next flush stores what an earlier one could not";
     EXPECT_EQ(healed.text(keys::email), "e@x.y");
+}
+
+// Whichever write of a run fails, the next one that succeeds stores everything set before it.
+TEST_F(ProfileStoreTest, AFailedWriteAtAnyPointIsHealedByTheNextOne) {
+    const std::vector<std::pair<std::string_view, ProfileValue>> writes = {{keys::uid, std::int64_t{5}},
+                                                                           {keys::username, "kept"},
+                                                                           {keys::email, "e@x.y"},
+                                                                           {keys::firstTimeEver, true}};
+    for (std::size_t failing = 1; failing < writes.size(); ++failing) {
+        SCOPED_TRACE("write " + std::to_string(failing) + " fails");
+        const support::TempFolder folder;
+        support::FailingRecordWriter writer;
+        writer.failWrite(failing);
+        ProfileStore store(folder.path(), writer);
+        for (std::size_t i = 0; i < writes.size(); ++i) {
+            EXPECT_EQ(store.set(writes[i].first, writes[i].second), i + 1 != failing);
+        }
+        const ProfileStore onDisk(folder.path());
+        for (const auto& [key, value] : writes) EXPECT_EQ(onDisk.get(key), value) << key;
+    }
 }
 
 TEST_F(ProfileStoreTest, EveryOpeningOfOneFolderSeesTheSameRecord) {

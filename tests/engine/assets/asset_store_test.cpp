@@ -6,11 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/TempFolder.h"
 
 namespace veltrino::engine {
 namespace {
@@ -49,8 +49,6 @@ private:
 class AssetStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("veltrino_assets_" + std::to_string(::getpid()) + "_" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         write("textures/board.xml",
               R"(<TextureAtlas imagePath="board.png">
                    <SubTexture name="glow0002" x="10" y="0" width="10" height="10"/>
@@ -65,17 +63,12 @@ protected:
         write("audio/click.wav", "wav bytes");
         write("audio/boom.wav", "wav bytes");
     }
-    void TearDown() override { fs::remove_all(root_); }
-
-    void write(const std::string& name, const std::string& text) {
-        fs::create_directories((root_ / name).parent_path());
-        std::ofstream(root_ / name) << text;
-    }
+    void write(const std::string& name, const std::string& text) { root_.write(name, text); }
     void enqueueAll() {
         for (const char* folder : {"audio", "pex", "textures"}) store_.enqueue(root_ / folder);
     }
 
-    fs::path root_;
+    support::TempFolder root_;
     NullSoundPlayer sounds_;
     FakeLoader loader_{sounds_};
     AssetStore store_{loader_, sounds_};

@@ -1,10 +1,11 @@
 #include "WidgetFixture.h"
-#include "engine/core/Trace.h"
 #include "engine/widgets/ListView.h"
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "tests/support/TraceCapture.h"
 
 namespace veltrino::engine {
 namespace {
@@ -136,12 +137,12 @@ TEST_F(ListTest, IconsAreFetchedAsRowsComeIntoViewAndALateOneForAGoneRowIsDroppe
     loader.requests[1].callback(picture);
     EXPECT_TRUE(list->rendererAt(1)->hasIcon());
 
-    std::vector<std::string> traced;
-    const TraceSink previous = setTraceSink([&](std::string_view line) { traced.emplace_back(line); });
-    loader.requests[2].callback(ImageLoadError{"404"});
-    EXPECT_FALSE(list->rendererAt(2)->hasIcon());
-    EXPECT_EQ(traced.size(), 1u);
-    setTraceSink(previous);
+    {
+        const support::TraceCapture trace;
+        loader.requests[2].callback(ImageLoadError{"404"});
+        EXPECT_FALSE(list->rendererAt(2)->hasIcon());
+        EXPECT_EQ(trace.lines().size(), 1u);
+    }
 
     auto late = std::move(loader.requests[0].callback);
     list->setItems(items(10, "fresh"));

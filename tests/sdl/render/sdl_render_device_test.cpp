@@ -6,12 +6,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <vector>
+
+#include "tests/support/TempFolder.h"
 
 namespace veltrino::sdl {
 namespace {
@@ -132,11 +132,9 @@ TEST_F(OffscreenDevice, ScreenshotsRoundTripThroughPng) {
     device.drawTriangles(nullptr, block, kQuadIndices, BlendMode::Normal);
     device.endFrame();
     const PixelImage drawn = readPixels(screen->device().renderer());
-    const fs::path file =
-        fs::temp_directory_path() / ("veltrino_shot_" + std::to_string(::getpid()) + ".png");
-    savePng(drawn, file);
-    const PixelImage loaded = loadPng(file);
-    fs::remove(file);
+    const support::TempFolder folder;
+    savePng(drawn, folder / "shot.png");
+    const PixelImage loaded = loadPng(folder / "shot.png");
     EXPECT_EQ(loaded.width, drawn.width);
     EXPECT_EQ(loaded.rgba, drawn.rgba);
     EXPECT_TRUE(near(loaded, 15, 15, {200, 100, 50}, 0));
@@ -144,9 +142,8 @@ TEST_F(OffscreenDevice, ScreenshotsRoundTripThroughPng) {
 
 TEST(PngFiles, MissingOrBrokenPicturesAreErrorsNamingTheFile) {
     SdlContext sdl{false};
-    const fs::path broken =
-        fs::temp_directory_path() / ("veltrino_broken_" + std::to_string(::getpid()) + ".png");
-    std::ofstream(broken) << "\x89PNG but cut short";
+    const support::TempFolder folder;
+    const fs::path broken = folder.write("broken.png", "\x89PNG but cut short");
     for (const fs::path& file : {broken, fs::path("/nonexistent/logo.png")}) {
         try {
             loadPng(file);
@@ -155,7 +152,6 @@ TEST(PngFiles, MissingOrBrokenPicturesAreErrorsNamingTheFile) {
             EXPECT_EQ(error.name(), file.string());
         }
     }
-    fs::remove(broken);
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 #include "engine/assets/AssetError.h"
-#include "engine/core/Trace.h"
 #include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/SdlSoundPlayer.h"
 
@@ -7,8 +6,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +13,9 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/TempFolder.h"
+#include "tests/support/TraceCapture.h"
 
 namespace veltrino::sdl {
 namespace {
@@ -55,23 +55,17 @@ void writeWav(const fs::path& file, double toneSeconds, double silenceSeconds) {
 class SoundFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        // A parameterised test's name holds a '/', which would nest the folder and outlive clean-up.
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        dir_ = fs::temp_directory_path() / ("veltrino_sound_" + std::to_string(::getpid()) + "_" + name);
-        fs::create_directories(dir_);
         writeWav(dir_ / "beat.wav", 0.5, 0.0);
         writeWav(dir_ / "blip.wav", 0.05, 0.3);
-        std::ofstream(dir_ / "broken.wav") << "RIFF but not really";
+        dir_.write("broken.wav", "RIFF but not really");
     }
     void TearDown() override {
         ::unsetenv("SDL_AUDIODRIVER");
         ::unsetenv("SDL_DISKAUDIOFILE");
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-        fs::remove_all(dir_);
     }
 
-    fs::path dir_;
+    support::TempFolder dir_;
 };
 
 class DummyDriver : public SoundFiles {
@@ -84,8 +78,7 @@ protected:
 
 TEST_F(SoundFiles, WithoutASoundDeviceFallsBackToTheDummyDriverWithOneTraceLine) {
     ::setenv("SDL_AUDIODRIVER", "nosuchdriver", 1);
-    std::vector<std::string> lines;
-    const auto previous = engine::setTraceSink([&](std::string_view line) { lines.emplace_back(line); });
+    const support::TraceCapture trace;
     {
         SdlAudioDevice device;
         EXPECT_EQ(device.driver(), "dummy");
@@ -93,9 +86,8 @@ TEST_F(SoundFiles, WithoutASoundDeviceFallsBackToTheDummyDriverWithOneTraceLine)
         player.loadWav("beat", dir_ / "beat.wav");
         EXPECT_TRUE(player.play("beat", 0.0, -1)->isPlaying());
     }
-    engine::setTraceSink(previous);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_THAT(lines[0], HasSubstr("audio"));
+    ASSERT_EQ(trace.lines().size(), 1u);
+    EXPECT_THAT(trace.lines()[0], HasSubstr("audio"));
 }
 
 TEST_F(DummyDriver, ChannelsStopOneByOneOrAllAtOnce) {

@@ -113,9 +113,9 @@ TEST(ServiceSettings, ReachTheServiceFromTheCommandLine) {
 }
 
 TEST(ServiceSettings, WithoutAGraphServiceNoFacebookIdIsTrusted) {
-    TempFolder folder;
+    support::TempFolder folder;
     GraphStandIn graph;  // running, but the server is not told about it
-    ServerProcess server{{"--db", folder.databaseOption()}};
+    ServerProcess server{{"--db", sqliteIn(folder.path())}};
     GatewayClient device(server.baseUrl());
     device.facebookToken = GraphStandIn::tokenFor("6006");
     EXPECT_EQ(device.faultCode("createOrUpdateUserAccount", {"", "", "6006", "Eve Example", "Eve", ""}),

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <atomic>
 #include <string>
-#include <thread>
+
+#include "tests/support/LoopbackServer.h"
 
 namespace veltrino::server::testing {
 
@@ -11,20 +11,12 @@ namespace veltrino::server::testing {
 class GraphStandIn {
 public:
     GraphStandIn();
-    ~GraphStandIn();
-    GraphStandIn(const GraphStandIn&) = delete;
-    GraphStandIn& operator=(const GraphStandIn&) = delete;
 
-    [[nodiscard]] std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    [[nodiscard]] std::string baseUrl() const { return server_.url(""); }
     static std::string tokenFor(const std::string& facebookId) { return "fb-token-" + facebookId; }
 
 private:
-    void run();
-
-    int listenFd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
+    support::LoopbackServer server_;
 };
 
 }  // namespace veltrino::server::testing

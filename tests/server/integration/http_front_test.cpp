@@ -6,15 +6,15 @@
 #include "tests/server/integration/http_client.h"
 #include "tests/server/integration/raw_connection.h"
 #include "tests/server/integration/server_process.h"
-#include "tests/server/integration/temp_folder.h"
+#include "tests/support/TempFolder.h"
 
 namespace veltrino::server::testing {
 namespace {
 
 class HttpFront : public ::testing::Test {
 protected:
-    TempFolder folder;
-    ServerProcess server{{"--db", folder.databaseOption()}};
+    support::TempFolder folder;
+    ServerProcess server{{"--db", sqliteIn(folder.path())}};
     HttpClient client;
 };
 
@@ -92,8 +92,8 @@ TEST_F(HttpFront, AnswersExpectContinueBeforeTheBodyIsSent) {
 }
 
 TEST(ServerLimits, RefusesConnectionsBeyondTheLimitAndClosesIdleOnes) {
-    TempFolder folder;
-    ServerProcess server{{"--db", folder.databaseOption(), "--max-connections", "2", "--idle-timeout", "1"}};
+    support::TempFolder folder;
+    ServerProcess server{{"--db", sqliteIn(folder.path()), "--max-connections", "2", "--idle-timeout", "1"}};
     RawConnection first(server.port());
     RawConnection second(server.port());
     RawConnection third(server.port());
@@ -104,7 +104,7 @@ TEST(ServerLimits, RefusesConnectionsBeyondTheLimitAndClosesIdleOnes) {
 }
 
 TEST(ServerStartUp, FailsClearlyWhenThePortIsTaken) {
-    TempFolder folder;
+    support::TempFolder folder;
     ServerProcess first{{"--db", "sqlite:" + (folder.path() / "a.sqlite").string()}};
     const Finished second = runToEnd({"--listen", "127.0.0.1:" + std::to_string(first.port()), "--db",
                                       "sqlite:" + (folder.path() / "b.sqlite").string()});
@@ -115,9 +115,8 @@ TEST(ServerStartUp, FailsClearlyWhenThePortIsTaken) {
 }
 
 TEST(ServerStartUp, FailsClearlyWhenTheDatabaseCannotBeOpened) {
-    TempFolder folder;
-    const auto notADatabase = folder.path() / "garbage.sqlite";
-    writeFile(notADatabase, std::string(4096, 'x'));
+    support::TempFolder folder;
+    const auto notADatabase = folder.write("garbage.sqlite", std::string(4096, 'x'));
     const Finished run = runToEnd({"--listen", "127.0.0.1:0", "--db", "sqlite:" + notADatabase.string()});
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_NE(run.output.find("cannot open the database"), std::string::npos) << run.output;
@@ -134,10 +133,10 @@ TEST(ServerStartUp, RejectsBadSettingsBeforeStarting) {
 }
 
 TEST(ServerStartUp, ReadsTheSettingsFileAndLetsTheCommandLineWin) {
-    TempFolder folder;
-    const auto settings = folder.path() / "server.conf";
-    writeFile(settings, "# test settings\nlisten = 127.0.0.1:1\ndb = sqlite:" +
-                            (folder.path() / "from-file.sqlite").string() + "\n");
+    support::TempFolder folder;
+    const auto settings =
+        folder.write("server.conf", "# test settings\nlisten = 127.0.0.1:1\ndb = sqlite:" +
+                                        (folder.path() / "from-file.sqlite").string() + "\n");
     ServerProcess server{{"--config", settings.string()}};  // its --listen 127.0.0.1:0 wins over the file
     HttpClient client;
     EXPECT_EQ(client.get(server.baseUrl() + "/health").status, 200);

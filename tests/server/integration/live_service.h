@@ -9,7 +9,7 @@
 #include "tests/server/integration/gateway_client.h"
 #include "tests/server/integration/graph_stand_in.h"
 #include "tests/server/integration/server_process.h"
-#include "tests/server/integration/temp_folder.h"
+#include "tests/support/TempFolder.h"
 
 namespace veltrino::server::testing {
 
@@ -51,13 +51,13 @@ public:
 private:
     std::vector<std::string> arguments() const {
         std::vector<std::string> all{
-            "--db", folder_.databaseOption(), "--graph-base", graph_.baseUrl(), "--threads", "4"};
+            "--db", sqliteIn(folder_.path()), "--graph-base", graph_.baseUrl(), "--threads", "4"};
         all.insert(all.end(), extra_.begin(), extra_.end());
         return all;
     }
 
     std::vector<std::string> extra_;
-    TempFolder folder_;
+    support::TempFolder folder_;
     GraphStandIn graph_;
     std::unique_ptr<ServerProcess> server_;
 };

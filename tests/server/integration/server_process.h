@@ -8,6 +8,11 @@
 
 namespace veltrino::server::testing {
 
+// The --db option for a SQLite file in `folder`.
+[[nodiscard]] inline std::string sqliteIn(const std::filesystem::path& folder) {
+    return "sqlite:" + (folder / "veltrino.sqlite").string();
+}
+
 // The real veltrino-server binary on a free loopback port, stopped with SIGTERM.
 class ServerProcess {
 public:

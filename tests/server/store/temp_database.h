@@ -1,23 +1,18 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
+
+#include "tests/support/TempFolder.h"
 
 namespace veltrino::server::testing {
 
-// A fresh folder for one test's database file, removed afterwards with the WAL side files.
+// One test's database file in a fresh folder, removed afterwards with the WAL side files.
 class TempDatabase {
 public:
-    TempDatabase();
-    ~TempDatabase();
-
-    TempDatabase(const TempDatabase&) = delete;
-    TempDatabase& operator=(const TempDatabase&) = delete;
-
-    std::string path() const { return (folder_ / "veltrino.db").string(); }
+    [[nodiscard]] std::string path() const { return (folder_ / "veltrino.db").string(); }
 
 private:
-    std::filesystem::path folder_;
+    support::TempFolder folder_;
 };
 
 }  // namespace veltrino::server::testing

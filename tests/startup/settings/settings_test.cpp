@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
-#include <fstream>
+
+#include "tests/support/TempFolder.h"
 
 namespace veltrino::app {
 namespace {
@@ -14,18 +14,9 @@ namespace fs = std::filesystem;
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("veltrino_settings_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path write(const std::string& name, const std::string& text) {
-        std::ofstream(dir_ / name) << text;
-        return dir_ / name;
-    }
+    fs::path write(const std::string& name, const std::string& text) { return dir_.write(name, text); }
 
-    fs::path dir_;
+    support::TempFolder dir_;
 };
 
 TEST_F(SettingsTest, DefaultsThenTheFileThenTheCommandLine) {

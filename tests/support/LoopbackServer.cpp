@@ -1,4 +1,4 @@
-#include "tests/app/http/loopback_server.h"
+#include "tests/support/LoopbackServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace veltrino::app::testing {
+namespace veltrino::support {
 namespace {
 
 // Reads headers plus Content-Length bytes of body, or gives up after the stop flag is raised.
@@ -46,7 +46,7 @@ LoopbackServer::LoopbackServer(Handler handler) : handler_(std::move(handler)) {
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = 0;
     if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listenFd_, 8) != 0) {
+        ::listen(listenFd_, 16) != 0) {
         throw std::runtime_error("loopback server could not listen");
     }
     socklen_t len = sizeof addr;
@@ -93,4 +93,4 @@ void LoopbackServer::run() {
     for (int fd : held) ::close(fd);
 }
 
-}  // namespace veltrino::app::testing
+}  // namespace veltrino::support

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-namespace veltrino::app::testing {
+namespace veltrino::support {
 
 // A one-thread HTTP stand-in on 127.0.0.1: reads one request per connection, answers with what the
 // handler returns (a whole raw HTTP response), or keeps the connection open unanswered when it
@@ -38,4 +38,4 @@ private:
 std::string httpResponse(int status, const std::string& body,
                          const std::string& contentType = "application/x-amf");
 
-}  // namespace veltrino::app::testing
+}  // namespace veltrino::support
