@@ -10,8 +10,8 @@
 
 namespace veltrino::app {
 
-Veltrino::Veltrino(Platform platform, std::filesystem::path assetDir)
-    : platform_(platform), assetDir_(std::move(assetDir)) {}
+Veltrino::Veltrino(Platform platform, std::filesystem::path assetDir, AppServices& services)
+    : platform_(platform), assetDir_(std::move(assetDir)), services_(services) {}
 
 Veltrino::~Veltrino() {
     if (root_) root_->removeFromParent();
@@ -31,10 +31,9 @@ void Veltrino::attach() {
     for (const char* folder : {"audio", "pex", "textures"}) pendingAssets_->enqueue(assetDir_ / folder);
 
     platform_.frames.juggler().stop();
-    stage_ = std::make_unique<engine::Stage>();
-    stage_->setColor(kBackgroundColor);
-    root_ = std::make_shared<RootClass>(*stage_, platform_.frames.juggler(), assetDir_);
-    stage_->screenLayer().addChild(root_);
+    platform_.stage.setColor(kBackgroundColor);
+    root_ = std::make_shared<RootClass>(platform_.stage, platform_.frames.juggler(), assetDir_, services_);
+    platform_.stage.screenLayer().addChild(root_);
 
     buttonClicks_ = engine::Button::anyTriggered().connect([&sounds = platform_.sounds](engine::Button&) {
         if (sounds.hasSound(kClickSound)) sounds.play(kClickSound);

@@ -19,6 +19,7 @@ class Stage;
 namespace veltrino::app {
 
 class RootClass;
+struct AppServices;
 
 // The entry object: attached to the native window, it fits the stage, shows the splash, queues the
 // asset folders and creates the rendering layer with RootClass as its root.
@@ -32,9 +33,12 @@ public:
         engine::AssetLoader& loader;
         engine::SoundPlayer& sounds;
         engine::FrameLoop& frames;
+        // Made before the game, so the services' dialogs and keyboard focus can sit on it.
+        engine::Stage& stage;
     };
 
-    Veltrino(Platform platform, std::filesystem::path assetDir);
+    // `services` are made before the game and outlive it.
+    Veltrino(Platform platform, std::filesystem::path assetDir, AppServices& services);
     ~Veltrino();
     Veltrino(const Veltrino&) = delete;
     Veltrino& operator=(const Veltrino&) = delete;
@@ -46,15 +50,15 @@ public:
     // goes, the root starts with the asset store, the frame clock runs.
     void rootCreated();
 
-    [[nodiscard]] engine::Stage& stage() { return *stage_; }
+    [[nodiscard]] engine::Stage& stage() { return platform_.stage; }
     [[nodiscard]] RootClass& root() { return *root_; }
     [[nodiscard]] const engine::StageViewport& fittedBox() const { return fitted_; }
 
 private:
     Platform platform_;
     std::filesystem::path assetDir_;
+    AppServices& services_;
     engine::StageViewport fitted_;
-    std::unique_ptr<engine::Stage> stage_;
     std::shared_ptr<RootClass> root_;
     std::unique_ptr<engine::AssetStore> pendingAssets_;
     // Every button of the game plays "click": set once here for all of them.

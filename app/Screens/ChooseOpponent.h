@@ -6,7 +6,7 @@ namespace veltrino::app {
 
 class ChooseOpponent final : public PlaceholderScreen {
 public:
-    ChooseOpponent() : PlaceholderScreen("ChooseOpponent") {}
+    explicit ChooseOpponent(const GameAssets& assets) : PlaceholderScreen("ChooseOpponent", assets) {}
 };
 
 }  // namespace veltrino::app

@@ -6,7 +6,7 @@ namespace veltrino::app {
 
 class CoinsScreen final : public PlaceholderScreen {
 public:
-    CoinsScreen() : PlaceholderScreen("CoinsScreen") {}
+    explicit CoinsScreen(const GameAssets& assets) : PlaceholderScreen("CoinsScreen", assets) {}
 };
 
 }  // namespace veltrino::app

@@ -6,7 +6,7 @@ namespace veltrino::app {
 
 class EmailCreateOrLogin final : public PlaceholderScreen {
 public:
-    EmailCreateOrLogin() : PlaceholderScreen("EmailCreateOrLogin") {}
+    explicit EmailCreateOrLogin(const GameAssets& assets) : PlaceholderScreen("EmailCreateOrLogin", assets) {}
 };
 
 }  // namespace veltrino::app

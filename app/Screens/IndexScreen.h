@@ -6,7 +6,7 @@ namespace veltrino::app {
 
 class IndexScreen final : public PlaceholderScreen {
 public:
-    IndexScreen() : PlaceholderScreen("IndexScreen") {}
+    explicit IndexScreen(const GameAssets& assets) : PlaceholderScreen("IndexScreen", assets) {}
 };
 
 }  // namespace veltrino::app

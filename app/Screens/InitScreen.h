@@ -6,7 +6,7 @@ namespace veltrino::app {
 
 class InitScreen final : public PlaceholderScreen {
 public:
-    InitScreen() : PlaceholderScreen("InitScreen") {}
+    explicit InitScreen(const GameAssets& assets) : PlaceholderScreen("InitScreen", assets) {}
 };
 
 }  // namespace veltrino::app

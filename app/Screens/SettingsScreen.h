@@ -6,7 +6,7 @@ namespace veltrino::app {
 
 class SettingsScreen final : public PlaceholderScreen {
 public:
-    SettingsScreen() : PlaceholderScreen("SettingsScreen") {}
+    explicit SettingsScreen(const GameAssets& assets) : PlaceholderScreen("SettingsScreen", assets) {}
 };
 
 }  // namespace veltrino::app

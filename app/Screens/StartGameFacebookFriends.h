@@ -6,7 +6,8 @@ namespace veltrino::app {
 
 class StartGameFacebookFriends final : public PlaceholderScreen {
 public:
-    StartGameFacebookFriends() : PlaceholderScreen("StartGameFacebookFriends") {}
+    explicit StartGameFacebookFriends(const GameAssets& assets)
+        : PlaceholderScreen("StartGameFacebookFriends", assets) {}
 };
 
 }  // namespace veltrino::app

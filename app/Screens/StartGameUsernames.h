@@ -6,7 +6,7 @@ namespace veltrino::app {
 
 class StartGameUsernames final : public PlaceholderScreen {
 public:
-    StartGameUsernames() : PlaceholderScreen("StartGameUsernames") {}
+    explicit StartGameUsernames(const GameAssets& assets) : PlaceholderScreen("StartGameUsernames", assets) {}
 };
 
 }  // namespace veltrino::app

@@ -1,21 +1,16 @@
 #include "app/core/AppServices.h"
 
+#include "app/helpers/service/DatabaseHelper.h"
+#include "app/helpers/service/TimeoutHelper.h"
+
 namespace veltrino::app {
 
-ServiceContext AppServices::serviceContext() const {
-    ServiceContext context;
-    context.http = &http;
-    context.store = &store;
-    context.gatewayUrl = gatewayUrl;
-    context.developmentMode = developmentMode;
-    return context;
+std::unique_ptr<DatabaseHelper> GameServiceAccess::databaseHelper() const {
+    return std::make_unique<DatabaseHelper>(link);
 }
 
-std::unique_ptr<DatabaseHelper> AppServices::databaseHelper() const {
-    return std::make_unique<DatabaseHelper>(serviceContext());
-}
-
-std::shared_ptr<TimeoutHelper> AppServices::timeoutHelper(const engine::TextureRegion& retryButton) const {
+std::shared_ptr<TimeoutHelper> GameServiceAccess::timeoutHelper(
+    const engine::TextureRegion& retryButton) const {
     return std::make_shared<TimeoutHelper>(timers, retryButton, dialogs);
 }
 

@@ -1,46 +1,71 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
-
-#include "app/helpers/service/DatabaseHelper.h"
-#include "app/helpers/service/ServiceContext.h"
-#include "app/helpers/service/TimeoutHelper.h"
 
 namespace veltrino::engine {
 class Clock;
 class ImageLoader;
 class KeyboardFocus;
 class TimerQueue;
+struct TextureRegion;
 }  // namespace veltrino::engine
 
 namespace veltrino::app {
 
 class AlertDialogs;
+class DatabaseHelper;
 class HttpClient;
 class ProfileStore;
+class TimeoutHelper;
 
-// The process-wide services screens reach: made once at start-up (real ones in the program, fakes
-// in scenario tests) and handed to every screen through RootClass.
-struct AppServices {
+// What every game-service client of the process shares: the transport, the profile record (push
+// ids, the session token) and the settings that pick the address and the method variants.
+struct GameServiceLink {
+    HttpClient& http;
+    ProfileStore& store;
+    std::string gatewayUrl = "http://127.0.0.1:8080/serverService/gateway.php/";
+    bool developmentMode = false;
+    // The Facebook access token of the signed-in player, empty when there is none.
+    std::function<std::string()> facebookAccessToken{};
+};
+
+// The game service as a screen uses it: a new client per wait and per retry, each wait with its
+// time-out and retry button.
+struct GameServiceAccess {
+    GameServiceLink link;
+    engine::TimerQueue& timers;
+    AlertDialogs& dialogs;
+
+    [[nodiscard]] std::unique_ptr<DatabaseHelper> databaseHelper() const;
+    [[nodiscard]] std::shared_ptr<TimeoutHelper> timeoutHelper(
+        const engine::TextureRegion& retryButton) const;
+};
+
+// The device the game runs on and its window.
+struct DeviceServices {
     engine::Clock& clock;
     engine::TimerQueue& timers;
+    // Which text input of the stage has the keyboard.
+    engine::KeyboardFocus& keyboard;
+};
+
+// What lies outside the game: the web, and the dialogs and toasts the player answers.
+struct OutsideServices {
     HttpClient& http;
     // Pictures by address, fetched through `http`.
     engine::ImageLoader& images;
-    ProfileStore& store;
     AlertDialogs& dialogs;
-    // Which text input of the stage has the keyboard.
-    engine::KeyboardFocus& keyboard;
-    std::string gatewayUrl;
-    bool developmentMode = false;
+};
 
-    [[nodiscard]] ServiceContext serviceContext() const;
-    // A new game-service client, as each waiting screen and each retry makes.
-    [[nodiscard]] std::unique_ptr<DatabaseHelper> databaseHelper() const;
-    // A new request time-out with the game's retry button.
-    [[nodiscard]] std::shared_ptr<TimeoutHelper> timeoutHelper(
-        const engine::TextureRegion& retryButton) const;
+// The process-wide services, by concern: made once at start-up before the game (real ones in the
+// program, fakes in scenario tests); RootClass hands each screen the parts it uses.
+struct AppServices {
+    GameServiceAccess gameService;
+    DeviceServices device;
+    ProfileStore& store;
+    OutsideServices outside;
 };
 
 }  // namespace veltrino::app

@@ -16,12 +16,10 @@
 #include "app/Screens/gameplay/LoseLife.h"
 #include "app/Screens/gameplay/Prepare.h"
 #include "app/core/ProgressBar.h"
-#include "engine/assets/TextFile.h"
 #include "engine/core/StageViewport.h"
 #include "engine/screens/ScreenNavigator.h"
 #include "engine/screens/SlideTransition.h"
 #include "engine/screens/Stage.h"
-#include "engine/text/FontDescriptor.h"
 #include "engine/time/Juggler.h"
 
 #include <stdexcept>
@@ -37,9 +35,10 @@ RootClass& currentRoot() {
     return *current;
 }
 
-template <class T>
-engine::ScreenNavigator::Factory make() {
-    return [] { return std::make_shared<T>(); };
+// Each screen gets what it uses; the references outlive the navigator that calls the factory.
+template <class T, class... Uses>
+engine::ScreenNavigator::Factory make(Uses&... uses) {
+    return [&uses...] { return std::make_shared<T>(uses...); };
 }
 
 constexpr int kBarWidth = 175;
@@ -48,8 +47,9 @@ constexpr float kBarTop = 0.85f;  // of the stage height
 
 }  // namespace
 
-RootClass::RootClass(engine::Stage& stage, engine::Juggler& juggler, std::filesystem::path assetDir)
-    : stage_(stage), juggler_(juggler), assetDir_(std::move(assetDir)) {
+RootClass::RootClass(engine::Stage& stage, engine::Juggler& juggler, std::filesystem::path assetDir,
+                     AppServices& services)
+    : stage_(stage), juggler_(juggler), assetDir_(std::move(assetDir)), services_(services) {
     setName("root");
     current = this;
 }
@@ -62,8 +62,9 @@ RootClass::~RootClass() {
 
 void RootClass::start(std::unique_ptr<engine::AssetStore> assets) {
     assets_ = std::move(assets);
-    regular_ = loadFont("RobotoRegularFont");
-    bold_ = loadFont("RobotoBoldFont");
+    gameAssets_.emplace(*assets_);
+    for (const char* font : {GameAssets::kRegularFont, GameAssets::kBoldFont})
+        assets_->loadFontNow(assetDir_ / "fonts", font);
 
     progressBar_ = std::make_shared<ProgressBar>(kBarWidth, kBarHeight, assets_->loadPictureNow("logo"),
                                                  stage_.overlayLayer());
@@ -90,54 +91,46 @@ void RootClass::loadingComplete() {
 
 void RootClass::buildScreens() {
     navigator_ = std::make_unique<engine::ScreenNavigator>(stage_, juggler_);
-    navigator_->addScreen(std::string(screen_InitScreen), make<InitScreen>());
-    navigator_->addScreen(std::string(screen_IndexScreen), make<IndexScreen>());
-    navigator_->addScreen(std::string(screen_SettingsScreen), make<SettingsScreen>());
-    navigator_->addScreen(std::string(screen_CoinsScreen), make<CoinsScreen>());
-    navigator_->addScreen(std::string(screen_Prepare), make<Prepare>());
-    navigator_->addScreen(std::string(screen_GameBoard), make<GameBoard>());
-    navigator_->addScreen(std::string(screen_CompleteTurn), make<CompleteTurn>());
-    navigator_->addScreen(std::string(screen_LoseLife), make<LoseLife>());
-    navigator_->addScreen(std::string(screen_GameOver), make<GameOver>());
-    navigator_->addScreen(std::string(screen_AdvanceStage), make<AdvanceStage>());
-    navigator_->addScreen(std::string(screen_StartGameFacebookFriends), make<StartGameFacebookFriends>());
-    navigator_->addScreen(std::string(screen_EmailCreateOrLogin), make<EmailCreateOrLogin>());
-    navigator_->addScreen(std::string(screen_ChooseOpponent), make<ChooseOpponent>());
-    navigator_->addScreen(std::string(screen_StartGameUsernames), make<StartGameUsernames>());
-    navigator_->addScreen(std::string(screen_HelpScreen), make<HelpScreen>());
+    navigator_->addScreen(std::string(screen_InitScreen), make<InitScreen>(*gameAssets_));
+    navigator_->addScreen(std::string(screen_IndexScreen), make<IndexScreen>(*gameAssets_));
+    navigator_->addScreen(std::string(screen_SettingsScreen), make<SettingsScreen>(*gameAssets_));
+    navigator_->addScreen(std::string(screen_CoinsScreen), make<CoinsScreen>(*gameAssets_));
+    navigator_->addScreen(std::string(screen_Prepare), make<Prepare>(*gameAssets_));
+    navigator_->addScreen(std::string(screen_GameBoard), make<GameBoard>(*gameAssets_));
+    navigator_->addScreen(std::string(screen_CompleteTurn), make<CompleteTurn>(*gameAssets_));
+    navigator_->addScreen(std::string(screen_LoseLife), make<LoseLife>(*gameAssets_));
+    navigator_->addScreen(std::string(screen_GameOver), make<GameOver>(*gameAssets_));
+    navigator_->addScreen(std::string(screen_AdvanceStage), make<AdvanceStage>(*gameAssets_));
+    navigator_->addScreen(std::string(screen_StartGameFacebookFriends),
+                          make<StartGameFacebookFriends>(*gameAssets_));
+    navigator_->addScreen(std::string(screen_EmailCreateOrLogin), make<EmailCreateOrLogin>(*gameAssets_));
+    navigator_->addScreen(std::string(screen_ChooseOpponent), make<ChooseOpponent>(*gameAssets_));
+    navigator_->addScreen(std::string(screen_StartGameUsernames), make<StartGameUsernames>(*gameAssets_));
+    navigator_->addScreen(std::string(screen_HelpScreen), make<HelpScreen>(*gameAssets_));
     navigator_->setTransition(std::make_unique<engine::SlideTransition>(1.0));
     navigator_->showScreen(screen_InitScreen);
 }
 
-std::shared_ptr<const engine::BitmapFont> RootClass::loadFont(const std::string& name) {
-    const std::filesystem::path fnt = assetDir_ / "fonts" / (name + ".fnt");
-    engine::FontDescriptor descriptor = engine::parseFontDescriptor(engine::readTextFile(fnt), fnt.string());
-    std::vector<engine::TextureRegion> pages;
-    for (const std::string& page : descriptor.pages) {
-        auto texture = assets_->loader().loadTexture(fnt.parent_path() / page);
-        pages.push_back({texture, 0, 0, texture->width(), texture->height()});
-    }
-    return std::make_shared<const engine::BitmapFont>(std::move(descriptor), std::move(pages), fnt.string());
+const GameAssets& RootClass::gameAssets() const {
+    if (!gameAssets_) throw std::logic_error("RootClass has not been started");
+    return *gameAssets_;
 }
 
-engine::AssetStore& RootClass::assets() {
-    RootClass& r = currentRoot();
-    if (!r.assets_) throw std::logic_error("RootClass has not been started");
-    return *r.assets_;
+engine::AssetStore& RootClass::assets() { return currentRoot().gameAssets().store(); }
+std::shared_ptr<const engine::BitmapFont> RootClass::RobotoRegularFont() {
+    return currentRoot().gameAssets().RobotoRegularFont();
 }
-
-AppServices& RootClass::services() {
-    RootClass& r = currentRoot();
-    if (r.services_ == nullptr) throw std::logic_error("RootClass has no services");
-    return *r.services_;
+std::shared_ptr<const engine::BitmapFont> RootClass::RobotoBoldFont() {
+    return currentRoot().gameAssets().RobotoBoldFont();
 }
-
-std::shared_ptr<const engine::BitmapFont> RootClass::RobotoRegularFont() { return currentRoot().regular_; }
-std::shared_ptr<const engine::BitmapFont> RootClass::RobotoBoldFont() { return currentRoot().bold_; }
-const std::string& RootClass::selectedItemPexXML() { return assets().getXml("selectedItemPex"); }
-const std::string& RootClass::buttonGlowPexXML() { return assets().getXml("buttonGlowPex"); }
-const std::string& RootClass::slidePexXML() { return assets().getXml("slidePex"); }
-const std::string& RootClass::coinExplosionPexXML() { return assets().getXml("coinExplosionPex"); }
-const std::string& RootClass::flameButtonGlowPexXML() { return assets().getXml("flameButtonGlowPex"); }
+const std::string& RootClass::selectedItemPexXML() { return currentRoot().gameAssets().selectedItemPexXML(); }
+const std::string& RootClass::buttonGlowPexXML() { return currentRoot().gameAssets().buttonGlowPexXML(); }
+const std::string& RootClass::slidePexXML() { return currentRoot().gameAssets().slidePexXML(); }
+const std::string& RootClass::coinExplosionPexXML() {
+    return currentRoot().gameAssets().coinExplosionPexXML();
+}
+const std::string& RootClass::flameButtonGlowPexXML() {
+    return currentRoot().gameAssets().flameButtonGlowPexXML();
+}
 
 }  // namespace veltrino::app

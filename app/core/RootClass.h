@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/GameAssets.h"
 #include "app/core/ScreenNames.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/display/Sprite.h"
@@ -8,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,7 +25,8 @@ class ProgressBar;
 struct AppServices;
 
 // The root of the game's display tree: it builds the fonts, loads the assets behind the progress bar
-// and then creates the one screen navigator. Its statics are what every screen shares.
+// and then creates the one screen navigator, handing each screen what it uses. The statics are
+// read-only forwarders to the current root, for code outside the screens.
 class RootClass : public engine::Sprite {
 public:
     // Fixed in the build (CMake options), never changed at run time.
@@ -52,22 +55,24 @@ public:
 
     static constexpr double kPauseAfterLoading = 0.15;
 
-    // `assetDir` holds fonts/ and the textures/ the logo comes from; `juggler` is the app's frame clock.
-    RootClass(engine::Stage& stage, engine::Juggler& juggler, std::filesystem::path assetDir);
+    // `assetDir` holds fonts/ and the textures/ the logo comes from; `juggler` is the app's frame clock;
+    // `services` outlive the root.
+    RootClass(engine::Stage& stage, engine::Juggler& juggler, std::filesystem::path assetDir,
+              AppServices& services);
     ~RootClass() override;
 
     // Called once when the rendering layer has created this root: keeps the store, builds the fonts,
     // shows the progress bar and starts loading the queue.
     void start(std::unique_ptr<engine::AssetStore> assets);
 
-    // The process-wide services (transport, profile record, dialogs, timers); set once at start-up.
-    void setServices(AppServices& services) { services_ = &services; }
-    static AppServices& services();
+    [[nodiscard]] AppServices& services() const { return services_; }
+    // Valid from start() on (the particle descriptions once loading is done).
+    [[nodiscard]] const GameAssets& gameAssets() const;
 
     // Every progress report of the loading queue.
     void loadingProgressCallback(double ratio);
 
-    // Shared by every screen; valid from start() on (the particle descriptions once loading is done).
+    // The current root's gameAssets().
     static engine::AssetStore& assets();
     static std::shared_ptr<const engine::BitmapFont> RobotoRegularFont();
     static std::shared_ptr<const engine::BitmapFont> RobotoBoldFont();
@@ -83,14 +88,13 @@ public:
 private:
     void loadingComplete();
     void buildScreens();
-    std::shared_ptr<const engine::BitmapFont> loadFont(const std::string& name);
 
     engine::Stage& stage_;
     engine::Juggler& juggler_;
     std::filesystem::path assetDir_;
+    AppServices& services_;
     std::unique_ptr<engine::AssetStore> assets_;
-    AppServices* services_ = nullptr;
-    std::shared_ptr<const engine::BitmapFont> regular_, bold_;
+    std::optional<GameAssets> gameAssets_;
     std::shared_ptr<ProgressBar> progressBar_;
     std::shared_ptr<engine::DelayedCall> pause_;
     std::unique_ptr<engine::ScreenNavigator> navigator_;

@@ -2,6 +2,7 @@
 // Prints figures; asserts nothing.
 #include "app/Veltrino.h"
 #include "app/core/RootClass.h"
+#include "app/core/Settings.h"
 #include "engine/display/Image.h"
 #include "engine/display/Quad.h"
 #include "engine/display/TextField.h"
@@ -10,14 +11,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/screens/ScreenNavigator.h"
 #include "engine/screens/Stage.h"
-#include "engine/sdl/SdlAssetLoader.h"
-#include "engine/sdl/SdlAudioDevice.h"
-#include "engine/sdl/SdlContext.h"
 #include "engine/sdl/SdlMainLoop.h"
 #include "engine/sdl/SdlScreen.h"
-#include "engine/sdl/SdlSoundPlayer.h"
 #include "engine/time/Clock.h"
 #include "engine/time/FrameLoop.h"
+#include "program/Program.h"
 
 #include <SDL.h>
 
@@ -25,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,23 +32,24 @@ namespace {
 using namespace veltrino;
 using Seconds = std::chrono::duration<double>;
 
-// The whole backend and game, as main() builds them: on the offscreen surface, or in a window on the
-// hardware renderer when there is a display (what players get).
+app::Settings benchSettings() {
+    app::Settings settings;
+    settings.profileDir = std::filesystem::path(VELTRINO_BENCH_OUTPUT_DIR) / "profile";
+    return settings;
+}
+
+// The whole program as main() builds it: on the offscreen surface, or in a window on the hardware
+// renderer when there is a display (what players get).
 struct Game {
     explicit Game(bool windowed = false)
-        : sdl(windowed),
-          screen(windowed ? sdl::SdlScreen::window("Veltrino bench", 760, 1180)
-                          : sdl::SdlScreen::offscreen(760, 1180)) {}
+        : program(benchSettings(), VELTRINO_ASSET_DIR, clock, {windowed, 760, 1180}) {}
 
-    sdl::SdlContext sdl;
-    std::unique_ptr<sdl::SdlScreen> screen;
-    sdl::SdlAudioDevice audio;
-    sdl::SdlSoundPlayer sounds;
-    sdl::SdlAssetLoader loader{screen->device(), sounds};
     engine::SystemClock clock;
-    engine::FrameLoop frames{clock};
-    sdl::SdlMainLoop loop{*screen, frames};
-    app::Veltrino game{{loop.window(), loader, sounds, frames}, VELTRINO_ASSET_DIR};
+    program::Program program;
+    app::Veltrino& game = program.game();
+    sdl::SdlMainLoop& loop = program.loop();
+    engine::FrameLoop& frames = program.frames();
+    sdl::SdlScreen& screen = program.screen();
 };
 
 double median(std::vector<double> values) {
@@ -62,10 +62,7 @@ void launchToInitScreen() {
     for (int run = 0; run < 5; ++run) {
         const auto start = std::chrono::steady_clock::now();
         Game g;
-        g.game.attach();
-        g.loop.setStage(&g.game.stage());
-        g.loop.step();
-        g.game.rootCreated();
+        g.program.boot();
         // Unpaced: loading and the 0.15 s pause on the real clock are all that is waited for.
         while (g.game.root().navigator() == nullptr) g.loop.step();
         runs.push_back(Seconds(std::chrono::steady_clock::now() - start).count());
@@ -76,10 +73,7 @@ void launchToInitScreen() {
 
 void stressFrame(bool windowed) {
     Game g(windowed);
-    g.game.attach();
-    g.loop.setStage(&g.game.stage());
-    g.loop.step();
-    g.game.rootCreated();
+    g.program.boot();
     while (g.game.root().navigator() == nullptr) g.loop.step();
     engine::AssetStore& assets = app::RootClass::assets();
     engine::Sprite& layer = g.game.stage().overlayLayer();
@@ -128,7 +122,7 @@ void stressFrame(bool windowed) {
         }
     }
 
-    engine::Renderer renderer(g.screen->device());
+    engine::Renderer renderer(g.screen.device());
     const engine::StageViewport viewport = engine::fitStage(760.f, 1180.f);
     constexpr int kFrames = 300;
     double update = 0.0, draw = 0.0;
@@ -140,13 +134,13 @@ void stressFrame(bool windowed) {
         // Reading a pixel back waits until the renderer has really drawn the frame.
         std::uint32_t pixel = 0;
         const SDL_Rect one{0, 0, 1, 1};
-        SDL_RenderReadPixels(g.screen->device().renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+        SDL_RenderReadPixels(g.screen.device().renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
         const auto t2 = std::chrono::steady_clock::now();
         update += Seconds(t1 - t0).count();
         draw += Seconds(t2 - t1).count();
     }
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(g.screen->device().renderer(), &info);
+    SDL_GetRendererInfo(g.screen.device().renderer(), &info);
     std::printf("stress frame (16 pads, 4 chain glows, 20 emitters, stats bar; %s renderer, %s, 760x1180):\n",
                 info.name, windowed ? "window" : "offscreen");
     std::printf("  update %.3f ms, draw %.3f ms (%d draw calls), %.1f %% of a 60 fps frame\n",

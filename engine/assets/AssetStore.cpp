@@ -5,6 +5,8 @@
 #include "engine/formats/AnimationFrames.h"
 #include "engine/formats/FormatError.h"
 #include "engine/formats/TextureAtlasXml.h"
+#include "engine/text/BitmapFont.h"
+#include "engine/text/FontDescriptor.h"
 #include "engine/time/Juggler.h"
 
 #include <algorithm>
@@ -164,6 +166,19 @@ TextureRegion AssetStore::loadPictureNow(std::string_view name) {
     throw AssetError(std::string(name), "no such picture in the asset folders");
 }
 
+std::shared_ptr<const BitmapFont> AssetStore::loadFontNow(const fs::path& folder, std::string_view name) {
+    const fs::path fnt = folder / (std::string(name) + ".fnt");
+    FontDescriptor descriptor = parseFontDescriptor(readTextFile(fnt), fnt.string());
+    std::vector<TextureRegion> pages;
+    for (const std::string& page : descriptor.pages) {
+        auto texture = loader_.loadTexture(folder / page);
+        pages.push_back({texture, 0, 0, texture->width(), texture->height()});
+    }
+    auto font = std::make_shared<const BitmapFont>(std::move(descriptor), std::move(pages), fnt.string());
+    fonts_.insert_or_assign(std::string(name), font);
+    return font;
+}
+
 void AssetStore::addTexture(const std::string& name, TextureRegion region, const fs::path& file) {
     if (!textures_.emplace(name, std::move(region)).second) {
         throw AssetError(file.string(), "texture \"" + name + "\" is defined twice");
@@ -190,6 +205,12 @@ std::vector<TextureRegion> AssetStore::getTextures(std::string_view prefix) cons
 const std::string& AssetStore::getXml(std::string_view name) const {
     const auto found = texts_.find(name);
     if (found == texts_.end()) throw AssetError(std::string(name), "no such description");
+    return found->second;
+}
+
+std::shared_ptr<const BitmapFont> AssetStore::getFont(std::string_view name) const {
+    const auto found = fonts_.find(name);
+    if (found == fonts_.end()) throw AssetError(std::string(name), "no such font");
     return found->second;
 }
 

@@ -15,10 +15,11 @@
 
 namespace veltrino::engine {
 
+class BitmapFont;
 class FrameHandler;
 class Juggler;
 
-// Every texture, animation, particle description and sound of the game, by name. Folders are
+// Every texture, animation, particle description, font and sound of the game, by name. Folders are
 // queued, then loaded file by file with progress; in a folder, NAME.xml beside NAME.png is an atlas
 // whose frames are textures, a lone PNG is a texture named by its stem, .pex and other .xml files
 // are descriptions by stem, and .wav files are sounds by stem.
@@ -45,11 +46,17 @@ public:
     // progress bar's logo); the store does not keep it. Throws AssetError when no folder has it.
     [[nodiscard]] TextureRegion loadPictureNow(std::string_view name);
 
+    // The bitmap font NAME.fnt of `folder` with its page pictures, at once: labels need the fonts
+    // before the queue has loaded. The store keeps it for getFont(); a broken or missing file throws
+    // AssetError naming it.
+    std::shared_ptr<const BitmapFont> loadFontNow(const std::filesystem::path& folder, std::string_view name);
+
     // Lookups throw AssetError with the name when there is no such asset.
     [[nodiscard]] const TextureRegion& getTexture(std::string_view name) const;
     // Animation frames: every texture whose name starts with `prefix`, sorted by name.
     [[nodiscard]] std::vector<TextureRegion> getTextures(std::string_view prefix) const;
     [[nodiscard]] const std::string& getXml(std::string_view name) const;
+    [[nodiscard]] std::shared_ptr<const BitmapFont> getFont(std::string_view name) const;
     [[nodiscard]] bool hasTexture(std::string_view name) const;
     [[nodiscard]] std::vector<std::string> soundNames() const;
 
@@ -73,6 +80,7 @@ private:
     std::vector<std::filesystem::path> queue_;
     std::map<std::string, TextureRegion, std::less<>> textures_;
     std::map<std::string, std::string, std::less<>> texts_;
+    std::map<std::string, std::shared_ptr<const BitmapFont>, std::less<>> fonts_;
     std::vector<std::string> soundNames_;
     std::shared_ptr<FrameHandler> loading_;
 };

@@ -6,7 +6,7 @@ namespace veltrino::app {
 
 class AdvanceStage final : public PlaceholderScreen {
 public:
-    AdvanceStage() : PlaceholderScreen("AdvanceStage") {}
+    explicit AdvanceStage(const GameAssets& assets) : PlaceholderScreen("AdvanceStage", assets) {}
 };
 
 }  // namespace veltrino::app

@@ -6,7 +6,7 @@ namespace veltrino::app {
 
 class CompleteTurn final : public PlaceholderScreen {
 public:
-    CompleteTurn() : PlaceholderScreen("CompleteTurn") {}
+    explicit CompleteTurn(const GameAssets& assets) : PlaceholderScreen("CompleteTurn", assets) {}
 };
 
 }  // namespace veltrino::app

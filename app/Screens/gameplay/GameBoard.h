@@ -6,7 +6,7 @@ namespace veltrino::app {
 
 class GameBoard final : public PlaceholderScreen {
 public:
-    GameBoard() : PlaceholderScreen("GameBoard") {}
+    explicit GameBoard(const GameAssets& assets) : PlaceholderScreen("GameBoard", assets) {}
 };
 
 }  // namespace veltrino::app

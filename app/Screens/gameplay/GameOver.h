@@ -6,7 +6,7 @@ namespace veltrino::app {
 
 class GameOver final : public PlaceholderScreen {
 public:
-    GameOver() : PlaceholderScreen("GameOver") {}
+    explicit GameOver(const GameAssets& assets) : PlaceholderScreen("GameOver", assets) {}
 };
 
 }  // namespace veltrino::app

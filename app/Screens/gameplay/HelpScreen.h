@@ -6,7 +6,7 @@ namespace veltrino::app {
 
 class HelpScreen final : public PlaceholderScreen {
 public:
-    HelpScreen() : PlaceholderScreen("HelpScreen") {}
+    explicit HelpScreen(const GameAssets& assets) : PlaceholderScreen("HelpScreen", assets) {}
 };
 
 }  // namespace veltrino::app

@@ -6,7 +6,7 @@ namespace veltrino::app {
 
 class LoseLife final : public PlaceholderScreen {
 public:
-    LoseLife() : PlaceholderScreen("LoseLife") {}
+    explicit LoseLife(const GameAssets& assets) : PlaceholderScreen("LoseLife", assets) {}
 };
 
 }  // namespace veltrino::app

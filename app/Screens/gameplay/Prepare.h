@@ -6,7 +6,7 @@ namespace veltrino::app {
 
 class Prepare final : public PlaceholderScreen {
 public:
-    Prepare() : PlaceholderScreen("Prepare") {}
+    explicit Prepare(const GameAssets& assets) : PlaceholderScreen("Prepare", assets) {}
 };
 
 }  // namespace veltrino::app

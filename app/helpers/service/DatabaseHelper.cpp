@@ -25,7 +25,7 @@ amf::Value pushList(const ProfileValue& stored) {
 
 }  // namespace
 
-DatabaseHelper::DatabaseHelper(ServiceContext context) : channel_(std::move(context)) {}
+DatabaseHelper::DatabaseHelper(GameServiceLink link) : channel_(std::move(link)) {}
 
 void DatabaseHelper::badRes(const std::string& description) {
     engine::trace("DatabaseHelper badRes: " + description);
@@ -37,20 +37,19 @@ void DatabaseHelper::send(std::string_view method, std::vector<amf::Value> argum
 
 void DatabaseHelper::sendNotifying(std::string_view baseMethod, std::vector<amf::Value> arguments,
                                    Callback callback) {
-    const bool development = channel_.context().developmentMode;
+    const bool development = channel_.link().developmentMode;
     arguments.emplace_back(development);
     send(std::string(baseMethod) + (development ? "Development" : "2"), std::move(arguments),
          std::move(callback));
 }
 
 void DatabaseHelper::appendPushLists(std::vector<amf::Value>& arguments) const {
-    const ProfileStore* store = channel_.context().store;
-    if (store == nullptr) return;
-    if (store->isSet(profile_keys::androidPushNotifyIds)) {
-        arguments.push_back(pushList(store->get(profile_keys::androidPushNotifyIds)));
-    } else if (store->isSet(profile_keys::iOSPushNotifyIds)) {
+    const ProfileStore& store = channel_.link().store;
+    if (store.isSet(profile_keys::androidPushNotifyIds)) {
+        arguments.push_back(pushList(store.get(profile_keys::androidPushNotifyIds)));
+    } else if (store.isSet(profile_keys::iOSPushNotifyIds)) {
         arguments.emplace_back(nullptr);
-        arguments.push_back(pushList(store->get(profile_keys::iOSPushNotifyIds)));
+        arguments.push_back(pushList(store.get(profile_keys::iOSPushNotifyIds)));
     }
 }
 

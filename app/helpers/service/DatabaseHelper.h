@@ -9,7 +9,6 @@
 
 #include "app/helpers/model/BeatRecord.h"
 #include "app/helpers/service/GatewayChannel.h"
-#include "app/helpers/service/ServiceContext.h"
 #include "protocol/amf/Value.h"
 
 namespace veltrino::app {
@@ -55,7 +54,7 @@ class DatabaseHelper {
 public:
     using Callback = std::function<void(const amf::Value& reply)>;
 
-    explicit DatabaseHelper(ServiceContext context);
+    explicit DatabaseHelper(GameServiceLink link);
 
     // Set by every checkIn request; while set, further checkIn requests send nothing. Only the
     // caller clears it, first thing in its reply handler.

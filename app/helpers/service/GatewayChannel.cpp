@@ -14,7 +14,7 @@ namespace {
 
 struct Routing {
     std::uint32_t sequence = 0;
-    ProfileStore* store = nullptr;
+    ProfileStore& store;
     GatewayChannel::ResultCallback onResult;
     GatewayChannel::FaultCallback onFault;
 };
@@ -38,8 +38,8 @@ void deliver(const Routing& routing, const HttpResponse& response) {
 
     const amf::Packet& packet = decoded.value();
     for (const amf::Header& header : packet.headers) {
-        if (header.name == gateway_headers::session && header.value.isString() && routing.store != nullptr) {
-            storeSessionToken(*routing.store, header.value.asString());
+        if (header.name == gateway_headers::session && header.value.isString()) {
+            storeSessionToken(routing.store, header.value.asString());
         }
     }
     for (const amf::Message& message : packet.messages) {
@@ -53,17 +53,15 @@ void deliver(const Routing& routing, const HttpResponse& response) {
 
 }  // namespace
 
-GatewayChannel::GatewayChannel(ServiceContext context) : context_(std::move(context)) {}
+GatewayChannel::GatewayChannel(GameServiceLink link) : link_(std::move(link)) {}
 
 void GatewayChannel::call(std::string_view method, std::vector<amf::Value> arguments, ResultCallback onResult,
                           FaultCallback onFault) {
     amf::Packet packet;
-    if (context_.store != nullptr) {
-        const std::string token = sessionToken(*context_.store);
-        if (!token.empty()) packet.headers.push_back({std::string(gateway_headers::session), false, token});
-    }
-    if (context_.facebookAccessToken) {
-        const std::string token = context_.facebookAccessToken();
+    if (const std::string token = sessionToken(link_.store); !token.empty())
+        packet.headers.push_back({std::string(gateway_headers::session), false, token});
+    if (link_.facebookAccessToken) {
+        const std::string token = link_.facebookAccessToken();
         if (!token.empty())
             packet.headers.push_back({std::string(gateway_headers::facebookToken), false, token});
     }
@@ -72,12 +70,12 @@ void GatewayChannel::call(std::string_view method, std::vector<amf::Value> argum
     const std::vector<std::uint8_t> bytes = amf::encodePacket(packet);
 
     HttpRequest request;
-    request.url = context_.gatewayUrl;
+    request.url = link_.gatewayUrl;
     request.headers = {{"Content-Type", "application/x-amf"}};
     request.body.assign(bytes.begin(), bytes.end());
 
-    Routing routing{sequence, context_.store, std::move(onResult), std::move(onFault)};
-    context_.http->send(std::move(request), [routing = std::move(routing)](const HttpResponse& response) {
+    Routing routing{sequence, link_.store, std::move(onResult), std::move(onFault)};
+    link_.http.send(std::move(request), [routing = std::move(routing)](const HttpResponse& response) {
         deliver(routing, response);
     });
 }

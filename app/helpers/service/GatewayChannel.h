@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/helpers/service/ServiceContext.h"
+#include "app/core/AppServices.h"
 #include "protocol/amf/Value.h"
 
 namespace veltrino::app {
@@ -20,15 +20,15 @@ public:
     using ResultCallback = std::function<void(const amf::Value&)>;
     using FaultCallback = std::function<void(const std::string& description)>;
 
-    explicit GatewayChannel(ServiceContext context);
+    explicit GatewayChannel(GameServiceLink link);
 
     void call(std::string_view method, std::vector<amf::Value> arguments, ResultCallback onResult,
               FaultCallback onFault);
 
-    [[nodiscard]] const ServiceContext& context() const { return context_; }
+    [[nodiscard]] const GameServiceLink& link() const { return link_; }
 
 private:
-    ServiceContext context_;
+    GameServiceLink link_;
     std::uint32_t nextSequence_ = 1;
 };
 

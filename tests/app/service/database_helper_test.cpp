@@ -26,13 +26,8 @@ using support::FakeHttpClient;
 
 class DatabaseHelperTest : public ::testing::Test {
 protected:
-    ServiceContext context(bool development = false) {
-        ServiceContext c;
-        c.http = &http_;
-        c.store = &store_;
-        c.gatewayUrl = "http://127.0.0.1:9/serverService/gateway.php/";
-        c.developmentMode = development;
-        return c;
+    GameServiceLink context(bool development = false) {
+        return {http_, store_, "http://127.0.0.1:9/serverService/gateway.php/", development};
     }
 
     const amf::Message& sentMessage(std::size_t i) {

@@ -28,16 +28,11 @@ namespace records = service_records;
 struct Device {
     Device(const std::filesystem::path& folder, HttpClient& http, const std::string& gateway,
            std::function<std::string()> facebookToken = {})
-        : store(folder) {
-        context.http = &http;
-        context.store = &store;
-        context.gatewayUrl = gateway;
-        context.facebookAccessToken = std::move(facebookToken);
-    }
+        : store(folder), context{http, store, gateway, false, std::move(facebookToken)} {}
     [[nodiscard]] std::int64_t uid() const { return store.integer(profile_keys::uid).value_or(0); }
 
     ProfileStore store;
-    ServiceContext context;
+    GameServiceLink context;
 };
 
 class DatabaseHelperLiveTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 #include "engine/assets/AssetError.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/NullSoundPlayer.h"
+#include "engine/text/BitmapFont.h"
 #include "engine/time/Juggler.h"
 
 #include <gmock/gmock.h>
@@ -136,6 +137,7 @@ TEST_F(AssetStoreTest, MissingNamesAreErrorsCarryingTheName) {
         {"nosuchTexture", [&] { (void)store_.getTexture("nosuchTexture"); }},
         {"nosuchPrefix", [&] { (void)store_.getTextures("nosuchPrefix"); }},
         {"nosuchPex", [&] { (void)store_.getXml("nosuchPex"); }},
+        {"nosuchFont", [&] { (void)store_.getFont("nosuchFont"); }},
         {"nosuchSound", [&] { store_.playSound("nosuchSound"); }},
     };
     for (const auto& [name, lookup] : lookups) {
@@ -171,6 +173,28 @@ TEST_F(AssetStoreTest, BrokenFilesStopTheLoadNamingTheFile) {
             ADD_FAILURE() << "no error for " << file;
         } catch (const AssetError& error) {
             EXPECT_THAT(error.name(), HasSubstr(fs::path(file).filename().string())) << error.what();
+        }
+    }
+}
+
+TEST_F(AssetStoreTest, FontsLoadAtOnceWithTheirPagesAndStayByName) {
+    write("fonts/Plain.fnt",
+          "info face=\"Plain\" size=20\ncommon lineHeight=24 base=18 scaleW=256 scaleH=128 pages=1\n"
+          "page id=0 file=\"Plain_0.png\"\nchar id=65 x=0 y=0 width=8 height=16 xoffset=0 yoffset=2 "
+          "xadvance=10 page=0\n");
+    write("fonts/Plain_0.png", "png bytes");
+    const auto font = store_.loadFontNow(root_ / "fonts", "Plain");
+    EXPECT_THAT(loader_.textures, ElementsAre("Plain_0.png"));
+    EXPECT_NE(font->glyph(U'A'), nullptr);
+    EXPECT_EQ(store_.getFont("Plain"), font);
+
+    write("fonts/Broken.fnt", "not a font descriptor");
+    for (const char* bad : {"Missing", "Broken"}) {
+        try {
+            (void)store_.loadFontNow(root_ / "fonts", bad);
+            ADD_FAILURE() << "no error for " << bad;
+        } catch (const AssetError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(std::string(bad) + ".fnt"));
         }
     }
 }

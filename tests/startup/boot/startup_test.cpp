@@ -2,19 +2,17 @@
 #include "app/Veltrino.h"
 #include "app/core/ProgressBar.h"
 #include "app/core/RootClass.h"
+#include "app/core/Settings.h"
 #include "engine/display/Button.h"
 #include "engine/display/Quad.h"
 #include "engine/screens/ScreenNavigator.h"
 #include "engine/screens/Stage.h"
 #include "engine/sdl/PixelImage.h"
-#include "engine/sdl/SdlAssetLoader.h"
-#include "engine/sdl/SdlAudioDevice.h"
-#include "engine/sdl/SdlContext.h"
 #include "engine/sdl/SdlMainLoop.h"
-#include "engine/sdl/SdlScreen.h"
 #include "engine/sdl/SdlSoundPlayer.h"
 #include "engine/time/Clock.h"
 #include "engine/time/FrameLoop.h"
+#include "program/Program.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -31,8 +29,14 @@ struct QuietAudio {
     QuietAudio() { ::setenv("SDL_AUDIODRIVER", "dummy", 1); }
 };
 
-// The real game on the offscreen surface with the built assets, driven frame by frame by a manual clock.
-// The surface is the design box at one pixel per unit, so the fitted box fills it.
+app::Settings testSettings() {
+    app::Settings settings;
+    settings.profileDir = fs::path(VELTRINO_TEST_OUTPUT_DIR) / "profile";
+    return settings;
+}
+
+// The real program on an offscreen surface of 760 by 1180 with the built assets, driven frame by frame
+// by a manual clock; at that size the fitted box fills the surface.
 class Startup : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
@@ -47,23 +51,15 @@ protected:
         for (int i = 0; i < whole; ++i) frame();
         if (const double rest = seconds - whole * kFrame; rest > 1e-9) frame(rest);
     }
-    void boot() {
-        game.attach();
-        loop.setStage(&game.stage());
-        loop.step();
-        game.rootCreated();
-    }
+    void boot() { program.boot(); }
 
     QuietAudio quiet;
-    sdl::SdlContext sdl{false};
-    std::unique_ptr<sdl::SdlScreen> screen = sdl::SdlScreen::offscreen(760, 1180);
-    sdl::SdlAudioDevice audio;
-    sdl::SdlSoundPlayer sounds;
-    sdl::SdlAssetLoader loader{screen->device(), sounds};
     engine::ManualClock clock;
-    engine::FrameLoop frameLoop{clock};
-    sdl::SdlMainLoop loop{*screen, frameLoop};
-    Veltrino game{{loop.window(), loader, sounds, frameLoop}, VELTRINO_ASSET_DIR};
+    program::Program program{testSettings(), VELTRINO_ASSET_DIR, clock, {false, 760, 1180}};
+    sdl::SdlMainLoop& loop = program.loop();
+    engine::FrameLoop& frameLoop = program.frames();
+    sdl::SdlSoundPlayer& sounds = program.sounds();
+    Veltrino& game = program.game();
 };
 
 // Share of pixels whose RGB differs from `expected` by more than `tolerance` on any channel.

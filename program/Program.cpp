@@ -1,0 +1,71 @@
+#include "program/Program.h"
+
+#include "app/core/RootClass.h"
+#include "app/core/Settings.h"
+#include "app/helpers/store/ProfileDir.h"
+#include "app/helpers/store/ProfileStore.h"
+#include "engine/core/StageViewport.h"
+
+#include <SDL.h>
+
+namespace veltrino::program {
+
+namespace {
+
+std::unique_ptr<sdl::SdlScreen> makeScreen(const sdl::SdlContext& context, Program::Surface surface) {
+    if (surface.window && context.hasDisplay())
+        return sdl::SdlScreen::window("Veltrino", surface.width, surface.height);
+    // Offscreen draws the design box at one pixel per unit unless told otherwise.
+    if (surface.window || surface.width <= 0 || surface.height <= 0) {
+        surface.width = static_cast<int>(engine::kDesignWidth);
+        surface.height = static_cast<int>(engine::kDesignHeight);
+    }
+    return sdl::SdlScreen::offscreen(surface.width, surface.height);
+}
+
+}  // namespace
+
+std::filesystem::path profileFolder(const app::Settings& settings) {
+    return settings.profileDir.empty() ? app::defaultProfileDir() : settings.profileDir;
+}
+
+Program::Program(const app::Settings& settings, const std::filesystem::path& assetDir, engine::Clock& clock,
+                 Surface surface)
+    : context_(surface.window),
+      screen_(makeScreen(context_, surface)),
+      loader_(screen_->device(), sounds_),
+      frames_(clock),
+      loop_(*screen_, frames_),
+      store_(app::ProfileStore::open(profileFolder(settings))),
+      images_(http_, loader_, frames_.timers()),
+      dialogs_(
+          stage_, frames_.juggler(),
+          [this] {
+              const app::GameAssets& assets = game_.root().gameAssets();
+              return engine::WidgetFonts{assets.RobotoRegularFont(), assets.RobotoBoldFont()};
+          },
+          engine::Platform{SDL_GetPlatform()}),
+      clipboard_(loop_.window()),
+      keyboard_(stage_, &clipboard_),
+      keyboardFollowsFocus_(keyboard_.changed().connect(
+          [this](engine::TextInputListener* focused) { loop_.window().setTextInputListener(focused); })),
+      services_{{{http_, store_, settings.gateway, app::RootClass::appPushNotifyDeveopmentMode},
+                 frames_.timers(),
+                 dialogs_},
+                {clock, frames_.timers(), keyboard_},
+                store_,
+                {http_, images_, dialogs_}},
+      game_({loop_.window(), loader_, sounds_, frames_, stage_}, assetDir, services_) {
+    loop_.addPoller([this] { http_.poll(); });
+}
+
+Program::~Program() = default;
+
+void Program::boot() {
+    game_.attach();
+    loop_.setStage(&stage_);
+    loop_.step();  // the first frame, with the splash
+    game_.rootCreated();
+}
+
+}  // namespace veltrino::program

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "app/Veltrino.h"
+#include "app/core/AppServices.h"
+#include "app/platform/CurlHttpClient.h"
+#include "app/platform/HttpImageLoader.h"
+#include "app/platform/OverlayAlertDialogs.h"
+#include "engine/core/Signal.h"
+#include "engine/screens/Stage.h"
+#include "engine/sdl/SdlAssetLoader.h"
+#include "engine/sdl/SdlAudioDevice.h"
+#include "engine/sdl/SdlContext.h"
+#include "engine/sdl/SdlMainLoop.h"
+#include "engine/sdl/SdlScreen.h"
+#include "engine/sdl/SdlSoundPlayer.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/widgets/Clipboard.h"
+#include "engine/widgets/KeyboardFocus.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace veltrino::engine {
+class Clock;
+}
+
+namespace veltrino::app {
+struct Settings;
+class ProfileStore;
+}  // namespace veltrino::app
+
+namespace veltrino::program {
+
+// The profile folder the settings name, or the user's default one.
+std::filesystem::path profileFolder(const app::Settings& settings);
+
+// The game on the SDL backend with the desktop services: the one place where the game and SDL meet.
+// Members are made in the order they need each other, the game last, so it goes before anything it
+// uses.
+class Program {
+public:
+    // A window of this size when there is a display; otherwise, or with `window` false, an offscreen
+    // surface (the design box when no size is given).
+    struct Surface {
+        bool window = false;
+        int width = 0;
+        int height = 0;
+    };
+
+    Program(const app::Settings& settings, const std::filesystem::path& assetDir, engine::Clock& clock,
+            Surface surface);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Attaches the game, draws the first frame (the splash) and starts the root.
+    void boot();
+
+    [[nodiscard]] app::Veltrino& game() { return game_; }
+    [[nodiscard]] sdl::SdlMainLoop& loop() { return loop_; }
+    [[nodiscard]] engine::FrameLoop& frames() { return frames_; }
+    [[nodiscard]] sdl::SdlScreen& screen() { return *screen_; }
+    [[nodiscard]] sdl::SdlSoundPlayer& sounds() { return sounds_; }
+    [[nodiscard]] app::AppServices& services() { return services_; }
+
+private:
+    sdl::SdlContext context_;
+    std::unique_ptr<sdl::SdlScreen> screen_;
+    sdl::SdlAudioDevice audio_;
+    sdl::SdlSoundPlayer sounds_;
+    sdl::SdlAssetLoader loader_;
+    engine::FrameLoop frames_;
+    sdl::SdlMainLoop loop_;
+    engine::Stage stage_;
+
+    // Replies and timers arrive on this thread through the loop.
+    app::ProfileStore& store_;
+    app::CurlHttpClient http_;
+    app::HttpImageLoader images_;
+    app::OverlayAlertDialogs dialogs_;
+    engine::WindowClipboard clipboard_;
+    engine::KeyboardFocus keyboard_;
+    engine::ScopedConnection keyboardFollowsFocus_;
+    app::AppServices services_;
+
+    app::Veltrino game_;
+};
+
+}  // namespace veltrino::program

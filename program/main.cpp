@@ -1,0 +1,66 @@
+// The veltrino program: the settings, the desktop services and the game on the SDL backend.
+#include "app/core/Settings.h"
+#include "app/helpers/analytics/AnalyticsHelper.h"
+#include "app/platform/JsonLinesAnalyticsService.h"
+#include "engine/sdl/PixelImage.h"
+#include "engine/time/Clock.h"
+#include "program/Program.h"
+
+#include <SDL.h>
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+namespace {
+
+using namespace veltrino;
+
+constexpr int kWindowWidth = 540;
+constexpr int kWindowHeight = 888;
+
+std::filesystem::path binaryDir() {
+    char* base = SDL_GetBasePath();
+    std::filesystem::path dir = base != nullptr ? base : "";
+    SDL_free(base);
+    return dir;
+}
+
+int run(const app::Settings& settings) {
+    const std::filesystem::path assetDir =
+        app::findAssetFolder(settings.assetsDir, binaryDir(), VELTRINO_ASSET_DIR);
+    engine::SystemClock clock;
+    program::Program program(settings, assetDir, clock, {!settings.offscreen, kWindowWidth, kWindowHeight});
+
+    app::HttpClient& http = program.services().outside.http;
+    const auto collector = settings.analyticsCollector.empty()
+                               ? std::nullopt
+                               : std::optional(app::AnalyticsCollector{http, settings.analyticsCollector});
+    app::AnalyticsHelper::getInstance().useService(
+        std::make_shared<app::JsonLinesAnalyticsService>(program::profileFolder(settings), clock, collector),
+        settings.analyticsTrackingId);
+
+    program.boot();
+    if (!settings.screenshotFile.empty()) {
+        program.frames().timers().start(settings.screenshotAt, [&] {
+            sdl::savePng(program.loop().screenshot(), settings.screenshotFile);
+            program.loop().quit();
+        });
+    }
+    program.loop().run();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const app::CommandLine commandLine = app::parseCommandLine({argv, argv + argc});
+    if (!commandLine.settings) return commandLine.exitCode;
+    try {
+        return run(*commandLine.settings);
+    } catch (const std::exception& error) {
+        std::cerr << "veltrino: " << error.what() << '\n';
+        return 1;
+    }
+}
