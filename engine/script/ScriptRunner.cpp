@@ -1,0 +1,106 @@
+#include "engine/script/ScriptRunner.h"
+
+#include "engine/script/ScriptTarget.h"
+#include "engine/time/Clock.h"
+
+#include <algorithm>
+#include <exception>
+#include <sstream>
+
+namespace veltrino::engine {
+namespace {
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
+std::string secondsText(double seconds) {
+    std::ostringstream out;
+    out << seconds << " s";
+    return out.str();
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, ScriptTarget& target, const Clock& clock)
+    : steps_(std::move(steps)), target_(target), clock_(clock) {}
+
+void ScriptRunner::update() {
+    while (!finished()) {
+        const ScriptStep& step = steps_[next_];
+        const double now = clock_.nowSeconds();
+        if (!stepStarted_) stepStarted_ = now;
+        bool done = false;
+        try {
+            done = run(step, now - *stepStarted_);
+        } catch (const ScriptError& error) {
+            failure_ = error;
+            return;
+        } catch (const std::exception& error) {
+            failure_ = ScriptError(step.line, error.what());
+            return;
+        }
+        if (!done) return;
+        stepStarted_.reset();
+        ++next_;
+    }
+}
+
+bool ScriptRunner::run(const ScriptStep& step, double elapsed) {
+    return std::visit(
+        Overloaded{
+            [&](const script::Wait& wait) { return elapsed >= wait.seconds; },
+            [&](const script::Tap& tap) {
+                target_.pointer(TouchPhase::Began, tap.at);
+                target_.pointer(TouchPhase::Ended, tap.at);
+                return true;
+            },
+            [&](const script::Drag& drag) {
+                const double t = drag.seconds > 0.0 ? std::min(1.0, elapsed / drag.seconds) : 1.0;
+                if (!fingerDown_) {
+                    target_.pointer(TouchPhase::Began, drag.from);
+                    fingerDown_ = true;
+                }
+                const auto f = static_cast<float>(t);
+                target_.pointer(TouchPhase::Moved, {drag.from.x + (drag.to.x - drag.from.x) * f,
+                                                    drag.from.y + (drag.to.y - drag.from.y) * f});
+                if (t < 1.0) return false;
+                target_.pointer(TouchPhase::Ended, drag.to);
+                fingerDown_ = false;
+                return true;
+            },
+            [&](const script::Back&) {
+                target_.backKey();
+                return true;
+            },
+            [&](const script::Type& type) {
+                target_.typeText(type.text);
+                return true;
+            },
+            [&](const script::Screenshot& shot) {
+                target_.saveScreenshot(shot.file);
+                return true;
+            },
+            [&](const script::WaitForScreen& wait) {
+                const std::string current = target_.currentScreen();
+                if (current == wait.name) return true;
+                if (elapsed > wait.limitSeconds) {
+                    throw ScriptError(
+                        step.line, wait.name + " was not shown within " + secondsText(wait.limitSeconds) +
+                                       " (showing: " + (current.empty() ? "no screen yet" : current) + ")");
+                }
+                return false;
+            },
+            [&](const script::Quit&) {
+                target_.quit();
+                next_ = steps_.size() - 1;  // nothing after quit runs
+                return true;
+            },
+        },
+        step.action);
+}
+
+}  // namespace veltrino::engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/Point.h"
+#include "engine/input/TouchPhase.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace veltrino::engine {
+
+// What a play script acts on: the running game as its player would reach it. Each call may throw
+// (std::exception) when it cannot be done; the script stops there.
+class ScriptTarget {
+public:
+    virtual ~ScriptTarget() = default;
+
+    virtual void pointer(TouchPhase phase, Point stage) = 0;
+    virtual void backKey() = 0;
+    // Committed text for the focused text field.
+    virtual void typeText(std::string_view utf8) = 0;
+    virtual void saveScreenshot(const std::filesystem::path& file) = 0;
+    // The screen the navigator shows, or empty before there is one.
+    [[nodiscard]] virtual std::string currentScreen() const = 0;
+    virtual void quit() = 0;
+};
+
+}  // namespace veltrino::engine
