@@ -17,6 +17,7 @@
 #include "server/remoting/ServiceBackend.h"
 #include "server/service/GameService.h"
 #include "server/store/SqliteStore.h"
+#include "server/wallet/CoinApis.h"
 
 namespace {
 
@@ -51,10 +52,12 @@ int serve(const veltrino::server::ServerSettings& settings) {
                         ServiceSettings{settings.androidVersion, settings.iosVersion, settings.exhibition});
     ServiceBackend backend(service, sessions);
     RemotingGateway gateway(backend);
+    CoinApis coins(*store, sessions, settings);
 
     std::optional<HttpServer> server;
     try {
-        server.emplace(settings, gateway, [&store] { return store->healthy(); });
+        server.emplace(
+            settings, gateway, [&store] { return store->healthy(); }, coins.routes());
     } catch (const std::exception& e) {
         std::cerr << "veltrino-server: " << e.what() << '\n';
         return kExitListen;

@@ -32,6 +32,12 @@ std::variant<ServerSettings, int> readSettings(int argc, const char* const* argv
     app.add_flag("--exhibition", settings.exhibition, "Allow the two demo accounts of the exhibition build");
     app.add_option("--graph-base", settings.graphBase,
                    "Base address of the Graph service that checks Facebook access tokens");
+    app.add_option(
+        "--billing-public-key", settings.billingPublicKey,
+        "Base64 Ed25519 public key that store receipts must verify against before coins are credited");
+    app.add_option(
+        "--billing-sandbox-key", settings.billingSandboxKey,
+        "Serve the sandbox store, signing its receipts with the seed in this file (made when missing)");
     app.add_option("--threads", settings.ioThreads, "I/O threads")
         ->capture_default_str()
         ->check(CLI::Range(1, 64));

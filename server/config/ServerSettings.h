@@ -27,7 +27,9 @@ struct ServerSettings {
     int androidVersion = 2;
     int iosVersion = 2;
     bool exhibition = false;
-    std::string graphBase;  // empty: Facebook identities cannot be verified
+    std::string graphBase;                    // empty: Facebook identities cannot be verified
+    std::string billingPublicKey;             // Base64 Ed25519 key receipts must verify against
+    std::filesystem::path billingSandboxKey;  // empty: no sandbox store is served
     int ioThreads = 2;
     int workerThreads = 4;  // database work runs here, never on the I/O threads
     HttpLimits limits;

@@ -24,14 +24,15 @@ namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
 struct HttpServer::Impl {
-    Impl(const ServerSettings& settings, RemotingGateway& gateway, HealthCheck healthy)
+    Impl(const ServerSettings& settings, RemotingGateway& gateway, HealthCheck healthy,
+         std::vector<ApiRoute> apis)
         : ioThreads(settings.ioThreads),
           ioc(settings.ioThreads),
           workers(static_cast<std::size_t>(settings.workerThreads)),
           acceptor(asio::make_strand(ioc)),
           signals(acceptor.get_executor(), SIGINT, SIGTERM),
           retry(acceptor.get_executor()),
-          context{settings.limits, gateway, std::move(healthy), workers} {
+          context{settings.limits, gateway, std::move(healthy), workers, std::move(apis)} {
         bind(settings.listen);
     }
 
@@ -97,8 +98,9 @@ struct HttpServer::Impl {
     ConnectionContext context;
 };
 
-HttpServer::HttpServer(const ServerSettings& settings, RemotingGateway& gateway, HealthCheck healthy)
-    : impl_(std::make_unique<Impl>(settings, gateway, std::move(healthy))) {}
+HttpServer::HttpServer(const ServerSettings& settings, RemotingGateway& gateway, HealthCheck healthy,
+                       std::vector<ApiRoute> apis)
+    : impl_(std::make_unique<Impl>(settings, gateway, std::move(healthy), std::move(apis))) {}
 
 HttpServer::~HttpServer() = default;
 

@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "server/config/ServerSettings.h"
+#include "server/http/ApiRoute.h"
 
 namespace veltrino::server {
 
@@ -18,7 +20,9 @@ class HttpServer {
 public:
     // Binds the listening socket at once; throws std::runtime_error with a readable reason when the
     // address is taken or unusable.
-    HttpServer(const ServerSettings& settings, RemotingGateway& gateway, HealthCheck healthy);
+    // apis are served beside the gateway, each under its own path prefix.
+    HttpServer(const ServerSettings& settings, RemotingGateway& gateway, HealthCheck healthy,
+               std::vector<ApiRoute> apis = {});
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;

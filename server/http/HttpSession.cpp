@@ -27,6 +27,13 @@ HttpReply textReply(unsigned status, std::string text) {
     return HttpReply{status, "text/plain; charset=utf-8", std::move(text) + "\n", {}};
 }
 
+const ApiRoute* apiFor(const std::vector<ApiRoute>& apis, std::string_view target) {
+    for (const ApiRoute& api : apis) {
+        if (target.starts_with(api.prefix)) return &api;
+    }
+    return nullptr;
+}
+
 HttpReply fromGateway(GatewayReply reply) {
     if (auto* bad = std::get_if<BadPacket>(&reply))
         return textReply(400, "bad remoting packet: " + bad->description);
@@ -132,6 +139,7 @@ void HttpSession::failRead(beast::error_code ec) {
 
 void HttpSession::dispatch() {
     const auto& request = parser_->get();
+    if (const ApiRoute* api = apiFor(context_.apis, view(request.target()))) return dispatchApi(*api);
     switch (routeFor(view(request.method_string()), view(request.target()))) {
         case Route::Gateway:
             return runOnWorker([this, body = std::move(parser_->get().body())] {
@@ -150,6 +158,18 @@ void HttpSession::dispatch() {
         case Route::NotFound:
             return respond(textReply(404, "not found"), request.keep_alive());
     }
+}
+
+void HttpSession::dispatchApi(const ApiRoute& api) {
+    auto& request = parser_->get();
+    const std::string_view target = view(request.target());
+    ApiRequest call{std::string(view(request.method_string())),
+                    std::string(target.substr(0, target.find('?'))),
+                    std::string(view(request[http::field::authorization])), std::move(request.body())};
+    runOnWorker([&api, call = std::move(call)] {
+        ApiReply reply = api.handler(call);
+        return HttpReply{reply.status, "application/json", std::move(reply.body), {}};
+    });
 }
 
 template <class Job>

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "server/config/ServerSettings.h"
 #include "server/http/HttpServer.h"
@@ -29,6 +30,7 @@ struct ConnectionContext {
     RemotingGateway& gateway;
     HealthCheck healthy;
     boost::asio::thread_pool& workers;
+    std::vector<ApiRoute> apis;
     std::atomic<std::size_t> open{0};  // connections alive, including those being refused
 
     std::mutex mutex{};  // guards the two below
@@ -66,6 +68,7 @@ private:
     void onRequest(boost::beast::error_code ec);
     void failRead(boost::beast::error_code ec);
     void dispatch();
+    void dispatchApi(const ApiRoute& api);
     template <class Job>
     void runOnWorker(Job job);
     void respond(HttpReply reply, bool keepAlive);

@@ -80,10 +80,41 @@ CREATE TABLE request_replies (
 );
 )sql";
 
+// The balance is a running total of the ledger, kept beside it so a spend checks one row; the
+// CHECK is the last guard against a negative balance.
+constexpr std::string_view kWallets = R"sql(
+CREATE TABLE wallets (
+    uid INTEGER PRIMARY KEY REFERENCES accounts (uid),
+    balance INTEGER NOT NULL CHECK (balance >= 0)
+);
+CREATE TABLE wallet_ledger (
+    id INTEGER PRIMARY KEY,
+    uid INTEGER NOT NULL REFERENCES accounts (uid),
+    change INTEGER NOT NULL,
+    balance_after INTEGER NOT NULL,
+    idempotency_key TEXT NOT NULL UNIQUE,
+    reason TEXT NOT NULL
+);
+CREATE INDEX wallet_ledger_by_uid ON wallet_ledger (uid);
+)sql";
+
+constexpr std::string_view kSandboxPurchases = R"sql(
+CREATE TABLE sandbox_purchases (
+    id INTEGER PRIMARY KEY,
+    purchase_token TEXT NOT NULL UNIQUE,
+    uid INTEGER NOT NULL REFERENCES accounts (uid),
+    product_id TEXT NOT NULL,
+    receipt TEXT NOT NULL,
+    signature TEXT NOT NULL,
+    consumed INTEGER NOT NULL
+);
+CREATE INDEX sandbox_purchases_owned ON sandbox_purchases (uid) WHERE consumed = 0;
+)sql";
+
 constexpr std::array kMigrations{
-    Migration{1, kAccounts},
-    Migration{2, kGames},
-    Migration{3, kRequestReplies},
+    Migration{1, kAccounts},         Migration{2, kGames},
+    Migration{3, kRequestReplies},   Migration{4, kWallets},
+    Migration{5, kSandboxPurchases},
 };
 
 }  // namespace

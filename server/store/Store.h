@@ -11,6 +11,7 @@
 
 #include "server/store/Account.h"
 #include "server/store/Game.h"
+#include "server/store/WalletEntry.h"
 
 namespace veltrino::server {
 
@@ -50,9 +51,29 @@ public:
     // gets the same answer without being applied again.
     virtual std::optional<std::string> storedReply(std::string_view requestKey) = 0;
     virtual void storeReply(std::string_view requestKey, std::string_view reply) = 0;
+
+    // Bonus coins: 0 for an account that never had any.
+    virtual std::int64_t walletBalance(std::int64_t uid) = 0;
+    // Adds change to the balance in one statement unless that would take it below zero, so two
+    // concurrent spends can never both pass the check. The new balance, or nothing when refused.
+    virtual std::optional<std::int64_t> changeWalletBalance(std::int64_t uid, std::int64_t change) = 0;
+    virtual std::optional<WalletEntry> walletEntry(std::string_view key) = 0;
+    // Fails (StoreError) when the key is in the ledger already.
+    virtual void appendWalletEntry(const WalletEntry& entry) = 0;
+    // Oldest first.
+    virtual std::vector<WalletEntry> walletLedger(std::int64_t uid) = 0;
+
+    // The sandbox store's purchases (only used when the service runs it).
+    virtual void insertSandboxPurchase(const SandboxPurchase& purchase) = 0;
+    // Owned and not yet consumed, oldest first.
+    virtual std::vector<SandboxPurchase> ownedSandboxPurchases(std::int64_t uid) = 0;
+    // Marks the account's purchase consumed; nothing when it owns no such unconsumed purchase.
+    virtual std::optional<SandboxPurchase> consumeSandboxPurchase(std::int64_t uid,
+                                                                  std::string_view purchaseToken) = 0;
 };
 
-// Durable storage of accounts, games, the open-game queue, sessions and replies. Thread-safe.
+// Durable storage of accounts, games, the open-game queue, sessions, replies and bonus coins.
+// Thread-safe.
 class Store {
 public:
     virtual ~Store() = default;

@@ -48,6 +48,7 @@ HttpResult HttpClient::request(const std::string& method, const std::string& url
 HttpResult HttpClient::perform(const std::string& url, const std::vector<std::string>& headers) {
     curl_slist* list = nullptr;
     for (const auto& header : headers) list = curl_slist_append(list, header.c_str());
+    for (const auto& header : extraHeaders) list = curl_slist_append(list, header.c_str());
     HttpResult result;
     curl_easy_setopt(handle(easy_), CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle(easy_), CURLOPT_HTTPHEADER, list);

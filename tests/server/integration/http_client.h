@@ -26,6 +26,9 @@ public:
     HttpResult request(const std::string& method, const std::string& url, const std::string& body,
                        const std::string& contentType = "text/plain");
 
+    // Sent with every request, e.g. "Authorization: Bearer TOKEN".
+    std::vector<std::string> extraHeaders;
+
 private:
     HttpResult perform(const std::string& url, const std::vector<std::string>& headers);
     void* easy_;

@@ -1,0 +1,46 @@
+#include "server/wallet/CoinApis.h"
+
+#include "server/billing/SandboxKeyFile.h"
+#include "server/billing/SandboxStoreApi.h"
+#include "server/config/ServerSettings.h"
+#include "server/logging/Log.h"
+#include "server/wallet/WalletApi.h"
+
+namespace veltrino::server {
+
+namespace {
+
+std::optional<SandboxStore> sandboxOf(Store& store, const ServerSettings& settings) {
+    if (settings.billingSandboxKey.empty()) return std::nullopt;
+    return std::optional<SandboxStore>(std::in_place, store,
+                                       loadOrCreateSandboxKey(settings.billingSandboxKey));
+}
+
+std::string billingKeyOf(const ServerSettings& settings, const std::optional<SandboxStore>& sandbox) {
+    if (!sandbox) {
+        if (settings.billingPublicKey.empty())
+            logLine("no --billing-public-key given: no purchase can be credited");
+        return settings.billingPublicKey;
+    }
+    logLine("serving the sandbox store under /sandbox-store/");
+    if (settings.billingPublicKey.empty()) return sandbox->publicKey();
+    if (settings.billingPublicKey != sandbox->publicKey())
+        logLine("the sandbox store's receipts will not verify against --billing-public-key");
+    return settings.billingPublicKey;
+}
+
+}  // namespace
+
+CoinApis::CoinApis(Store& store, SessionManager& sessions, const ServerSettings& settings)
+    : sessions_(sessions),
+      wallet_(store),
+      sandbox_(sandboxOf(store, settings)),
+      purchases_(wallet_, billingKeyOf(settings, sandbox_)) {}
+
+std::vector<ApiRoute> CoinApis::routes() {
+    std::vector<ApiRoute> all{walletRoute(wallet_, purchases_, sessions_)};
+    if (sandbox_) all.push_back(sandboxStoreRoute(*sandbox_, sessions_));
+    return all;
+}
+
+}  // namespace veltrino::server
