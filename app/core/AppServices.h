@@ -25,7 +25,7 @@ class TimeoutHelper;
 struct GameServiceLink {
     HttpClient& http;
     ProfileStore& store;
-    std::string gatewayUrl = "http://127.0.0.1:8080/serverService/gateway.php/";
+    std::string gatewayUrl;
     bool developmentMode = false;
     // The Facebook access token of the signed-in player, empty when there is none.
     std::function<std::string()> facebookAccessToken{};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/helpers/analytics/AnalyticsHelper.h"
+#include "protocol/gateway/WireNames.h"
 
 #include <filesystem>
 #include <optional>
@@ -11,7 +12,7 @@ namespace veltrino::app {
 
 // What a run of the game is pointed at: the settings file, then the command line over it.
 struct Settings {
-    std::string gateway = "http://127.0.0.1:8080/serverService/gateway.php/";
+    std::string gateway = "http://127.0.0.1:8080" + std::string(wire::kGatewayPath);
     std::filesystem::path profileDir;
     std::string analyticsTrackingId{AnalyticsHelper::defaultTrackingId};
     std::string analyticsCollector;   // empty: reports stay in the profile folder

@@ -1,5 +1,7 @@
 #include "server/http/Router.h"
 
+#include "protocol/gateway/WireNames.h"
+
 namespace veltrino::server {
 namespace {
 
@@ -10,7 +12,8 @@ std::string_view pathOf(std::string_view target) { return target.substr(0, targe
 std::string_view allowedMethod(std::string_view target) {
     const std::string_view path = pathOf(target);
     // Gateways are configured both with and without the trailing slash.
-    if (path == "/serverService/gateway.php/" || path == "/serverService/gateway.php") return "POST";
+    if (path == wire::kGatewayPath || path == wire::kGatewayPath.substr(0, wire::kGatewayPath.size() - 1))
+        return "POST";
     if (path == "/health") return "GET";
     return {};
 }

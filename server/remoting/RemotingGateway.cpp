@@ -6,7 +6,7 @@
 
 #include "protocol/amf/Packet.h"
 #include "protocol/amf/Remoting.h"
-#include "server/auth/SessionHeader.h"
+#include "protocol/gateway/WireNames.h"
 #include "server/logging/Log.h"
 #include "server/remoting/GatewayBackend.h"
 
@@ -20,9 +20,9 @@ CallContext contextOf(const amf::Packet& request, GatewayBackend& backend) {
     CallContext context;
     for (const amf::Header& header : request.headers) {
         if (!header.value.isString()) continue;
-        if (header.name == kSessionHeader)
+        if (header.name == wire::kSessionHeader)
             context.sessionUid = backend.sessionAccount(header.value.asString());
-        if (header.name == kFacebookTokenHeader) context.facebookAccessToken = header.value.asString();
+        if (header.name == wire::kFacebookTokenHeader) context.facebookAccessToken = header.value.asString();
     }
     return context;
 }
@@ -85,7 +85,7 @@ GatewayReply RemotingGateway::handle(std::span<const std::uint8_t> packet) const
         reply.messages.push_back(answer(call, context, backend_, sessionFor));
     if (sessionFor) {
         reply.headers.push_back(
-            amf::Header{std::string(kSessionHeader), false, backend_.issueSession(*sessionFor)});
+            amf::Header{std::string(wire::kSessionHeader), false, backend_.issueSession(*sessionFor)});
     }
     return encodeReply(reply, request.messages);
 }

@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "app/helpers/service/GatewayHeaders.h"
 #include "app/helpers/service/SessionToken.h"
 #include "app/helpers/store/ProfileStore.h"
 #include "app/platform/HttpClient.h"
 #include "protocol/amf/Packet.h"
 #include "protocol/amf/Remoting.h"
+#include "protocol/gateway/WireNames.h"
 
 namespace veltrino::app {
 namespace {
@@ -38,7 +38,7 @@ void deliver(const Routing& routing, const HttpResponse& response) {
 
     const amf::Packet& packet = decoded.value();
     for (const amf::Header& header : packet.headers) {
-        if (header.name == gateway_headers::session && header.value.isString()) {
+        if (header.name == wire::kSessionHeader && header.value.isString()) {
             storeSessionToken(routing.store, header.value.asString());
         }
     }
@@ -59,11 +59,10 @@ void GatewayChannel::call(std::string_view method, std::vector<amf::Value> argum
                           FaultCallback onFault) {
     amf::Packet packet;
     if (const std::string token = sessionToken(link_.store); !token.empty())
-        packet.headers.push_back({std::string(gateway_headers::session), false, token});
+        packet.headers.push_back({std::string(wire::kSessionHeader), false, token});
     if (link_.facebookAccessToken) {
         const std::string token = link_.facebookAccessToken();
-        if (!token.empty())
-            packet.headers.push_back({std::string(gateway_headers::facebookToken), false, token});
+        if (!token.empty()) packet.headers.push_back({std::string(wire::kFacebookTokenHeader), false, token});
     }
     const std::uint32_t sequence = nextSequence_++;
     packet.messages.push_back(amf::makeCall(method, sequence, std::move(arguments)));

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/helpers/service/GatewayHeaders.h"
 #include "app/helpers/service/SessionToken.h"
 #include "app/helpers/store/ProfileKeys.h"
 #include "app/helpers/store/ProfileStore.h"
 #include "engine/screens/Screen.h"
 #include "protocol/amf/Remoting.h"
+#include "protocol/gateway/WireNames.h"
 #include "tests/support/FakeHttpClient.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TraceCapture.h"
@@ -230,7 +230,7 @@ TEST_F(DatabaseHelperTest, SessionTokenFromAReplyIsStoredAndSentWithLaterCalls) 
     EXPECT_TRUE(http_.requestPacket(0).headers.empty());
 
     amf::Packet answer = resultFor(1, list({12, "ann"}));
-    answer.headers.push_back({std::string(gateway_headers::session), false, "tok-123"});
+    answer.headers.push_back({std::string(wire::kSessionHeader), false, "tok-123"});
     db.reset();  // a late reply for a dropped instance still runs its callback
     http_.answer(0, answer);
     ASSERT_TRUE(reply.has_value());
@@ -241,7 +241,7 @@ TEST_F(DatabaseHelperTest, SessionTokenFromAReplyIsStoredAndSentWithLaterCalls) 
     next.checkIn([](const Value&) {}, 12);
     const amf::Packet sent = http_.requestPacket(1);
     ASSERT_EQ(sent.headers.size(), 1u);
-    EXPECT_EQ(sent.headers[0].name, gateway_headers::session);
+    EXPECT_EQ(sent.headers[0].name, wire::kSessionHeader);
     EXPECT_EQ(sent.headers[0].value, Value("tok-123"));
     EXPECT_EQ(sent.messages.at(0).response, "/1") << "a new instance is a new connection";
     for (const std::string& line : traces_) EXPECT_EQ(line.find("tok-123"), std::string::npos);

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "protocol/amf/Remoting.h"
-#include "server/auth/SessionHeader.h"
+#include "protocol/gateway/WireNames.h"
 
 namespace veltrino::server::testing {
 
@@ -13,9 +13,9 @@ HttpResult GatewayClient::postBytes(const std::vector<std::uint8_t>& bytes) {
 
 amf::Message GatewayClient::call(std::string_view method, std::vector<amf::Value> args) {
     amf::Packet request;
-    if (session) request.headers.push_back({std::string(kSessionHeader), false, *session});
+    if (session) request.headers.push_back({std::string(wire::kSessionHeader), false, *session});
     if (!facebookToken.empty())
-        request.headers.push_back({std::string(kFacebookTokenHeader), false, facebookToken});
+        request.headers.push_back({std::string(wire::kFacebookTokenHeader), false, facebookToken});
     request.messages.push_back(amf::makeCall(method, ++sequence_, std::move(args)));
 
     const HttpResult http = postPacket(request);
@@ -29,7 +29,7 @@ amf::Message GatewayClient::call(std::string_view method, std::vector<amf::Value
         throw std::runtime_error(std::string(method) + ": unreadable reply");
     }
     for (const amf::Header& header : decoded.value().headers) {
-        if (header.name == kSessionHeader && header.value.isString()) session = header.value.asString();
+        if (header.name == wire::kSessionHeader && header.value.isString()) session = header.value.asString();
     }
     return decoded.value().messages[0];
 }

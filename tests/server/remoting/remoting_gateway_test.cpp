@@ -9,7 +9,7 @@
 #include "protocol/amf/Codec.h"
 #include "protocol/amf/Packet.h"
 #include "protocol/amf/Remoting.h"
-#include "server/auth/SessionHeader.h"
+#include "protocol/gateway/WireNames.h"
 #include "server/remoting/GatewayBackend.h"
 #include "server/remoting/RemotingGateway.h"
 
@@ -171,8 +171,8 @@ TEST_F(Gateway, AReplyTooDeepToWriteFaultsAloneAndTheOthersStillAnswer) {
 
 TEST_F(Gateway, ReadsTheSessionAndFacebookHeaders) {
     backend.tokens["good-token"] = 42;
-    const std::string session(kSessionHeader);
-    const std::string facebook(kFacebookTokenHeader);
+    const std::string session(wire::kSessionHeader);
+    const std::string facebook(wire::kFacebookTokenHeader);
     struct Case {
         std::vector<amf::Header> headers;
         std::optional<std::int64_t> uid;
@@ -199,7 +199,7 @@ TEST_F(Gateway, ReadsTheSessionAndFacebookHeaders) {
 TEST_F(Gateway, IssuesASessionHeaderWhenTheServiceAsks) {
     const amf::Packet reply = exchange(packetOf({amf::makeCall("signIn", 1, {17})}));
     ASSERT_EQ(reply.headers.size(), 1u);
-    EXPECT_EQ(reply.headers[0].name, kSessionHeader);
+    EXPECT_EQ(reply.headers[0].name, wire::kSessionHeader);
     EXPECT_FALSE(reply.headers[0].mustUnderstand);
     EXPECT_EQ(reply.headers[0].value, Value("issued-for-17"));
     EXPECT_EQ(reply.messages.at(0).body, Value(amf::Array{17, "name"}));
@@ -212,7 +212,7 @@ TEST_F(Gateway, RefusesUnreadablePacketsWithoutCallingAnything) {
     const std::vector<std::uint8_t> valid =
         amf::encodePacket(packetOf({amf::makeCall("echo", 1, {1, "two", Value(amf::Object{{"three", 3}})}),
                                     amf::makeCall("echo", 2, {})},
-                                   {{std::string(kSessionHeader), false, "token"}}));
+                                   {{std::string(wire::kSessionHeader), false, "token"}}));
     std::vector<std::vector<std::uint8_t>> bad;
     for (std::size_t length = 0; length < valid.size(); ++length)
         bad.emplace_back(valid.begin(), valid.begin() + length);

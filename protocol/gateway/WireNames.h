@@ -2,7 +2,12 @@
 
 #include <string_view>
 
-namespace veltrino::server {
+// The game service's wire vocabulary besides the remote calls themselves: what the game and the
+// service must spell alike.
+namespace veltrino::wire {
+
+// Where the remoting calls are posted.
+inline constexpr std::string_view kGatewayPath = "/serverService/gateway.php/";
 
 // The session token travels as an AMF header both ways: the account calls answer with it and the
 // game sends it back on every request.
@@ -11,4 +16,4 @@ inline constexpr std::string_view kSessionHeader = "VeltrinoSession";
 // Request header carrying the Facebook access token that proves a Facebook id.
 inline constexpr std::string_view kFacebookTokenHeader = "VeltrinoFacebookToken";
 
-}  // namespace veltrino::server
+}  // namespace veltrino::wire
