@@ -43,7 +43,7 @@ public:
     Veltrino(const Veltrino&) = delete;
     Veltrino& operator=(const Veltrino&) = delete;
 
-    // Window colour, fitted box, splash, the asset store with its queue, the stage and its root. The
+    // Window colour, fitted box, splash, the asset store with its queue, the stage colour and the root. The
     // frame clock stays stopped until the root is started.
     void attach();
     // The rendering layer's report that its root exists (after it has drawn its first frame): the splash

@@ -56,7 +56,7 @@ RootClass::RootClass(engine::Stage& stage, engine::Juggler& juggler, std::filesy
 
 RootClass::~RootClass() {
     if (pause_) pause_->cancel();
-    navigator_.reset();  // its screens may still reach the statics while they go
+    navigator_.reset();  // the screens go before the assets they were handed
     if (current == this) current = nullptr;
 }
 
