@@ -13,7 +13,7 @@
 #include "app/helpers/store/ProfileStore.h"
 #include "app/platform/CurlHttpClient.h"
 #include "protocol/amf/Reading.h"
-#include "tests/server/integration/graph_stand_in.h"
+#include "tests/server/integration/graph_service.h"
 #include "tests/server/integration/server_process.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TraceCapture.h"
@@ -84,7 +84,7 @@ protected:
     }
 
     support::TempFolder folder_;
-    server::testing::GraphStandIn graph_;
+    server::testing::GraphService graph_;
     server::testing::ServerProcess server_;
     std::string gateway_;
     CurlHttpClient http_;

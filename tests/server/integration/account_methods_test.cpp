@@ -77,10 +77,27 @@ TEST_F(AccountMethods, FacebookSignInFindsTheSameAccountAgain) {
         alice.faultCode("updateFacebookInfo", {alice.uid, "5005", "Alice Example", "Alice", "http://pic"}),
         faultcode::kNotAllowed)
         << "no token for 5005 yet";
-    alice.client->facebookToken = GraphStandIn::tokenFor("5005");
+    alice.client->facebookToken = service.graph().tokenFor("5005");
     EXPECT_TRUE(truthy(
         alice.result("updateFacebookInfo", {alice.uid, "5005", "Alice Example", "Alice", "http://pic"})));
     EXPECT_TRUE(truthy(first.result("createNewGame2", newGameArguments(first, "", "5005", beatsOf(1)))[1]));
+}
+
+TEST_F(AccountMethods, ATokenRevokedOnTheGraphServiceNoLongerProvesTheId) {
+    const std::string token = service.graph().tokenFor("7007");
+    const std::vector<Value> signIn{"", "", "7007", "Gus Example", "Gus", ""};
+    GatewayClient before(service.baseUrl());
+    before.facebookToken = token;
+    EXPECT_GT(readId(before.result("createOrUpdateUserAccount", signIn)[0]).value_or(0), 0);
+
+    HttpClient http;
+    ASSERT_EQ(http.request("DELETE", service.graph().baseUrl() + "/me/permissions?access_token=" + token, "")
+                  .status,
+              200);
+    GatewayClient after(service.baseUrl());
+    after.facebookToken = token;
+    EXPECT_EQ(after.faultCode("createOrUpdateUserAccount", signIn), faultcode::kNotAllowed);
+    EXPECT_FALSE(after.session.has_value());
 }
 
 TEST_F(AccountMethods, CoinBookkeepingComesBackAsStored) {
@@ -114,10 +131,10 @@ TEST(ServiceSettings, ReachTheServiceFromTheCommandLine) {
 
 TEST(ServiceSettings, WithoutAGraphServiceNoFacebookIdIsTrusted) {
     support::TempFolder folder;
-    GraphStandIn graph;  // running, but the server is not told about it
+    const GraphService graph;  // running, but the server is not told about it
     ServerProcess server{{"--db", sqliteIn(folder.path())}};
     GatewayClient device(server.baseUrl());
-    device.facebookToken = GraphStandIn::tokenFor("6006");
+    device.facebookToken = graph.tokenFor("6006");
     EXPECT_EQ(device.faultCode("createOrUpdateUserAccount", {"", "", "6006", "Eve Example", "Eve", ""}),
               faultcode::kNotAllowed);
     EXPECT_FALSE(device.session.has_value());

@@ -167,7 +167,7 @@ TEST_F(GameFlow, AGameForAFacebookIdAppearsOnceThatPlayerSignsIn) {
 
 TEST_F(GameFlow, AFacebookIdIsTrustedOnlyWithItsOwnAccessToken) {
     GatewayClient forger(service.baseUrl());
-    forger.facebookToken = GraphStandIn::tokenFor("2002");
+    forger.facebookToken = service.graph().tokenFor("2002");
     const amf::Message reply =
         forger.call("createOrUpdateUserAccount", {"", "", "3003", "Someone Else", "Someone", ""});
     const bool refused = reply.target.ends_with("/onStatus") || !truthy(reply.body[0]);

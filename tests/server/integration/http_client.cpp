@@ -59,6 +59,9 @@ HttpResult HttpClient::perform(const std::string& url, const std::vector<std::st
         char* type = nullptr;
         curl_easy_getinfo(handle(easy_), CURLINFO_CONTENT_TYPE, &type);
         if (type != nullptr) result.contentType = type;
+        char* location = nullptr;  // redirects are reported, never followed
+        curl_easy_getinfo(handle(easy_), CURLINFO_REDIRECT_URL, &location);
+        if (location != nullptr) result.location = location;
     }
     curl_easy_setopt(handle(easy_), CURLOPT_HTTPHEADER, nullptr);
     curl_slist_free_all(list);

@@ -9,6 +9,7 @@ struct HttpResult {
     long status = 0;  // 0: no HTTP reply at all
     std::string contentType;
     std::string body;
+    std::string location;  // where a redirect points
 };
 
 // A small blocking HTTP/1.1 client over one libcurl easy handle, so requests reuse the connection.

@@ -19,7 +19,7 @@ Player LiveService::signUp(const std::string& username) {
 
 Player LiveService::facebookSignIn(const std::string& fbid, const std::string& name) {
     Player player{client(), 0, "", fbid};
-    player.client->facebookToken = GraphStandIn::tokenFor(fbid);
+    player.client->facebookToken = graph_.tokenFor(fbid);
     const Value reply =
         player.result("createOrUpdateUserAccount",
                       {"", "", fbid, name, name.substr(0, name.find(' ')), "http://graph/" + fbid});

@@ -7,7 +7,7 @@
 
 #include "protocol/amf/Value.h"
 #include "tests/server/integration/gateway_client.h"
-#include "tests/server/integration/graph_stand_in.h"
+#include "tests/server/integration/graph_service.h"
 #include "tests/server/integration/server_process.h"
 #include "tests/support/TempFolder.h"
 
@@ -30,7 +30,7 @@ struct Player {
     amf::Value checkIn() { return result("checkIn", {uid, fbid}); }
 };
 
-// The real server on a temporary database, with a Graph stand-in for Facebook sign-ins.
+// The real server on a temporary database, with the real Graph service for Facebook sign-ins.
 class LiveService {
 public:
     explicit LiveService(std::vector<std::string> extraArguments = {}) : extra_(std::move(extraArguments)) {
@@ -45,8 +45,10 @@ public:
 
     // A new e-mail account; throws when the service does not create it.
     Player signUp(const std::string& username);
-    // A Facebook sign-in proven by the stand-in's token for fbid.
+    // A Facebook sign-in proven by a token the Graph service issued for fbid.
     Player facebookSignIn(const std::string& fbid, const std::string& name);
+
+    [[nodiscard]] const GraphService& graph() const { return graph_; }
 
 private:
     std::vector<std::string> arguments() const {
@@ -58,7 +60,7 @@ private:
 
     std::vector<std::string> extra_;
     support::TempFolder folder_;
-    GraphStandIn graph_;
+    GraphService graph_;
     std::unique_ptr<ServerProcess> server_;
 };
 

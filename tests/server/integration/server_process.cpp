@@ -22,8 +22,9 @@ std::vector<char*> argvOf(std::vector<std::string>& arguments) {
 }
 
 // Forks the binary with its standard output (and, when asked, standard error) on a pipe.
-pid_t spawn(std::vector<std::string> arguments, bool withStderr, int& readEnd) {
-    arguments.insert(arguments.begin(), serverBinary().string());
+pid_t spawn(const std::filesystem::path& binary, std::vector<std::string> arguments, bool withStderr,
+            int& readEnd) {
+    arguments.insert(arguments.begin(), binary.string());
     int fds[2];
     if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
     const pid_t pid = ::fork();
@@ -48,10 +49,13 @@ int exitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1
 
 std::filesystem::path serverBinary() { return VELTRINO_SERVER_BINARY; }
 
-ServerProcess::ServerProcess(std::vector<std::string> arguments) {
+ServerProcess::ServerProcess(std::vector<std::string> arguments)
+    : ServerProcess(serverBinary(), std::move(arguments)) {}
+
+ServerProcess::ServerProcess(const std::filesystem::path& binary, std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), {"--listen", "127.0.0.1:0"});
     int out = -1;
-    pid_ = spawn(std::move(arguments), false, out);
+    pid_ = spawn(binary, std::move(arguments), false, out);
     std::string seen;
     const std::string marker = "listening on http://127.0.0.1:";
     while (true) {
@@ -86,9 +90,11 @@ int ServerProcess::stop() {
     return exitCodeOf(status);
 }
 
-Finished runToEnd(const std::vector<std::string>& arguments) {
+Finished runToEnd(const std::vector<std::string>& arguments) { return runToEnd(serverBinary(), arguments); }
+
+Finished runToEnd(const std::filesystem::path& binary, const std::vector<std::string>& arguments) {
     int out = -1;
-    const pid_t pid = spawn(arguments, true, out);
+    const pid_t pid = spawn(binary, arguments, true, out);
     Finished finished;
     char buffer[512];
     ssize_t n = 0;

@@ -13,12 +13,14 @@ namespace veltrino::server::testing {
     return "sqlite:" + (folder / "veltrino.sqlite").string();
 }
 
-// The real veltrino-server binary on a free loopback port, stopped with SIGTERM.
+// The real veltrino-server binary (or another of our programs that prints the same "listening on"
+// line) on a free loopback port, stopped with SIGTERM.
 class ServerProcess {
 public:
     // Starts the binary with --listen 127.0.0.1:0 plus the given arguments and waits for the line
     // that names the port it got.
     explicit ServerProcess(std::vector<std::string> arguments);
+    ServerProcess(const std::filesystem::path& binary, std::vector<std::string> arguments);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
@@ -40,6 +42,7 @@ struct Finished {
     std::string output;  // standard output and standard error together
 };
 Finished runToEnd(const std::vector<std::string>& arguments);
+Finished runToEnd(const std::filesystem::path& binary, const std::vector<std::string>& arguments);
 
 std::filesystem::path serverBinary();
 

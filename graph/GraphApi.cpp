@@ -1,0 +1,279 @@
+#include "graph/GraphApi.h"
+
+#include <sodium.h>
+
+#include <array>
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "graph/Avatar.h"
+#include "graph/SignInPage.h"
+
+namespace veltrino::graph {
+namespace {
+
+using nlohmann::json;
+
+// The error code the outside service uses for every access-token problem; clients re-authorise on it.
+constexpr int kTokenErrorCode = 190;
+constexpr int kBadParameterCode = 100;
+
+GraphResponse jsonReply(unsigned status, const json& body) {
+    return {status, "application/json", body.dump(), {}, false};
+}
+
+GraphResponse errorReply(unsigned status, int code, const std::string& message,
+                         const std::string& reason = {}) {
+    json error{{"message", message},
+               {"type", code == kTokenErrorCode ? "OAuthException" : "GraphMethodException"},
+               {"code", code}};
+    if (!reason.empty()) error["reason"] = reason;
+    return jsonReply(status, json{{"error", error}});
+}
+
+GraphResponse tokenError(TokenState state) {
+    switch (state) {
+        case TokenState::Expired:
+            return errorReply(400, kTokenErrorCode, "Error validating access token: the session has expired.",
+                              "expired");
+        case TokenState::Revoked:
+            return errorReply(400, kTokenErrorCode,
+                              "Error validating access token: the user has signed out or revoked the app.",
+                              "revoked");
+        case TokenState::Unknown:
+        case TokenState::Valid:
+            break;
+    }
+    return errorReply(400, kTokenErrorCode, "Invalid OAuth access token.", "invalid");
+}
+
+std::string field(const Fields& fields, const std::string& name) {
+    const auto it = fields.find(name);
+    return it == fields.end() ? std::string() : it->second;
+}
+
+// Only loopback addresses of the player's own machine may receive a code: a desktop app listens
+// there, and nothing else can.
+bool isLoopbackRedirect(const std::string& address) {
+    for (const char* prefix : {"http://127.0.0.1:", "http://localhost:", "http://[::1]:"}) {
+        const std::string p = prefix;
+        if (address.rfind(p, 0) != 0) continue;
+        const std::size_t digits = address.find_first_not_of("0123456789", p.size());
+        return digits != p.size() && (digits == std::string::npos || address[digits] == '/');
+    }
+    return false;
+}
+
+std::string withQuery(const std::string& address, const Fields& extra) {
+    std::string out = address + (address.find('?') == std::string::npos ? "?" : "&");
+    bool first = true;
+    for (const auto& [key, value] : extra) {
+        if (!first) out += "&";
+        out += urlEncode(key) + "=" + urlEncode(value);
+        first = false;
+    }
+    return out;
+}
+
+GraphResponse redirect(const std::string& to) { return {302, "text/plain; charset=utf-8", "", to, true}; }
+
+json personJson(const Person& person, const std::string& fieldList) {
+    json all{
+        {"id", person.id}, {"name", person.name}, {"first_name", person.firstName}, {"email", person.email}};
+    if (!person.username.empty()) all["username"] = person.username;
+    if (fieldList.empty()) return all;
+    json chosen = json::object();
+    std::stringstream names(fieldList);
+    std::string name;
+    while (std::getline(names, name, ',')) {
+        if (all.contains(name)) chosen[name] = all[name];
+    }
+    chosen["id"] = person.id;  // the id always comes back, as from the outside service
+    return chosen;
+}
+
+std::array<unsigned char, crypto_generichash_BYTES> digest(const std::string& text) {
+    std::array<unsigned char, crypto_generichash_BYTES> out{};
+    crypto_generichash(out.data(), out.size(), reinterpret_cast<const unsigned char*>(text.data()),
+                       text.size(), nullptr, 0);
+    return out;
+}
+
+std::string bearerToken(const GraphRequest& request, const Fields& fields) {
+    std::string given = field(fields, "access_token");
+    if (!given.empty()) return given;
+    const std::string prefix = "Bearer ";
+    if (request.authorization.rfind(prefix, 0) == 0) return request.authorization.substr(prefix.size());
+    return {};
+}
+
+}  // namespace
+
+GraphApi::GraphApi(Directory directory, Grants& grants, Feed& feed, GraphSettings settings, Clock clock)
+    : directory_(std::move(directory)),
+      grants_(grants),
+      feed_(feed),
+      settings_(std::move(settings)),
+      clock_(std::move(clock)) {}
+
+void GraphApi::noteChange() const {
+    if (changed) changed();
+}
+
+bool GraphApi::passwordMatches(const std::string& typed) const {
+    // Digests first, so the comparison takes the same time whatever the lengths.
+    const auto a = digest(typed);
+    const auto b = digest(settings_.password);
+    return sodium_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+GraphResponse GraphApi::handle(const GraphRequest& request) {
+    const std::size_t queryAt = request.target.find('?');
+    const std::string path = request.target.substr(0, queryAt);
+    auto query = parseFields(queryAt == std::string::npos ? "" : request.target.substr(queryAt + 1));
+    auto form = request.method == "POST" ? parseFields(request.body) : std::optional<Fields>(Fields{});
+    if (!query || !form) return errorReply(400, kBadParameterCode, "The request has a malformed parameter.");
+    Fields fields = *query;
+    fields.insert(form->begin(), form->end());
+
+    if (path == "/health" && request.method == "GET")
+        return {200, "text/plain; charset=utf-8", "ok\n", {}, false};
+    if (path == "/dialog/oauth" && request.method == "GET") return signInPage(fields);
+    if (path == "/dialog/oauth" && request.method == "POST") return signIn(fields);
+    if (path == "/oauth/access_token" && request.method == "POST") return exchange(fields);
+
+    // "/{id}/picture" is public, as on the outside service.
+    constexpr std::string_view pictureSuffix = "/picture";
+    if (request.method == "GET" && path.size() > pictureSuffix.size() + 1 && path.ends_with(pictureSuffix)) {
+        const std::string id = path.substr(1, path.size() - 1 - pictureSuffix.size());
+        if (directory_.find(id) == nullptr) return errorReply(404, kBadParameterCode, "No such person.");
+        return {200, "image/png", avatarPng(id), {}, false};
+    }
+    return withPerson(request, path, fields);
+}
+
+GraphResponse GraphApi::withPerson(const GraphRequest& request, const std::string& path,
+                                   const Fields& fields) {
+    const std::string token = bearerToken(request, fields);
+    const TokenCheck checked = grants_.check(token);
+    const bool known = path == "/me" || path == "/me/friends" || path == "/me/feed" ||
+                       path == "/me/permissions" || (path.ends_with("/feed") && request.method == "POST");
+    if (!known) return errorReply(404, kBadParameterCode, "Unknown path " + path + ".");
+    if (checked.state != TokenState::Valid)
+        return tokenError(token.empty() ? TokenState::Unknown : checked.state);
+    const Person* person = directory_.find(checked.personId);
+    if (person == nullptr) return tokenError(TokenState::Unknown);  // the person left the people file
+
+    if (path == "/me" && request.method == "GET") return me(*person, fields);
+    if (path == "/me/friends" && request.method == "GET") return friends(*person, fields);
+    if (path == "/me/feed" && request.method == "GET") return feedOf(*person);
+    if (path == "/me/permissions" && request.method == "DELETE") return revoke(token);
+    if (path.ends_with("/feed") && request.method == "POST") {
+        std::string wall = path.substr(1, path.size() - 1 - std::string_view("/feed").size());
+        if (wall == "me") wall = field(fields, "to").empty() ? person->id : field(fields, "to");
+        return post(*person, wall, fields);
+    }
+    return errorReply(405, kBadParameterCode,
+                      "Method " + request.method + " is not allowed on " + path + ".");
+}
+
+GraphResponse GraphApi::signInPage(const Fields& query) {
+    const std::string appId = field(query, "client_id");
+    if (appId.empty() || (!settings_.appId.empty() && appId != settings_.appId))
+        return {400, "text/plain; charset=utf-8", "Unknown app id.\n", {}, false};
+    if (!isLoopbackRedirect(field(query, "redirect_uri")))
+        return {400,
+                "text/plain; charset=utf-8",
+                "The redirect address must be on this machine (loopback).\n",
+                {},
+                false};
+    return {200, "text/html; charset=utf-8", signInPageHtml(query, ""), {}, true};
+}
+
+GraphResponse GraphApi::signIn(const Fields& form) {
+    GraphResponse page = signInPage(form);  // the same checks of the app's request
+    if (page.status != 200) return page;
+    const std::string redirectTo = field(form, "redirect_uri");
+    Fields answer{{"state", field(form, "state")}};
+    if (field(form, "decision") == "cancel") {
+        answer["error"] = "access_denied";
+        answer["error_reason"] = "user_denied";
+        return redirect(withQuery(redirectTo, answer));
+    }
+    const Person* person = directory_.findByLogin(field(form, "login"));
+    if (person == nullptr || !passwordMatches(field(form, "password"))) {
+        return {401,
+                "text/html; charset=utf-8",
+                signInPageHtml(form, "That e-mail or username and password do not match."),
+                {},
+                true};
+    }
+    answer["code"] = grants_.issueCode(person->id, field(form, "client_id"), redirectTo);
+    return redirect(withQuery(redirectTo, answer));
+}
+
+GraphResponse GraphApi::exchange(const Fields& form) {
+    const auto token =
+        grants_.redeem(field(form, "code"), field(form, "client_id"), field(form, "redirect_uri"));
+    if (!token)
+        return errorReply(400, kBadParameterCode,
+                          "This sign-in code is not valid (used, stale or not ours).");
+    noteChange();
+    GraphResponse reply = jsonReply(200, json{{"access_token", *token},
+                                              {"token_type", "bearer"},
+                                              {"expires_in", grants_.tokenLifetime().count()}});
+    reply.noStore = true;
+    return reply;
+}
+
+GraphResponse GraphApi::me(const Person& person, const Fields& query) const {
+    return jsonReply(200, personJson(person, field(query, "fields")));
+}
+
+GraphResponse GraphApi::friends(const Person& person, const Fields& query) const {
+    json data = json::array();
+    for (const Person& other : directory_.people) {
+        if (directory_.areFriends(person.id, other.id))
+            data.push_back(personJson(other, field(query, "fields")));
+    }
+    const auto count = data.size();
+    return jsonReply(200, json{{"data", std::move(data)}, {"summary", {{"total_count", count}}}});
+}
+
+GraphResponse GraphApi::post(const Person& person, const std::string& wall, const Fields& form) {
+    if (wall != person.id && !directory_.areFriends(person.id, wall))
+        return errorReply(400, kBadParameterCode, "Posts go on your own wall or a friend's.");
+    Post entry;
+    entry.from = person.id;
+    entry.to = wall;
+    for (const std::string& name : postFields()) {
+        if (const auto value = field(form, name); !value.empty()) entry.fields[name] = value;
+    }
+    if (entry.fields.empty()) return errorReply(400, kBadParameterCode, "A post needs something to say.");
+    entry.createdAt = std::chrono::duration_cast<std::chrono::seconds>(clock_().time_since_epoch()).count();
+    const Post& added = feed_.add(std::move(entry));
+    noteChange();
+    return jsonReply(200, json{{"id", added.id}});
+}
+
+GraphResponse GraphApi::feedOf(const Person& person) const {
+    json data = json::array();
+    for (const Post& entry : feed_.involving(person.id)) {
+        json item(entry.fields);
+        item["id"] = entry.id;
+        item["from"] = {{"id", entry.from}};
+        item["to"] = {{"id", entry.to}};
+        item["created_time"] = entry.createdAt;
+        data.push_back(std::move(item));
+    }
+    return jsonReply(200, json{{"data", std::move(data)}});
+}
+
+GraphResponse GraphApi::revoke(const std::string& token) {
+    grants_.revoke(token);
+    noteChange();
+    return jsonReply(200, json{{"success", true}});
+}
+
+}  // namespace veltrino::graph

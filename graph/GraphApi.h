@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "graph/Feed.h"
+#include "graph/FormText.h"
+#include "graph/Grants.h"
+#include "graph/Person.h"
+
+namespace veltrino::graph {
+
+struct GraphRequest {
+    std::string method;  // "GET", "POST", "DELETE"
+    std::string target;  // path and query
+    std::string body;    // a form body for POST
+    std::string contentType;
+    std::string authorization;  // the Authorization header, if any
+};
+
+struct GraphResponse {
+    unsigned status = 200;
+    std::string contentType = "application/json";
+    std::string body;
+    std::string location;  // for redirects
+    bool noStore = false;  // replies that carry a token or a code are never cached
+};
+
+struct GraphSettings {
+    std::string appId;     // empty: any app id is accepted
+    std::string password;  // what every person signs in with on this local service
+};
+
+// The imitated service as a function from request to reply: the sign-in page and its redirect, the
+// code-for-token exchange, "me", "me/friends", pictures, the feed and token revocation.
+class GraphApi {
+public:
+    GraphApi(Directory directory, Grants& grants, Feed& feed, GraphSettings settings, Clock clock);
+
+    GraphResponse handle(const GraphRequest& request);
+
+    // Called after a change worth keeping (a token issued or revoked, a post made).
+    std::function<void()> changed;
+
+private:
+    GraphResponse signInPage(const Fields& query);
+    GraphResponse signIn(const Fields& form);
+    GraphResponse exchange(const Fields& form);
+    GraphResponse me(const Person& person, const Fields& query) const;
+    GraphResponse friends(const Person& person, const Fields& query) const;
+    GraphResponse post(const Person& person, const std::string& wall, const Fields& form);
+    GraphResponse feedOf(const Person& person) const;
+    GraphResponse revoke(const std::string& token);
+    GraphResponse withPerson(const GraphRequest& request, const std::string& path, const Fields& fields);
+    [[nodiscard]] bool passwordMatches(const std::string& typed) const;
+    void noteChange() const;
+
+    Directory directory_;
+    Grants& grants_;
+    Feed& feed_;
+    GraphSettings settings_;
+    Clock clock_;
+};
+
+}  // namespace veltrino::graph
