@@ -4,6 +4,7 @@
 
 #include "tests/server/integration/graph_service.h"
 #include "tests/server/integration/http_client.h"
+#include "tests/support/TempFolder.h"
 
 namespace veltrino::server::testing {
 namespace {
