@@ -1,16 +1,16 @@
 // Each control drawn by the real SDL renderer, offscreen, with the game's fonts and pictures, saved as
 // a PNG to look at and probed at points where a fault would show. Points are in screenshot pixels.
-#include "engine/assets/TextFile.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/display/Image.h"
 #include "engine/display/Quad.h"
 #include "engine/display/TextField.h"
-#include "engine/formats/TextureAtlasXml.h"
 #include "engine/screens/Stage.h"
 #include "engine/sdl/PixelImage.h"
+#include "engine/sdl/SdlAssetLoader.h"
 #include "engine/sdl/SdlContext.h"
 #include "engine/sdl/SdlMainLoop.h"
 #include "engine/sdl/SdlScreen.h"
-#include "engine/text/FontDescriptor.h"
+#include "engine/sdl/SdlSoundPlayer.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/FrameStepping.h"
 #include "engine/widgets/DialogManager.h"
@@ -42,7 +42,8 @@ protected:
         loop.setStage(&stage);
         loop.window().setBackgroundColor(Stage::kDefaultColor);
         std::filesystem::create_directories(kOutput);
-        fonts = {loadFont("RobotoRegularFont"), loadFont("RobotoBoldFont")};
+        fonts = {assets.loadFontNow(kAssets / "fonts", "RobotoRegularFont"),
+                 assets.loadFontNow(kAssets / "fonts", "RobotoBoldFont")};
         // A stand-in screen behind the controls: a heading and a strip of colour, as screens have.
         auto band = std::make_shared<Quad>(720.f, 180.f);
         band->setGradient(0x34386E, 0x15162F);
@@ -50,26 +51,13 @@ protected:
         auto heading = std::make_shared<TextField>(720.f, 180.f, "Current Games", fonts.bold, 56.f, 0xFFFFFF);
         stage.screenLayer().addChild(heading);
     }
-    std::shared_ptr<const BitmapFont> loadFont(const std::string& name) {
-        const std::filesystem::path fnt = kAssets / "fonts" / (name + ".fnt");
-        FontDescriptor descriptor = parseFontDescriptor(readTextFile(fnt), fnt.string());
-        std::vector<TextureRegion> pages;
-        for (const std::string& page : descriptor.pages) pages.push_back(picture(fnt.parent_path() / page));
-        return std::make_shared<const BitmapFont>(std::move(descriptor), std::move(pages), fnt.string());
-    }
-    TextureRegion picture(const std::filesystem::path& png) {
-        const PixelImage image = loadPng(png);
-        return {screen->device().createTexture(image.width, image.height, image.rgba.data()), 0, 0,
-                image.width, image.height};
-    }
-    TextureRegion frame(const std::string& atlas, const std::string& name) {
-        TextureRegion page = picture(kAssets / "textures" / (atlas + ".png"));
-        for (const AtlasSubTexture& sub :
-             parseTextureAtlasXml(readTextFile(kAssets / "textures" / (atlas + ".xml"))).subTextures) {
-            if (sub.name == name) return {page.texture, sub.x, sub.y, sub.width, sub.height};
+    // A frame of the game's texture atlases, loaded the way the game loads them.
+    TextureRegion frame(std::string_view name) {
+        if (!assets.hasTexture(name)) {
+            assets.enqueue(kAssets / "textures");
+            assets.loadQueueNow();
         }
-        ADD_FAILURE() << "no frame " << name;
-        return page;
+        return assets.getTexture(name);
     }
     PixelImage look() {
         advanceFrames(frames, clock, 1.0);
@@ -103,6 +91,9 @@ protected:
 
     SdlContext sdl{false};
     std::unique_ptr<SdlScreen> screen = SdlScreen::offscreen(720, 1184);
+    SdlSoundPlayer sounds;
+    SdlAssetLoader loader{screen->device(), sounds};
+    AssetStore assets{loader, sounds};
     ManualClock clock;
     FrameLoop frames{clock};
     SdlMainLoop loop{*screen, frames};
@@ -193,8 +184,8 @@ TEST_F(WidgetScreenshots, TextInputs) {
 
 TEST_F(WidgetScreenshots, ListWithIconsLabelsAndArrows) {
     auto list = std::make_shared<ListView>(640.f, 900.f, fonts, nullptr, 130.f);
-    const TextureRegion arrow = frame("widgets", "listArrow");
-    const TextureRegion heart = frame("interface", "heartFull");
+    const TextureRegion arrow = frame("listArrow");
+    const TextureRegion heart = frame("heartFull");
     std::vector<ListItem> items;
     const char* names[] = {"Zoe Anzor", "RandomOpponent", "Mika", "Lou Ferreira", "Sam", "Ada", "Kim",
                            "Noor"};
