@@ -14,6 +14,7 @@ ProgressBar::ProgressBar(int width, int height, engine::TextureRegion logo, engi
     const float inset = 0.2f * h;
 
     logo_ = std::make_shared<engine::Image>(std::move(logo));
+    logo_->setName("logo");
     logo_->setSize(kLogoWidth, kLogoHeight);
     logo_->setPosition((engine::kStageWidth - kLogoWidth) / 2.f, kLogoTop);
     logoLayer.addChild(logo_);

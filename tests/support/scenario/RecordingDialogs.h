@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/platform/AlertDialogs.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace veltrino::support {
+
+// Keeps every alert and toast the game showed, with its buttons; the test answers an alert as the
+// player would, by pressing one of its buttons or dismissing it.
+class RecordingDialogs final : public app::AlertDialogs {
+public:
+    struct Alert {
+        std::string message;
+        std::string title;
+        std::vector<std::string> buttons;
+        bool dismissable = false;
+        CloseCallback onClose;
+        bool answered = false;
+    };
+
+    void alert(const std::string& message, const std::string& title, const std::vector<std::string>& buttons,
+               bool dismissable, CloseCallback onClose) override {
+        alerts_.push_back({message, title, buttons, dismissable, std::move(onClose)});
+    }
+    void toast(const std::string& text) override { toasts_.push_back(text); }
+
+    [[nodiscard]] const std::vector<Alert>& alerts() const { return alerts_; }
+    [[nodiscard]] const std::vector<std::string>& toasts() const { return toasts_; }
+    // The newest alert not yet answered, or null.
+    [[nodiscard]] const Alert* open() const {
+        for (auto it = alerts_.rbegin(); it != alerts_.rend(); ++it) {
+            if (!it->answered) return &*it;
+        }
+        return nullptr;
+    }
+
+    // Presses the open alert's button with this caption.
+    void press(const std::string& caption) {
+        Alert& alert = openAlert();
+        for (std::size_t i = 0; i < alert.buttons.size(); ++i) {
+            if (alert.buttons[i] == caption) return close(alert, static_cast<int>(i));
+        }
+        throw std::logic_error("the open alert has no button \"" + caption + "\"");
+    }
+    // Closes the open alert without a button, as the back key or a tap beside it would.
+    void dismiss() {
+        Alert& alert = openAlert();
+        if (!alert.dismissable) throw std::logic_error("the open alert cannot be dismissed");
+        close(alert, dismissed);
+    }
+
+private:
+    Alert& openAlert() {
+        for (auto it = alerts_.rbegin(); it != alerts_.rend(); ++it) {
+            if (!it->answered) return *it;
+        }
+        throw std::logic_error("no alert is open");
+    }
+    static void close(Alert& alert, int button) {
+        alert.answered = true;
+        if (alert.onClose) {
+            const CloseCallback done = alert.onClose;  // the callback may show the next alert
+            done(button);
+        }
+    }
+
+    std::vector<Alert> alerts_;
+    std::vector<std::string> toasts_;
+};
+
+}  // namespace veltrino::support
