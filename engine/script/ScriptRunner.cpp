@@ -1,5 +1,6 @@
 #include "engine/script/ScriptRunner.h"
 
+#include "engine/core/Overloaded.h"
 #include "engine/script/ScriptTarget.h"
 #include "engine/time/Clock.h"
 
@@ -9,13 +10,6 @@
 
 namespace veltrino::engine {
 namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
 
 std::string secondsText(double seconds) {
     std::ostringstream out;

@@ -1,5 +1,7 @@
 #include "app/helpers/store/ProfileValueJson.h"
 
+#include "engine/core/Overloaded.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -10,12 +12,7 @@
 namespace veltrino::app {
 namespace {
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
+using engine::Overloaded;
 
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error("bad stored value: " + what); }
 
