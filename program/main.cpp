@@ -5,6 +5,7 @@
 #include "engine/sdl/PixelImage.h"
 #include "engine/time/Clock.h"
 #include "program/Program.h"
+#include "program/ScriptedRun.h"
 
 #include <SDL.h>
 
@@ -41,6 +42,10 @@ int run(const app::Settings& settings) {
         std::make_shared<app::JsonLinesAnalyticsService>(program::profileFolder(settings), clock, collector),
         settings.analyticsTrackingId);
 
+    // Read before anything shows, so a malformed script stops the run at once. Offscreen nobody could
+    // close the program, so the script's end ends it.
+    std::optional<program::ScriptedRun> script;
+    if (!settings.scriptFile.empty()) script.emplace(program, clock, settings.scriptFile, settings.offscreen);
     program.boot();
     if (!settings.screenshotFile.empty()) {
         program.frames().timers().start(settings.screenshotAt, [&] {
@@ -49,6 +54,10 @@ int run(const app::Settings& settings) {
         });
     }
     program.loop().run();
+    if (const auto failure = script ? script->failure() : std::nullopt) {
+        std::cerr << "veltrino: " << *failure << '\n';
+        return 1;
+    }
     return 0;
 }
 

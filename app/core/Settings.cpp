@@ -27,6 +27,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     cli.add_option("--screenshot", settings.screenshotFile, "save the stage as PNG, then exit");
     cli.add_option("--screenshot-at", settings.screenshotAt, "seconds after start for --screenshot")
         ->check(CLI::NonNegativeNumber);
+    cli.add_option("--script", settings.scriptFile, "play the steps of this script (see the README)")
+        ->check(CLI::ExistingFile);
 
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend() - (arguments.empty() ? 0 : 1));
     try {

@@ -19,7 +19,8 @@ struct Settings {
     std::filesystem::path assetsDir;  // empty: found next to the binary or in the build tree
     bool offscreen = false;
     std::filesystem::path screenshotFile;
-    double screenshotAt = 3.0;  // seconds after start
+    double screenshotAt = 3.0;         // seconds after start
+    std::filesystem::path scriptFile;  // a play script to run, one step a line
 };
 
 // Either the settings to run with, or the exit code after printing help or an error.
