@@ -3,6 +3,7 @@
 #include "app/core/ProgressBar.h"
 #include "app/core/RootClass.h"
 #include "app/helpers/service/DatabaseHelper.h"
+#include "app/platform/AlertDialogs.h"
 #include "engine/display/Button.h"
 #include "engine/screens/ScreenNavigator.h"
 #include "engine/sdl/PixelImage.h"
@@ -114,6 +115,33 @@ TEST(StartUpScenario, TheServiceAnswersEachMethodAsScripted) {
     EXPECT_TRUE(trace.contains("no such user"));
     EXPECT_TRUE(trace.contains("no reply: Couldn't connect"));
     EXPECT_EQ(game.service().inFlight(), 1u) << "the silent call is still open";
+}
+
+// Alerts come one at a time and the one shown takes the back key, so a screen never hears it
+// behind an alert and the game is not left.
+TEST(StartUpScenario, AnAlertTakesTheBackKeyAndIsAnsweredByItsButtons) {
+    Scenario game;
+    game.startUp();
+    app::AlertDialogs& dialogs = game.game().root().services().outside.dialogs;
+    std::vector<int> answers;
+    dialogs.alert("Couldn't connect.", "Oops", {"Retry", "Cancel"}, false,
+                  [&](int i) { answers.push_back(i); });
+    dialogs.alert("Later one", "", {"OK"}, true, [&](int i) { answers.push_back(i); });
+    dialogs.toast("Saved");
+
+    ASSERT_NE(game.dialogs().open(), nullptr);
+    EXPECT_EQ(game.dialogs().open()->title, "Oops");
+    EXPECT_THAT(game.dialogs().open()->buttons, ElementsAre("Retry", "Cancel"));
+    game.back();
+    EXPECT_FALSE(game.left());
+    EXPECT_TRUE(answers.empty()) << "an alert without dismissal stays";
+    game.dialogs().press("Cancel");
+    EXPECT_EQ(game.dialogs().open()->message, "Later one");
+    game.back();
+    EXPECT_THAT(answers, ElementsAre(1, app::AlertDialogs::dismissed));
+    EXPECT_THAT(game.dialogs().toasts(), ElementsAre("Saved"));
+    game.back();
+    EXPECT_TRUE(game.left()) << "with no alert shown the key reaches the game";
 }
 
 TEST(StartUpScenario, AScriptPlaysAgainstTheGameAndAStepThatCannotBeDoneNamesItsLine) {

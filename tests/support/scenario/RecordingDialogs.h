@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/platform/AlertDialogs.h"
+#include "engine/core/Signal.h"
+#include "engine/screens/Stage.h"
 
 #include <stdexcept>
 #include <string>
@@ -9,9 +11,18 @@
 namespace veltrino::support {
 
 // Keeps every alert and toast the game showed, with its buttons; the test answers an alert as the
-// player would, by pressing one of its buttons or dismissing it.
+// player would, by pressing one of its buttons or dismissing it. As on the device, alerts come one at
+// a time (the first not yet answered is the one shown) and the one shown takes the back key.
 class RecordingDialogs final : public app::AlertDialogs {
 public:
+    explicit RecordingDialogs(engine::Stage& stage)
+        : backKey_(stage.backKey().listen(engine::BackKeyTier::Dialog, [this] {
+              const Alert* shown = open();
+              if (shown == nullptr) return false;
+              if (shown->dismissable) dismiss();
+              return true;
+          })) {}
+
     struct Alert {
         std::string message;
         std::string title;
@@ -29,10 +40,10 @@ public:
 
     [[nodiscard]] const std::vector<Alert>& alerts() const { return alerts_; }
     [[nodiscard]] const std::vector<std::string>& toasts() const { return toasts_; }
-    // The newest alert not yet answered, or null.
+    // The alert shown: the first not yet answered, or null.
     [[nodiscard]] const Alert* open() const {
-        for (auto it = alerts_.rbegin(); it != alerts_.rend(); ++it) {
-            if (!it->answered) return &*it;
+        for (const Alert& alert : alerts_) {
+            if (!alert.answered) return &alert;
         }
         return nullptr;
     }
@@ -54,8 +65,8 @@ public:
 
 private:
     Alert& openAlert() {
-        for (auto it = alerts_.rbegin(); it != alerts_.rend(); ++it) {
-            if (!it->answered) return *it;
+        for (Alert& alert : alerts_) {
+            if (!alert.answered) return alert;
         }
         throw std::logic_error("no alert is open");
     }
@@ -69,6 +80,7 @@ private:
 
     std::vector<Alert> alerts_;
     std::vector<std::string> toasts_;
+    engine::ScopedConnection backKey_;
 };
 
 }  // namespace veltrino::support

@@ -119,7 +119,7 @@ private:
     app::ProfileStore store_{profile_.path(), storeWrites_};
     ScriptedGameService service_{kGateway};
     std::unique_ptr<app::HttpImageLoader> images_;
-    RecordingDialogs dialogs_;
+    RecordingDialogs dialogs_{stage_};
     engine::KeyboardFocus keyboard_{stage_};
     std::unique_ptr<app::AppServices> services_;
 
