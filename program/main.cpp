@@ -32,7 +32,11 @@ int run(const app::Settings& settings) {
     const std::filesystem::path assetDir =
         app::findAssetFolder(settings.assetsDir, binaryDir(), VELTRINO_ASSET_DIR);
     engine::SystemClock clock;
-    program::Program program(settings, assetDir, clock, {!settings.offscreen, kWindowWidth, kWindowHeight});
+    // Offscreen draws the design box at one pixel per unit; the window size is for a window only.
+    const program::Program::Surface surface =
+        settings.offscreen ? program::Program::Surface{}
+                           : program::Program::Surface{true, kWindowWidth, kWindowHeight};
+    program::Program program(settings, assetDir, clock, surface);
 
     app::HttpClient& http = program.services().outside.http;
     const auto collector = settings.analyticsCollector.empty()

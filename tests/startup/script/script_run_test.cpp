@@ -60,7 +60,8 @@ TEST(ScriptRun, WaitsForTheFirstScreenAndSavesWhatItShows) {
                                      "screenshot shot.png\n");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const sdl::PixelImage shot = sdl::loadPng(folder / "shot.png");
-    ASSERT_GT(shot.width, 0);
+    ASSERT_EQ(shot.width, 760) << "the design box at one pixel per unit";
+    ASSERT_EQ(shot.height, 1180);
     EXPECT_LE(std::abs(shot.at(10, 10)[0] - 0xEF), 2) << "the plain background";
     EXPECT_LE(std::abs(shot.at(shot.width / 2, shot.height * 5 / 6)[0] - 0xEF), 2)
         << "the loading bar is gone";
