@@ -1,0 +1,235 @@
+#include "app/helpers/coins/AdsPurchasesHelper.h"
+
+#include <array>
+#include <cmath>
+#include <random>
+#include <utility>
+
+#include "app/helpers/analytics/AnalyticsHelper.h"
+#include "app/helpers/coins/CoinPacks.h"
+#include "app/helpers/coins/PendingPackCredits.h"
+#include "app/helpers/store/ProfileKeys.h"
+#include "app/helpers/store/ProfileStore.h"
+#include "app/platform/AlertDialogs.h"
+#include "engine/core/Trace.h"
+#include "engine/time/TimerQueue.h"
+
+namespace veltrino::app {
+
+namespace {
+
+constexpr std::string_view kBalanceTooLow = "Balance too low";
+
+std::string randomRequestKey() {
+    static std::random_device device;
+    constexpr std::array<char, 16> digits{'0', '1', '2', '3', '4', '5', '6', '7',
+                                          '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
+    std::string key;
+    for (int i = 0; i < 32; ++i) key += digits.at(device() % digits.size());
+    return key;
+}
+
+std::string userIdOf(const ProfileStore& store) {
+    if (const auto uid = store.integer(profile_keys::uid)) return std::to_string(*uid);
+    return store.text(profile_keys::uid);
+}
+
+}  // namespace
+
+template <class Handler>
+auto AdsPurchasesHelper::bound(Handler handler) {
+    return [alive = std::weak_ptr<AdsPurchasesHelper*>(self_),
+            handler = std::move(handler)](const auto&... args) {
+        if (alive.lock()) handler(args...);
+    };
+}
+
+AdsPurchasesHelper& AdsPurchasesHelper::getInstance() {
+    static AdsPurchasesHelper instance{FromGetInstance{}};
+    return instance;
+}
+
+AdsPurchasesHelper::AdsPurchasesHelper(FromGetInstance /*unused*/)
+    : self_(std::make_shared<AdsPurchasesHelper*>(this)) {}
+
+AdsPurchasesHelper::AdsPurchasesHelper() : AdsPurchasesHelper(FromGetInstance{}) {
+    engine::trace("AdsPurchasesHelper: constructed directly; use AdsPurchasesHelper::getInstance()");
+}
+
+AdsPurchasesHelper::~AdsPurchasesHelper() = default;
+
+void AdsPurchasesHelper::use(AdsPurchasesWiring wiring) {
+    if (!wiring.newRequestKey) wiring.newRequestKey = randomRequestKey;
+    wiring_ = std::make_unique<AdsPurchasesWiring>(std::move(wiring));
+}
+
+void AdsPurchasesHelper::init() {
+    if (!wiring_ || wiring_->exhibitionMode) return;
+    wiring_->currency.connect(wiring_->currencyAppId, wiring_->currencySecretKey);
+    wiring_->currency.setUserId(userIdOf(wiring_->store));
+    connected_ = true;
+    startBilling();
+    for (const OwnedPurchase& pending : PendingPackCredits(wiring_->store).all()) credit(pending);
+}
+
+void AdsPurchasesHelper::getUserCoins(const CoinsCallback& userCoinsCallBack, bool clear) {
+    if (clear) curTapPoints = 0;
+    if (curTapPoints != 0) {
+        userCoinsCallBack(curTapPoints);
+        return;
+    }
+    if (!connected()) return;
+    wiring_->currency.getBalance(bound([this, userCoinsCallBack](const CurrencyReply& reply) {
+        if (!reply.ok()) return;
+        curTapPoints = reply.balance;
+        userCoinsCallBack(reply.balance);
+    }));
+}
+
+void AdsPurchasesHelper::spendCoins(std::int64_t amount, const CoinsCallback& successCallback,
+                                    const std::function<void()>& failCallback) {
+    if (!connected()) return;
+    trySpend(amount, wiring_->newRequestKey(), 1, successCallback, failCallback);
+}
+
+// Every try carries the same key, so a spend whose answer was lost is not taken twice.
+void AdsPurchasesHelper::trySpend(std::int64_t amount, const std::string& key, int tryNumber,
+                                  const CoinsCallback& success, const std::function<void()>& fail) {
+    wiring_->currency.spend(
+        amount, key, bound([this, amount, key, tryNumber, success, fail](const CurrencyReply& reply) {
+            if (reply.ok()) {
+                curTapPoints = reply.balance;
+                success(reply.balance);
+                return;
+            }
+            if (reply.reason == kBalanceTooLow || tryNumber >= spendTries) {
+                if (reply.reason != kBalanceTooLow)
+                    engine::trace("spend failed " + std::to_string(tryNumber) + " times: " + reply.reason);
+                fail();
+                return;
+            }
+            const double wait = firstSpendRetrySeconds * std::pow(2.0, tryNumber - 1);
+            wiring_->timers.start(wait, bound([this, amount, key, tryNumber, success, fail] {
+                                      trySpend(amount, key, tryNumber + 1, success, fail);
+                                  }));
+        }));
+}
+
+void AdsPurchasesHelper::addCoins(const CoinsCallback& successCallback, std::int64_t amount) {
+    if (!connected()) return;
+    wiring_->currency.award(amount, wiring_->newRequestKey(),
+                            bound([this, successCallback](const CurrencyReply& reply) {
+                                if (!reply.ok()) return;  // a lost reward is not sent again
+                                curTapPoints = reply.balance;
+                                successCallback(reply.balance);
+                            }));
+}
+
+void AdsPurchasesHelper::showFullscreenAd() {
+    if (!connected()) return;
+    wiring_->currency.requestFullscreenAd(wiring_->currencyAppId, bound([this](bool ready) {
+                                              if (ready) wiring_->currency.showFullscreenAd();
+                                          }));
+}
+
+void AdsPurchasesHelper::showOffers() {
+    if (connected()) wiring_->currency.showOfferWall(wiring_->currencyAppId);
+}
+
+void AdsPurchasesHelper::startBilling() {
+    BillingService& billing = wiring_->billing;
+    if (wiring_->platform.isIos() || !billing.isSupported()) return;
+    billing.create();  // refused when access exists already, which is just as good
+    if (billing.isRunning()) return;
+    billing.start(wiring_->billingPublicKey, bound([this](bool ready) {
+                      billingReady_ = ready;
+                      // Purchases paid for but not consumed in an earlier run are consumed now.
+                      if (ready) reloadInventory();
+                  }));
+}
+
+void AdsPurchasesHelper::buyCoinPack(const std::string& productId) {
+    if (!wiring_ || wiring_->platform.isIos() || !billingReady_) return;
+    wiring_->billing.purchase(productId, bound([this](const BillingService::Result& result) {
+                                  if (result.ok) {
+                                      reloadInventory();
+                                  } else {
+                                      wiring_->dialogs.toast("Purchase failed.");
+                                  }
+                              }));
+}
+
+// One purchase at a time goes through inventory, consume and credit; a reload asked for meanwhile
+// runs when the step ends.
+void AdsPurchasesHelper::reloadInventory() {
+    if (!wiring_ || !billingReady_) return;
+    if (chainBusy_) {
+        reloadWanted_ = true;
+        return;
+    }
+    chainBusy_ = true;
+    wiring_->billing.loadInventory(
+        bound([this](const BillingService::Result& result, const std::vector<OwnedPurchase>& owned) {
+            onInventory(result, owned);
+        }));
+}
+
+void AdsPurchasesHelper::onInventory(const BillingService::Result& result,
+                                     const std::vector<OwnedPurchase>& owned) {
+    if (!result.ok || owned.empty()) {
+        endChainStep();
+        return;
+    }
+    const OwnedPurchase& first = owned.front();
+    PendingPackCredits(wiring_->store).add(first);
+    wiring_->billing.consume(
+        first, bound([this](const BillingService::Result& consumed, const OwnedPurchase& purchase) {
+            onConsumed(consumed, purchase);
+        }));
+}
+
+void AdsPurchasesHelper::onConsumed(const BillingService::Result& result, const OwnedPurchase& purchase) {
+    // A failed consume keeps its pending credit: the purchase may be consumed all the same, and
+    // if it is still owned the next inventory load consumes it and the credit counts once.
+    if (!result.ok) {
+        endChainStep();
+        return;
+    }
+    reloadWanted_ = false;
+    chainBusy_ = false;
+    reloadInventory();
+    if (const auto pack = coinPackFor(purchase.itemId)) {
+        wiring_->analytics.trackPurchase(purchase.purchaseToken, pack->price, "Android", purchase.itemId);
+    }
+    credit(purchase);
+}
+
+void AdsPurchasesHelper::endChainStep() {
+    chainBusy_ = false;
+    if (!reloadWanted_) return;
+    reloadWanted_ = false;
+    reloadInventory();
+}
+
+void AdsPurchasesHelper::credit(const OwnedPurchase& purchase) {
+    if (!coinPackFor(purchase.itemId)) {
+        engine::trace("consumed " + purchase.itemId + ", which is no coin pack: nothing credited");
+        PendingPackCredits(wiring_->store).remove(purchase.purchaseToken);
+        return;
+    }
+    wiring_->currency.creditPurchase(
+        purchase, bound([this, token = purchase.purchaseToken](const CurrencyReply& reply) {
+            // Refused means it never will be credited (a receipt that does not verify); a failure
+            // stays pending for the next start.
+            if (reply.status == CurrencyReply::Status::Failed) return;
+            PendingPackCredits(wiring_->store).remove(token);
+            if (!reply.ok()) {
+                engine::trace("the wallet refused a purchase: " + reply.reason);
+                return;
+            }
+            curTapPoints = reply.balance;
+            if (updateCoinsScreenFunction) updateCoinsScreenFunction(reply.balance);
+        }));
+}
+
+}  // namespace veltrino::app

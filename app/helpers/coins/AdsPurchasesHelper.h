@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/platform/BillingService.h"
+#include "app/platform/VirtualCurrencyService.h"
+#include "engine/widgets/DialogMarkup.h"
+
+namespace veltrino::engine {
+class TimerQueue;
+}  // namespace veltrino::engine
+
+namespace veltrino::app {
+
+class AlertDialogs;
+class AnalyticsHelper;
+class ProfileStore;
+
+// What the helper works through, set once at start-up (fakes in tests).
+struct AdsPurchasesWiring {
+    VirtualCurrencyService& currency;
+    BillingService& billing;
+    ProfileStore& store;
+    AlertDialogs& dialogs;
+    engine::TimerQueue& timers;
+    AnalyticsHelper& analytics;
+    engine::Platform platform;
+    // This platform's virtual-currency app id (also the currency id of ads and offers) and key.
+    std::string currencyAppId;
+    std::string currencySecretKey;
+    std::string billingPublicKey;
+    bool exhibitionMode = false;
+    // A fresh request key per spend and award; random unless a test chooses.
+    std::function<std::string()> newRequestKey;
+};
+
+// The one way to the player's bonus coins, ads, the offer wall and coin packs. It keeps only the
+// last balance the service reported; the service holds the coins.
+class AdsPurchasesHelper {
+public:
+    using CoinsCallback = std::function<void(std::int64_t coins)>;
+
+    // Tries of one spend that fails for another reason than a short balance, the first included,
+    // and the wait before the second; each later wait doubles.
+    static constexpr int spendTries = 4;
+    static constexpr double firstSpendRetrySeconds = 0.5;
+
+    static AdsPurchasesHelper& getInstance();
+
+    // Only getInstance() should make one; any other construction is noted in the debug trace.
+    AdsPurchasesHelper();
+    ~AdsPurchasesHelper();
+    AdsPurchasesHelper(const AdsPurchasesHelper&) = delete;
+    AdsPurchasesHelper& operator=(const AdsPurchasesHelper&) = delete;
+
+    void use(AdsPurchasesWiring wiring);
+
+    // Connects for the signed-in player (the profile's uid); again after a later sign-in. Billing
+    // is started once. Coins of purchases consumed but never confirmed are asked for again.
+    void init();
+
+    // A cached balance other than 0 at once; otherwise the service's (never called on a failure).
+    void getUserCoins(const CoinsCallback& userCoinsCallBack, bool clear = false);
+    // A failure that is not a short balance is sent again, with the same key, a few times.
+    void spendCoins(std::int64_t amount, const CoinsCallback& successCallback,
+                    const std::function<void()>& failCallback);
+    void addCoins(const CoinsCallback& successCallback, std::int64_t amount = 1);
+
+    void showFullscreenAd();
+    void showOffers();
+    void buyCoinPack(const std::string& productId);
+    void reloadInventory();
+
+    // The last balance the service reported; 0 also while none is known. Sign-out sets it to 0.
+    std::int64_t curTapPoints = 0;
+    // Set by the coins screen while it is shown, cleared when it goes: bought coins arrive here.
+    CoinsCallback updateCoinsScreenFunction;
+
+private:
+    struct FromGetInstance {};
+    explicit AdsPurchasesHelper(FromGetInstance /*unused*/);
+
+    [[nodiscard]] bool connected() const { return wiring_ && connected_; }
+    void trySpend(std::int64_t amount, const std::string& key, int tryNumber, const CoinsCallback& success,
+                  const std::function<void()>& fail);
+    void startBilling();
+    void onInventory(const BillingService::Result& result, const std::vector<OwnedPurchase>& owned);
+    void onConsumed(const BillingService::Result& result, const OwnedPurchase& purchase);
+    void endChainStep();
+    void credit(const OwnedPurchase& purchase);
+
+    // Answers bound to a helper that is gone are dropped.
+    template <class Handler>
+    auto bound(Handler handler);
+
+    std::unique_ptr<AdsPurchasesWiring> wiring_;
+    std::shared_ptr<AdsPurchasesHelper*> self_;
+    bool connected_ = false;
+    bool billingReady_ = false;
+    bool chainBusy_ = false;     // an inventory load or a consume is out
+    bool reloadWanted_ = false;  // asked for while busy
+};
+
+}  // namespace veltrino::app

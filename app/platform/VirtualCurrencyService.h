@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/platform/BillingService.h"
+
+namespace veltrino::app {
+
+// How the virtual-currency service answered one request.
+struct CurrencyReply {
+    enum class Status {
+        Ok,       // balance holds the new balance
+        Refused,  // the service answered no; reason says why ("Balance too low" for a short balance)
+        Failed,   // no usable answer (network, service down); the request may or may not have been applied
+    };
+    Status status = Status::Failed;
+    std::int64_t balance = 0;
+    std::string reason;
+
+    [[nodiscard]] bool ok() const { return status == Status::Ok; }
+};
+
+// The outside service that holds the player's bonus coins, shows full-screen ads and the offer
+// wall. Every answer arrives later, on the UI thread, exactly once per request. Changes carry a
+// request key: the same key sent again is the same change, applied at most once.
+class VirtualCurrencyService {
+public:
+    using Answer = std::function<void(const CurrencyReply&)>;
+
+    virtual ~VirtualCurrencyService() = default;
+
+    virtual void connect(const std::string& appId, const std::string& secretKey) = 0;
+    // The player's account id as decimal text.
+    virtual void setUserId(const std::string& userId) = 0;
+
+    virtual void getBalance(Answer answer) = 0;
+    virtual void spend(std::int64_t amount, const std::string& requestKey, Answer answer) = 0;
+    virtual void award(std::int64_t amount, const std::string& requestKey, Answer answer) = 0;
+    // Credits the coins of a bought pack; its purchase token is the request key.
+    virtual void creditPurchase(const OwnedPurchase& purchase, Answer answer) = 0;
+
+    // Asks for a full-screen ad; ready tells whether one can be shown now.
+    virtual void requestFullscreenAd(const std::string& currencyId,
+                                     std::function<void(bool ready)> ready) = 0;
+    virtual void showFullscreenAd() = 0;
+    virtual void showOfferWall(const std::string& currencyId) = 0;
+};
+
+}  // namespace veltrino::app

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/helpers/coins/CoinPacks.h"
+#include "app/platform/VirtualCurrencyService.h"
+#include "tests/support/fakes/FakeRequestQueue.h"
+
+namespace veltrino::support {
+
+// A virtual-currency service that stands for a wallet: it keeps a balance, applies each request
+// key once and refuses a spend above the balance with "Balance too low". A pack is credited only
+// for a receipt signed the way FakeBillingService signs. Requests wait in `requests`.
+class FakeVirtualCurrencyService final : public app::VirtualCurrencyService {
+public:
+    std::int64_t balance = 0;
+    std::vector<std::string> calls;  // every request, in order ("spend 2", "credit token-1"...)
+    std::string connectedAppId;
+    std::string userId;
+    bool adReady = false;
+    int adsShown = 0;
+    std::vector<std::string> offerWalls;  // currency ids
+    FakeRequestQueue requests;
+    std::string failureReason = "network unreachable";
+
+    void connect(const std::string& appId, const std::string& /*secretKey*/) override {
+        connectedAppId = appId;
+    }
+    void setUserId(const std::string& id) override { userId = id; }
+
+    void getBalance(Answer answer) override {
+        track(
+            "balance",
+            [this] {
+                return app::CurrencyReply{app::CurrencyReply::Status::Ok, balance, {}};
+            },
+            std::move(answer));
+    }
+    void spend(std::int64_t amount, const std::string& requestKey, Answer answer) override {
+        track(
+            "spend " + std::to_string(amount),
+            [this, amount, requestKey] { return change(-amount, requestKey); }, std::move(answer));
+    }
+    void award(std::int64_t amount, const std::string& requestKey, Answer answer) override {
+        track(
+            "award " + std::to_string(amount),
+            [this, amount, requestKey] { return change(amount, requestKey); }, std::move(answer));
+    }
+    void creditPurchase(const app::OwnedPurchase& purchase, Answer answer) override {
+        track(
+            "credit " + purchase.purchaseToken,
+            [this, purchase] {
+                const auto pack = app::coinPackFor(purchase.itemId);
+                if (!pack || purchase.signature != "signed:" + purchase.receipt)
+                    return app::CurrencyReply{app::CurrencyReply::Status::Refused, 0,
+                                              "receipt does not verify"};
+                return change(pack->coins, "purchase:" + purchase.purchaseToken);
+            },
+            std::move(answer));
+    }
+
+    void requestFullscreenAd(const std::string& /*currencyId*/, std::function<void(bool)> ready) override {
+        calls.emplace_back("ad request");
+        requests.push("ad request", [this, ready](Outcome outcome) {
+            if (outcome != Outcome::Lose) ready(outcome == Outcome::Answer && adReady);
+        });
+    }
+    void showFullscreenAd() override { ++adsShown; }
+    void showOfferWall(const std::string& currencyId) override { offerWalls.push_back(currencyId); }
+
+private:
+    template <class Apply>
+    void track(const std::string& name, Apply apply, Answer answer) {
+        calls.push_back(name);
+        requests.push(name, [this, apply, answer](Outcome outcome) {
+            const app::CurrencyReply reply =
+                outcome == Outcome::Fail ? app::CurrencyReply{app::CurrencyReply::Status::Failed, 0, {}}
+                                         : apply();
+            if (outcome == Outcome::Answer) answer(reply);
+            if (outcome == Outcome::Fail || outcome == Outcome::FailAfterApplying)
+                answer(app::CurrencyReply{app::CurrencyReply::Status::Failed, 0, failureReason});
+        });
+    }
+
+    app::CurrencyReply change(std::int64_t amount, const std::string& key) {
+        if (applied_.contains(key)) return {app::CurrencyReply::Status::Ok, balance, {}};
+        if (balance + amount < 0) return {app::CurrencyReply::Status::Refused, 0, "Balance too low"};
+        applied_.insert(key);
+        balance += amount;
+        return {app::CurrencyReply::Status::Ok, balance, {}};
+    }
+
+    std::set<std::string> applied_;
+};
+
+}  // namespace veltrino::support
