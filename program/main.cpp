@@ -4,6 +4,7 @@
 #include "app/platform/JsonLinesAnalyticsService.h"
 #include "engine/sdl/PixelImage.h"
 #include "engine/time/Clock.h"
+#include "program/DesktopCoins.h"
 #include "program/Program.h"
 #include "program/ScriptedRun.h"
 
@@ -45,6 +46,7 @@ int run(const app::Settings& settings) {
     app::AnalyticsHelper::getInstance().useService(
         std::make_shared<app::JsonLinesAnalyticsService>(program::profileFolder(settings), clock, collector),
         settings.analyticsTrackingId);
+    const program::DesktopCoins coins(program, settings);
 
     // Read before anything shows, so a malformed script stops the run at once. Offscreen nobody could
     // close the program, so the script's end ends it.

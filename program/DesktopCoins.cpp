@@ -1,0 +1,46 @@
+#include "program/DesktopCoins.h"
+
+#include <SDL.h>
+
+#include "app/core/RootClass.h"
+#include "app/core/Settings.h"
+#include "app/helpers/analytics/AnalyticsHelper.h"
+#include "app/helpers/coins/AdsPurchasesHelper.h"
+#include "app/helpers/service/SessionToken.h"
+#include "program/Program.h"
+
+namespace veltrino::program {
+
+namespace {
+
+// The wallet and the store are routes of the game service, beside its gateway.
+std::string serviceRoute(const app::Settings& settings, const char* route) {
+    return app::originOf(settings.gateway) + route;
+}
+
+}  // namespace
+
+DesktopCoins::DesktopCoins(Program& program, const app::Settings& settings)
+    : currency_(
+          program.services().outside.http, serviceRoute(settings, "/wallet/"),
+          [&store = program.services().store] { return app::sessionToken(store); }, program.frames().timers(),
+          program.services().outside.dialogs),
+      billing_(
+          program.services().outside.http, serviceRoute(settings, "/sandbox-store/"),
+          [&store = program.services().store] { return app::sessionToken(store); },
+          program.frames().timers()) {
+    app::AdsPurchasesHelper::getInstance().use(app::AdsPurchasesWiring{currency_,
+                                                                       billing_,
+                                                                       program.services().store,
+                                                                       program.services().outside.dialogs,
+                                                                       program.frames().timers(),
+                                                                       app::AnalyticsHelper::getInstance(),
+                                                                       engine::Platform{SDL_GetPlatform()},
+                                                                       {},
+                                                                       {},
+                                                                       {},
+                                                                       app::RootClass::exhibitionMode,
+                                                                       {}});
+}
+
+}  // namespace veltrino::program

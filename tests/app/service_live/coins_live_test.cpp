@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "app/helpers/analytics/AnalyticsHelper.h"
+#include "app/helpers/coins/AdsPurchasesHelper.h"
+#include "app/helpers/service/SessionToken.h"
+#include "app/helpers/store/ProfileStore.h"
+#include "app/platform/AlertDialogs.h"
+#include "app/platform/CurlHttpClient.h"
+#include "app/platform/SandboxBillingService.h"
+#include "app/platform/WalletCurrencyService.h"
+#include "engine/time/Clock.h"
+#include "engine/time/TimerQueue.h"
+#include "tests/server/integration/live_service.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TraceCapture.h"
+
+namespace veltrino::app {
+namespace {
+
+class ToastLog final : public AlertDialogs {
+public:
+    std::vector<std::string> toasts;
+    void alert(const std::string&, const std::string&, const std::vector<std::string>&, bool,
+               CloseCallback) override {}
+    void toast(const std::string& text) override { toasts.push_back(text); }
+};
+
+// The desktop's wallet and sandbox store clients under the helper, against the real service.
+class CoinsLiveTest : public ::testing::Test {
+protected:
+    CoinsLiveTest() {
+        const auto player = service.signUp("coinlover");
+        storeSessionToken(store, *player.client->session);
+        store.set("uid", player.uid);
+        helper.use(AdsPurchasesWiring{currency,
+                                      billing,
+                                      store,
+                                      dialogs,
+                                      timers,
+                                      analytics,
+                                      engine::Platform{"Linux"},
+                                      "app-id",
+                                      "",
+                                      "",
+                                      false,
+                                      {}});
+        helper.init();
+    }
+
+    // Runs the loop's polling until `done` holds or the traffic and timers have settled.
+    void runUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 4000; ++i) {
+            http.poll();
+            timers.update();
+            if (done() || (http.inFlight() == 0 && timers.empty())) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    void settle() {
+        runUntil([] { return false; });
+    }
+
+    support::TraceCapture trace;
+    support::TempFolder keys;
+    server::testing::LiveService service{{"--billing-sandbox-key", (keys / "sandbox.key").string()}};
+    support::TempFolder profile;
+    ProfileStore store{profile.path()};
+    CurlHttpClient http;
+    engine::ManualClock clock;
+    engine::TimerQueue timers{clock};
+    ToastLog dialogs;
+    WalletCurrencyService currency{http, service.baseUrl() + "/wallet/",
+                                   [this] { return sessionToken(store); }, timers, dialogs};
+    SandboxBillingService billing{http, service.baseUrl() + "/sandbox-store/",
+                                  [this] { return sessionToken(store); }, timers};
+    AnalyticsHelper analytics;
+    AdsPurchasesHelper helper;
+};
+
+TEST_F(CoinsLiveTest, ABoughtPackReachesTheWalletAndPaysForTurns) {
+    std::vector<std::int64_t> screen;
+    helper.updateCoinsScreenFunction = [&](std::int64_t coins) { screen.push_back(coins); };
+    settle();  // billing ready, nothing owned
+    helper.buyCoinPack("250_coin_pack");
+    runUntil([&] { return !screen.empty(); });
+    ASSERT_EQ(screen, std::vector<std::int64_t>{250});
+
+    int refused = 0;
+    std::vector<std::int64_t> spent;
+    helper.spendCoins(
+        251, [&](std::int64_t coins) { spent.push_back(coins); }, [&] { ++refused; });
+    runUntil([&] { return refused > 0; });
+    EXPECT_EQ(refused, 1) << "Balance too low";
+    helper.spendCoins(
+        50, [&](std::int64_t coins) { spent.push_back(coins); }, [&] { ++refused; });
+    helper.addCoins([&](std::int64_t coins) { spent.push_back(coins); });
+    runUntil([&] { return spent.size() == 2; });
+    EXPECT_EQ(helper.curTapPoints, 201);
+
+    std::vector<std::int64_t> fetched;
+    helper.getUserCoins([&](std::int64_t coins) { fetched.push_back(coins); }, true);
+    runUntil([&] { return !fetched.empty(); });
+    EXPECT_EQ(fetched, std::vector<std::int64_t>{201});
+}
+
+TEST_F(CoinsLiveTest, TheDesktopHasNoAdsAndSaysSoForTheOfferWall) {
+    helper.showFullscreenAd();
+    helper.showOffers();
+    settle();
+    EXPECT_EQ(dialogs.toasts, std::vector<std::string>{std::string(WalletCurrencyService::noOffersText)});
+    std::vector<std::int64_t> fetched;
+    helper.getUserCoins([&](std::int64_t coins) { fetched.push_back(coins); });
+    runUntil([&] { return !fetched.empty(); });
+    EXPECT_EQ(fetched, std::vector<std::int64_t>{0}) << "no coin was made up";
+}
+
+}  // namespace
+}  // namespace veltrino::app
