@@ -5,8 +5,12 @@
 #include "app/helpers/store/ProfileDir.h"
 #include "app/helpers/store/ProfileStore.h"
 #include "engine/core/StageViewport.h"
+#include "engine/core/Trace.h"
 
 #include <SDL.h>
+
+#include <random>
+#include <string>
 
 namespace veltrino::program {
 
@@ -36,6 +40,8 @@ Program::Program(const app::Settings& settings, const std::filesystem::path& ass
       loader_(screen_->device(), sounds_),
       frames_(clock),
       loop_(*screen_, frames_),
+      random_(settings.seed.value_or(std::random_device{}())),
+      platform_(app::devicePlatform(SDL_GetPlatform(), settings.platform)),
       store_(app::ProfileStore::open(profileFolder(settings))),
       images_(http_, loader_, frames_.timers()),
       dialogs_(
@@ -44,7 +50,7 @@ Program::Program(const app::Settings& settings, const std::filesystem::path& ass
               const app::GameAssets& assets = game_.root().gameAssets();
               return engine::WidgetFonts{assets.RobotoRegularFont(), assets.RobotoBoldFont()};
           },
-          engine::Platform{SDL_GetPlatform()}),
+          platform_),
       clipboard_(loop_.window()),
       keyboard_(stage_, &clipboard_),
       keyboardFollowsFocus_(keyboard_.changed().connect(
@@ -52,11 +58,15 @@ Program::Program(const app::Settings& settings, const std::filesystem::path& ass
       services_{{{http_, store_, settings.gateway, app::RootClass::appPushNotifyDeveopmentMode},
                  frames_.timers(),
                  dialogs_},
-                {clock, frames_.timers(), keyboard_},
+                {clock, frames_.timers(), keyboard_, loop_.window(), sounds_, loop_.appActivation(), random_,
+                 platform_},
                 store_,
-                {http_, images_, dialogs_}},
+                {http_, images_, dialogs_, links_, settings}},
       game_({loop_.window(), loader_, sounds_, frames_, stage_}, assetDir, services_) {
     loop_.addPoller([this] { http_.poll(); });
+    engine::trace(app::describeSettings(settings));
+    engine::trace(audio_.format().describe());
+    engine::trace("random: seed " + std::to_string(random_.seed()) + " (--seed replays this run)");
 }
 
 Program::~Program() = default;

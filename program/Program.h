@@ -5,11 +5,14 @@
 #include "app/platform/CurlHttpClient.h"
 #include "app/platform/HttpImageLoader.h"
 #include "app/platform/OverlayAlertDialogs.h"
+#include "engine/core/Random.h"
 #include "engine/core/Signal.h"
+#include "engine/platform/Platform.h"
 #include "engine/screens/Stage.h"
 #include "engine/sdl/SdlAssetLoader.h"
 #include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/SdlContext.h"
+#include "engine/sdl/SdlLinkOpener.h"
 #include "engine/sdl/SdlMainLoop.h"
 #include "engine/sdl/SdlScreen.h"
 #include "engine/sdl/SdlSoundPlayer.h"
@@ -61,6 +64,7 @@ public:
     [[nodiscard]] engine::FrameLoop& frames() { return frames_; }
     [[nodiscard]] sdl::SdlScreen& screen() { return *screen_; }
     [[nodiscard]] sdl::SdlSoundPlayer& sounds() { return sounds_; }
+    [[nodiscard]] engine::SeededRandom& random() { return random_; }
     [[nodiscard]] app::AppServices& services() { return services_; }
 
 private:
@@ -72,6 +76,9 @@ private:
     engine::FrameLoop frames_;
     sdl::SdlMainLoop loop_;
     engine::Stage stage_;
+    engine::SeededRandom random_;
+    engine::Platform platform_;
+    sdl::SdlLinkOpener links_;
 
     // Replies and timers arrive on this thread through the loop.
     app::ProfileStore& store_;

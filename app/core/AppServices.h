@@ -5,10 +5,16 @@
 #include <string>
 
 namespace veltrino::engine {
+class AppActivation;
 class Clock;
 class ImageLoader;
 class KeyboardFocus;
+class LinkOpener;
+class NativeWindow;
+class Random;
+class SoundPlayer;
 class TimerQueue;
+struct Platform;
 struct TextureRegion;
 }  // namespace veltrino::engine
 
@@ -19,6 +25,7 @@ class DatabaseHelper;
 class HttpClient;
 class ProfileStore;
 class TimeoutHelper;
+struct Settings;
 
 // What every game-service client of the process shares: the transport, the profile record (push
 // ids, the session token) and the settings that pick the address and the method variants.
@@ -49,6 +56,14 @@ struct DeviceServices {
     engine::TimerQueue& timers;
     // Which text input of the stage has the keyboard.
     engine::KeyboardFocus& keyboard;
+    engine::NativeWindow& window;
+    engine::SoundPlayer& sounds;
+    // The app coming to the foreground and leaving it.
+    engine::AppActivation& activation;
+    // Everything drawn at random, so a seeded run replays.
+    engine::Random& random;
+    // iOS or Android, which the desktop imitates.
+    const engine::Platform& platform;
 };
 
 // What lies outside the game: the web, and the dialogs and toasts the player answers.
@@ -57,6 +72,10 @@ struct OutsideServices {
     // Pictures by address, fetched through `http`.
     engine::ImageLoader& images;
     AlertDialogs& dialogs;
+    // Web and store pages, mail and shares, in the device's own apps.
+    engine::LinkOpener& links;
+    // The addresses and identifiers of the outside services.
+    const Settings& settings;
 };
 
 // The process-wide services, by concern: made once at start-up before the game (real ones in the

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/helpers/analytics/AnalyticsHelper.h"
+#include "app/platform/DevicePlatform.h"
 #include "protocol/gateway/WireNames.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,13 +12,42 @@
 
 namespace veltrino::app {
 
+// Addresses the game opens or names in what it shares. The defaults are placeholders on the
+// reserved ".example" domain: the desktop opens them without harm, and a real build sets its own.
+struct PageAddresses {
+    std::string website = "https://veltrino.example/";
+    std::string iconImage = "https://veltrino.example/icon.png";  // shown with what is posted to Facebook
+    std::string facebookPage = "https://veltrino.example/facebook";
+    std::string twitterPage = "https://veltrino.example/twitter";
+    std::string appStorePage = "https://veltrino.example/app-store";  // the game on the App Store
+    std::string googlePlayPage = "market://details?id=net.veltrino.game";
+    std::string googlePlaySearch = "market://search?q=pub:Veltrino";             // the maker's other apps
+    std::string makerAppStorePage = "https://veltrino.example/app-store/maker";  // the maker's other apps
+};
+
+// The virtual-currency service's identifiers for one platform.
+struct VirtualCurrencyIds {
+    std::string appId;      // a UUID; also the currency id of ads and the offer wall
+    std::string secretKey;  // a secret: never traced, and best kept in the settings file
+};
+
 // What a run of the game is pointed at: the settings file, then the command line over it.
 struct Settings {
     std::string gateway = "http://127.0.0.1:8080" + std::string(wire::kGatewayPath);
     std::filesystem::path profileDir;
+    std::string facebookAppId = "100000000000001";
+    std::string graphBase = "http://127.0.0.1:8090";  // the local Graph service
+    std::string pushSenderId = "100000000001";
+    VirtualCurrencyIds androidCurrency{"00000000-0000-4000-8000-00000000a001", ""};
+    VirtualCurrencyIds iosCurrency{"00000000-0000-4000-8000-00000000a002", ""};
+    std::string billingPublicKey;  // Base64 of an RSA public key; empty: billing is not offered
     std::string analyticsTrackingId{AnalyticsHelper::defaultTrackingId};
-    std::string analyticsCollector;   // empty: reports stay in the profile folder
-    std::filesystem::path assetsDir;  // empty: found next to the binary or in the build tree
+    std::string analyticsCollector;  // empty: reports stay in the profile folder
+    PageAddresses pages;
+    std::string exhibitionEmailDomain = "exhibition.veltrino.example";
+    ImitatedPlatform platform = ImitatedPlatform::Android;
+    std::optional<std::uint64_t> seed;  // none: a fresh one each run, traced so the run can be replayed
+    std::filesystem::path assetsDir;    // empty: found next to the binary or in the build tree
     bool offscreen = false;
     std::filesystem::path screenshotFile;
     double screenshotAt = 3.0;         // seconds after start
@@ -31,9 +62,14 @@ struct CommandLine {
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
-// Reads a JSON settings file ({"gateway": ..., "profileDir": ...}) over `settings`. Unknown keys are
-// left for the parts that own them. Throws std::runtime_error naming the file when it is unreadable.
+// Reads a JSON settings file ({"gateway": ..., "profileDir": ...}, the keys named as the command
+// line's options in lower camel case) over `settings`. Unknown keys are left for the parts that own
+// them. Throws std::runtime_error naming the file and the key when it is unreadable or a value has
+// the wrong type; a secret's value is never part of the message.
 void readSettingsFile(const std::filesystem::path& file, Settings& settings);
+
+// The settings as one trace line, secrets shown only as set or not.
+[[nodiscard]] std::string describeSettings(const Settings& settings);
 
 // The asset folder to load from: `chosen` when set, else "assets" beside the binary, else the build
 // tree's folder. Throws std::runtime_error listing where it looked when none holds the assets.

@@ -223,4 +223,6 @@ std::shared_ptr<SoundChannel> AssetStore::playSound(std::string_view name, doubl
     return sounds_.play(name, startOffsetSeconds, loops, volume);
 }
 
+void AssetStore::stopAllSounds() { sounds_.stopAll(); }
+
 }  // namespace veltrino::engine

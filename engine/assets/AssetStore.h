@@ -62,6 +62,8 @@ public:
 
     std::shared_ptr<SoundChannel> playSound(std::string_view name, double startOffsetSeconds = 0.0,
                                             int loops = 0, double volume = 1.0);
+    // Silences every channel, including effects another part of the game started.
+    void stopAllSounds();
     [[nodiscard]] AssetLoader& loader() { return loader_; }
 
 private:

@@ -15,9 +15,15 @@ class NativeWindow {
 public:
     virtual ~NativeWindow() = default;
 
-    // What shows in the bars around the fitted stage. Effects change it and restore it.
+    // What shows in the bars around the fitted stage. Effects change it and restore it, strobes every
+    // other frame: setting it only stores the value for the next frame.
     virtual void setBackgroundColor(std::uint32_t rgb) = 0;
     [[nodiscard]] virtual std::uint32_t backgroundColor() const = 0;
+
+    // On: the screen stays lit and the device does not sleep (a player watching a sequence touches
+    // nothing for a while). Off: the device's own idle rules apply again.
+    virtual void setKeepAwake(bool keepAwake) = 0;
+    [[nodiscard]] virtual bool keepsAwake() const = 0;
 
     // The drawable size in pixels, which the stage is fitted into.
     [[nodiscard]] virtual int width() const = 0;

@@ -9,11 +9,14 @@ Screen::~Screen() {
     juggler_->purge();
 }
 
+void Screen::ensureBuilt() {
+    if (built_) return;
+    built_ = true;
+    build();
+}
+
 void Screen::draw(Painter& painter) {
-    if (!built_) {
-        built_ = true;
-        build();
-    }
+    ensureBuilt();
     Sprite::draw(painter);
 }
 

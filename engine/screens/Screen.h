@@ -12,8 +12,8 @@ class ScreenNavigator;
 
 // One screen of the game. The navigator makes a new one each time it is shown and releases it (with
 // its widgets, tweens, delayed calls and anything it owns) when the next screen has slid in.
-// Life cycle: initialize() once when added to the stage, build() before it is first drawn, the
-// destructor when replaced.
+// Life cycle: initialize() once when added to the stage, build() before it is first drawn,
+// onSlideInEnded() once in place, the destructor when replaced.
 class Screen : public Sprite {
 public:
     Screen();
@@ -39,6 +39,10 @@ public:
     // The back key while this is the current screen and no dialog took it; true swallows it.
     virtual bool onBackKey() { return false; }
 
+    // This screen has come to rest in place: the slide-in has ended, or it was shown without one.
+    // Always after build(), once per showing.
+    virtual void onSlideInEnded() {}
+
 protected:
     // Set-up that needs the navigator and the stage: page views, listeners, requests.
     virtual void initialize() {}
@@ -49,6 +53,8 @@ protected:
 
 private:
     friend class ScreenNavigator;
+
+    void ensureBuilt();
 
     ScreenNavigator* owner_ = nullptr;
     std::shared_ptr<Juggler> juggler_;

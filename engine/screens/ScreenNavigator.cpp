@@ -76,13 +76,30 @@ void ScreenNavigator::show(const std::string& name, const Factory& factory) {
         return;
     }
     screen->setX(0.f);
-    if (outgoing_) finishTransition();
+    if (outgoing_) {
+        finishTransition();
+        return;
+    }
+    // In place at once: the notice waits for the next frame so the screen is set up and built the
+    // same way as one that slides in.
+    screen->juggler().delayedCall(
+        [this, placed = screen.get(), alive = std::weak_ptr<char>(alive_)] {
+            if (!alive.expired() && active_.get() == placed) announceArrival();
+        },
+        0.0);
 }
 
 void ScreenNavigator::finishTransition() {
     release(outgoing_);
     stage_.touches().setBlocked(false);
+    announceArrival();
     showQueued();
+}
+
+void ScreenNavigator::announceArrival() {
+    const std::shared_ptr<Screen> arrived = active_;  // kept alive if its notice shows the next screen
+    arrived->ensureBuilt();
+    arrived->onSlideInEnded();
 }
 
 void ScreenNavigator::release(std::shared_ptr<Screen>& screen) {

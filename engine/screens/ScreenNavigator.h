@@ -20,7 +20,8 @@ namespace veltrino::engine {
 // new instance; a name not in the history comes in from the right and is appended to it, one in the
 // history comes in from the left and the entries after it are dropped. While a transition runs,
 // touches are blocked and further shows wait their turn; when it ends, the previous screen is
-// released. The current screen hears the back key after any dialog.
+// released and the new one told it is in place. The current screen hears the back key after any
+// dialog.
 class ScreenNavigator {
 public:
     using Factory = std::function<std::shared_ptr<Screen>()>;
@@ -51,6 +52,7 @@ public:
 private:
     void show(const std::string& name, const Factory& factory);
     void finishTransition();
+    void announceArrival();
     void release(std::shared_ptr<Screen>& screen);
     void showQueued();
 

@@ -37,9 +37,7 @@ SdlMainLoop::SdlMainLoop(SdlScreen& screen, engine::FrameLoop& frames)
           [&screen](engine::Point pixels) { return viewportOf(screen).toStage(pixels); }),
       window_(screen, events_),
       renderer_(screen.device()),
-      overlay_(screen.device()) {
-    SDL_DisableScreenSaver();  // a player watching a sequence touches nothing for a while
-}
+      overlay_(screen.device()) {}
 
 void SdlMainLoop::addPoller(std::function<void()> poller) { pollers_.push_back(std::move(poller)); }
 
@@ -99,11 +97,12 @@ void SdlMainLoop::backKey() {
 }
 
 void SdlMainLoop::activation(bool active) {
-    if (active == active_) return;
-    active_ = active;
+    if (active == activation_.isActive()) return;
     if (active) {
         frames_.juggler().start();
+        activation_.setActive(true);
     } else {
+        activation_.setActive(false);
         frames_.juggler().stop();
         if (stage_ != nullptr) stage_->touches().cancelAll();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/platform/AppActivation.h"
 #include "engine/render/Painter.h"
 #include "engine/render/Renderer.h"
 #include "engine/sdl/PixelImage.h"
@@ -27,6 +28,8 @@ public:
 
     [[nodiscard]] SdlNativeWindow& window() { return window_; }
     [[nodiscard]] SdlEventTranslator& events() { return events_; }
+    // Announced after the frame clock has started again, and before it stops.
+    [[nodiscard]] engine::AppActivation& appActivation() { return activation_; }
 
     // The display tree drawn each frame, which gets the touches and the back key; null draws the bars only.
     void setStage(engine::Stage* stage) { stage_ = stage; }
@@ -37,7 +40,7 @@ public:
     void run();
     void quit() override { running_ = false; }
     [[nodiscard]] bool running() const { return running_; }
-    [[nodiscard]] bool active() const { return active_; }
+    [[nodiscard]] bool active() const { return activation_.isActive(); }
 
     // Draws the current frame without advancing anything and returns its pixels (not presented).
     PixelImage screenshot();
@@ -58,8 +61,8 @@ private:
     engine::Painter overlay_;
     engine::Stage* stage_ = nullptr;
     std::vector<std::function<void()>> pollers_;
+    engine::AppActivation activation_;
     bool running_ = true;
-    bool active_ = true;
 };
 
 }  // namespace veltrino::sdl

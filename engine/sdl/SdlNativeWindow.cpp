@@ -9,6 +9,20 @@
 
 namespace veltrino::sdl {
 
+SdlNativeWindow::SdlNativeWindow(SdlScreen& screen, SdlEventTranslator& events)
+    : screen_(screen), events_(events) {
+    SDL_EnableScreenSaver();  // SDL keeps the display awake by default
+}
+
+void SdlNativeWindow::setKeepAwake(bool keepAwake) {
+    keepAwake_ = keepAwake;
+    if (keepAwake) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
 int SdlNativeWindow::width() const { return screen_.device().outputWidth(); }
 
 int SdlNativeWindow::height() const { return screen_.device().outputHeight(); }

@@ -17,10 +17,13 @@ class SdlScreen;
 // The native window on an SdlScreen: its colour clears each frame, its splash is drawn over the stage.
 class SdlNativeWindow final : public engine::NativeWindow {
 public:
-    SdlNativeWindow(SdlScreen& screen, SdlEventTranslator& events) : screen_(screen), events_(events) {}
+    // The device may sleep until a screen asks to keep it awake.
+    SdlNativeWindow(SdlScreen& screen, SdlEventTranslator& events);
 
     void setBackgroundColor(std::uint32_t rgb) override { background_ = rgb; }
     [[nodiscard]] std::uint32_t backgroundColor() const override { return background_; }
+    void setKeepAwake(bool keepAwake) override;
+    [[nodiscard]] bool keepsAwake() const override { return keepAwake_; }
     [[nodiscard]] int width() const override;
     [[nodiscard]] int height() const override;
     void showSplash(engine::TextureRegion picture, engine::Rect box) override;
@@ -43,6 +46,7 @@ private:
     SdlScreen& screen_;
     SdlEventTranslator& events_;
     std::uint32_t background_ = 0x000000;
+    bool keepAwake_ = false;
     std::optional<Splash> splash_;
 };
 

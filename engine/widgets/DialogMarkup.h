@@ -1,18 +1,12 @@
 #pragma once
 
+#include "engine/platform/Platform.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace veltrino::engine {
-
-// What the game knows of the device it runs on.
-struct Platform {
-    std::string manufacturer;
-
-    // The manufacturer text names iOS; everything else, the desktop included, takes the Android path.
-    [[nodiscard]] bool isIos() const { return manufacturer.find("iOS") != std::string::npos; }
-};
 
 // Dialog texts carry "<br/>" for a line break and "<b>", "</b>" around bold words. On iOS every
 // "<br/>" becomes a newline and the bold tags go; elsewhere the text is shown as written.

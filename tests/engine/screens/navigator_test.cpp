@@ -19,13 +19,17 @@ namespace {
 class RecordingScreen final : public Screen {
 public:
     RecordingScreen(std::string label, std::vector<std::string>& log,
-                    std::function<void(RecordingScreen&)> onInit)
-        : label_(std::move(label)), log_(log), onInit_(std::move(onInit)) {}
+                    std::function<void(RecordingScreen&)> onInit,
+                    std::function<void(RecordingScreen&)> onInPlace = {})
+        : label_(std::move(label)), log_(log), onInit_(std::move(onInit)), onInPlace_(std::move(onInPlace)) {}
     ~RecordingScreen() override { log_.push_back("release " + label_); }
 
     bool onBackKey() override {
         log_.push_back("back " + label_);
         return true;
+    }
+    void onSlideInEnded() override {
+        if (onInPlace_) onInPlace_(*this);
     }
     [[nodiscard]] const std::string& label() const { return label_; }
 
@@ -40,6 +44,7 @@ private:
     std::string label_;
     std::vector<std::string>& log_;
     std::function<void(RecordingScreen&)> onInit_;
+    std::function<void(RecordingScreen&)> onInPlace_;
 };
 
 class NavigatorTest : public testing::Test {
@@ -48,6 +53,7 @@ protected:
     std::vector<std::string> log;
     std::map<std::string, int> made;
     std::map<std::string, std::function<void(RecordingScreen&)>> onInit;
+    std::map<std::string, std::function<void(RecordingScreen&)>> onInPlace;
     ManualClock clock;
     FrameLoop loop{clock};
     HeadlessRenderDevice device;
@@ -60,7 +66,7 @@ protected:
         for (const char* name : {"A", "B", "C", "D"}) {
             navigator.addScreen(name, [this, name = std::string(name)] {
                 return std::make_shared<RecordingScreen>(name + std::to_string(++made[name]), log,
-                                                         onInit[name]);
+                                                         onInit[name], onInPlace[name]);
             });
         }
     }
@@ -163,6 +169,42 @@ TEST_F(NavigatorTest, SetUpOnceWhenAddedAndBuiltWhenFirstDrawn) {
     navigator.showScreen("B");
     advance(1.05);
     EXPECT_EQ(log, (std::vector<std::string>{"init A1", "build A1", "init B1", "build B1", "release A1"}));
+}
+
+TEST_F(NavigatorTest, TheNewScreenHearsOnceThatItIsInPlaceAfterItWasBuilt) {
+    for (const char* name : {"A", "B"})
+        onInPlace[name] = [this](RecordingScreen& screen) { log.push_back("in place " + screen.label()); };
+    navigator.showScreen("A");
+    EXPECT_EQ(log, (std::vector<std::string>{"init A1"})) << "the first screen hears it on its first frame";
+    advance(1.0 / 60.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"init A1", "build A1", "in place A1"}));
+
+    navigator.showScreen("B");
+    advance(0.95);
+    EXPECT_EQ(log.back(), "build B1") << "built while it slides, told only when the slide has ended";
+    advance(0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"init A1", "build A1", "in place A1", "init B1", "build B1",
+                                             "release A1", "in place B1"}));
+    advance(2.0);
+    EXPECT_EQ(log.back(), "in place B1");
+}
+
+TEST_F(NavigatorTest, AScreenMayMoveOnAsSoonAsItIsInPlace) {
+    // As the stage announcement hands over to the board once it has slid in.
+    onInPlace["B"] = [](RecordingScreen& screen) { screen.owner().showScreen("C"); };
+    show("A");
+    show("B");
+    EXPECT_EQ(active(), "C1");
+    advance(1.05);
+    EXPECT_EQ(log.back(), "release B1");
+
+    // Without a slide the screen is released at once, from inside its own notice.
+    navigator.setTransition(nullptr);
+    onInPlace["D"] = [](RecordingScreen& screen) { screen.owner().showScreen("A"); };
+    navigator.showScreen("D");
+    advance(1.0 / 60.0);
+    EXPECT_EQ(active(), "A2");
+    EXPECT_EQ(log.back(), "release D1");
 }
 
 TEST_F(NavigatorTest, ShowsDuringATransitionOrASetUpWaitTheirTurn) {

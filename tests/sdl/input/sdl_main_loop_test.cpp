@@ -106,6 +106,39 @@ TEST_F(MainLoop, InactiveHoldsTheFrameClockButNotTheTimersAndEndsTouches) {
     EXPECT_EQ(delayedCalls, 1);
 }
 
+TEST_F(MainLoop, ActivationIsAnnouncedWithTheFrameClockRunningAndDeactivationBeforeItStops) {
+    std::vector<std::string> heard;
+    const engine::ScopedConnection on = loop.appActivation().activated().connect(
+        [&] { heard.emplace_back(frames.juggler().isRunning() ? "activated, running" : "activated, held"); });
+    const engine::ScopedConnection off = loop.appActivation().deactivated().connect([&] {
+        heard.emplace_back(frames.juggler().isRunning() ? "deactivated, running" : "deactivated, held");
+    });
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    loop.step();
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    loop.step();
+    EXPECT_THAT(heard, ::testing::ElementsAre("deactivated, running", "activated, running"));
+}
+
+TEST_F(MainLoop, TheWindowKeepsTheDeviceAwakeOnlyWhenAsked) {
+    // The screen saver is a matter of the video subsystem, which the game has up before its window.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    {
+        SdlNativeWindow window(*screen, loop.events());
+        EXPECT_FALSE(window.keepsAwake());
+        EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_TRUE);
+        window.setKeepAwake(true);
+        EXPECT_TRUE(window.keepsAwake());
+        EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_FALSE);
+        window.setKeepAwake(false);
+        EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_TRUE);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+}
+
 TEST_F(MainLoop, PollersRunEveryIterationBeforeTheTimers) {
     std::vector<std::string> order;
     loop.addPoller([&] { order.emplace_back("poll"); });

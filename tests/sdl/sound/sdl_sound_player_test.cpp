@@ -90,6 +90,13 @@ TEST_F(SoundFiles, WithoutASoundDeviceFallsBackToTheDummyDriverWithOneTraceLine)
     EXPECT_THAT(trace.lines()[0], HasSubstr("audio"));
 }
 
+TEST_F(DummyDriver, TheDeviceIsAskedFor48kHzAndA256FrameBuffer) {
+    SdlAudioDevice device;
+    EXPECT_EQ(device.format().frequency, SdlAudioDevice::kFrequency);
+    EXPECT_EQ(device.format().bufferFrames, SdlAudioDevice::kBufferFrames);
+    EXPECT_THAT(device.format().describe(), HasSubstr("dummy, 48000 Hz, 2 channels, 256-frame buffer"));
+}
+
 TEST_F(DummyDriver, ChannelsStopOneByOneOrAllAtOnce) {
     SdlAudioDevice device;
     SdlSoundPlayer player;

@@ -1,9 +1,15 @@
 #include "app/core/Settings.h"
+#include "engine/core/Trace.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "tests/support/TempFolder.h"
 
@@ -11,6 +17,7 @@ namespace veltrino::app {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::HasSubstr;
 
 class SettingsTest : public ::testing::Test {
 protected:
@@ -53,6 +60,12 @@ TEST_F(SettingsTest, BadInputEndsWithAnExitCodeInsteadOfRunning) {
         {"veltrino", "--settings", write("broken.json", "{\"gateway\": ").string()},
         {"veltrino", "--settings", write("array.json", "[1, 2]").string()},
         {"veltrino", "--settings", write("number.json", R"({"gateway": 8080})").string()},
+        {"veltrino", "--platform", "windows"},
+        {"veltrino", "--seed", "-3"},
+        {"veltrino", "--seed", "many"},
+        {"veltrino", "--settings", write("platform.json", R"({"platform": "windows"})").string()},
+        {"veltrino", "--settings", write("seed.json", R"({"seed": -1})").string()},
+        {"veltrino", "--settings", write("seedtext.json", R"({"seed": "42"})").string()},
     };
     for (const auto& arguments : bad) {
         const CommandLine result = parseCommandLine(arguments);
@@ -62,6 +75,139 @@ TEST_F(SettingsTest, BadInputEndsWithAnExitCodeInsteadOfRunning) {
     const CommandLine help = parseCommandLine({"veltrino", "--help"});
     EXPECT_FALSE(help.settings);
     EXPECT_EQ(help.exitCode, 0);
+}
+
+// Every address and identifier of an outside service, by its key in the file and its option.
+struct Outside {
+    const char* key;
+    const char* option;
+    std::function<const std::string&(const Settings&)> field;
+};
+const std::vector<Outside> kOutside{
+    {"gateway", "--gateway", [](const Settings& s) -> const std::string& { return s.gateway; }},
+    {"facebookAppId", "--facebook-app-id",
+     [](const Settings& s) -> const std::string& { return s.facebookAppId; }},
+    {"graphBase", "--graph-base", [](const Settings& s) -> const std::string& { return s.graphBase; }},
+    {"pushSenderId", "--push-sender-id",
+     [](const Settings& s) -> const std::string& { return s.pushSenderId; }},
+    {"virtualCurrencyAppIdAndroid", "--virtual-currency-app-id-android",
+     [](const Settings& s) -> const std::string& { return s.androidCurrency.appId; }},
+    {"virtualCurrencySecretKeyAndroid", "--virtual-currency-secret-key-android",
+     [](const Settings& s) -> const std::string& { return s.androidCurrency.secretKey; }},
+    {"virtualCurrencyAppIdIos", "--virtual-currency-app-id-ios",
+     [](const Settings& s) -> const std::string& { return s.iosCurrency.appId; }},
+    {"virtualCurrencySecretKeyIos", "--virtual-currency-secret-key-ios",
+     [](const Settings& s) -> const std::string& { return s.iosCurrency.secretKey; }},
+    {"billingPublicKey", "--billing-public-key",
+     [](const Settings& s) -> const std::string& { return s.billingPublicKey; }},
+    {"analyticsTrackingId", "--analytics-tracking-id",
+     [](const Settings& s) -> const std::string& { return s.analyticsTrackingId; }},
+    {"analyticsCollector", "--analytics-collector",
+     [](const Settings& s) -> const std::string& { return s.analyticsCollector; }},
+    {"website", "--website", [](const Settings& s) -> const std::string& { return s.pages.website; }},
+    {"iconImage", "--icon-image", [](const Settings& s) -> const std::string& { return s.pages.iconImage; }},
+    {"facebookPage", "--facebook-page",
+     [](const Settings& s) -> const std::string& { return s.pages.facebookPage; }},
+    {"twitterPage", "--twitter-page",
+     [](const Settings& s) -> const std::string& { return s.pages.twitterPage; }},
+    {"appStorePage", "--app-store-page",
+     [](const Settings& s) -> const std::string& { return s.pages.appStorePage; }},
+    {"googlePlayPage", "--google-play-page",
+     [](const Settings& s) -> const std::string& { return s.pages.googlePlayPage; }},
+    {"googlePlaySearch", "--google-play-search",
+     [](const Settings& s) -> const std::string& { return s.pages.googlePlaySearch; }},
+    {"makerAppStorePage", "--maker-app-store-page",
+     [](const Settings& s) -> const std::string& { return s.pages.makerAppStorePage; }},
+    {"exhibitionEmailDomain", "--exhibition-email-domain",
+     [](const Settings& s) -> const std::string& { return s.exhibitionEmailDomain; }},
+};
+
+TEST_F(SettingsTest, EveryOutsideAddressAndIdComesFromTheFileAndTheCommandLine) {
+    nlohmann::json json = {{"platform", "ios"}, {"seed", 42}};
+    for (const Outside& o : kOutside) json[o.key] = std::string("file-") + o.key;
+    const fs::path file = write("all.json", json.dump());
+    const CommandLine fromFile = parseCommandLine({"veltrino", "--settings", file.string()});
+    ASSERT_TRUE(fromFile.settings);
+    for (const Outside& o : kOutside) EXPECT_EQ(o.field(*fromFile.settings), std::string("file-") + o.key);
+    EXPECT_EQ(fromFile.settings->platform, ImitatedPlatform::Ios);
+    EXPECT_EQ(fromFile.settings->seed, 42u);
+
+    std::vector<std::string> arguments{"veltrino", "--settings", file.string(),         "--platform",
+                                       "android",  "--seed",     "18446744073709551615"};
+    for (const Outside& o : kOutside) {
+        arguments.emplace_back(o.option);
+        arguments.push_back(std::string("cli-") + o.key);
+    }
+    const CommandLine fromLine = parseCommandLine(arguments);
+    ASSERT_TRUE(fromLine.settings);
+    for (const Outside& o : kOutside) EXPECT_EQ(o.field(*fromLine.settings), std::string("cli-") + o.key);
+    EXPECT_EQ(fromLine.settings->platform, ImitatedPlatform::Android);
+    EXPECT_EQ(fromLine.settings->seed, 18446744073709551615u);
+}
+
+TEST_F(SettingsTest, TheDefaultsPointAtTheLocalSetUpAndLeaveSecretsUnset) {
+    const CommandLine defaults = parseCommandLine({"veltrino"});
+    ASSERT_TRUE(defaults.settings);
+    const Settings& s = *defaults.settings;
+    EXPECT_EQ(s.graphBase, "http://127.0.0.1:8090");
+    EXPECT_EQ(s.platform, ImitatedPlatform::Android);
+    EXPECT_FALSE(s.seed);
+    EXPECT_EQ(s.facebookAppId.size(), 15u);
+    EXPECT_EQ(s.pushSenderId.size(), 12u);
+    EXPECT_EQ(s.androidCurrency.appId.size(), 36u);
+    EXPECT_EQ(s.iosCurrency.appId.size(), 36u);
+    EXPECT_TRUE(s.androidCurrency.secretKey.empty());
+    EXPECT_TRUE(s.iosCurrency.secretKey.empty());
+    EXPECT_THAT(s.pages.googlePlayPage, ::testing::StartsWith("market://details?id="));
+}
+
+TEST_F(SettingsTest, ASecretNeverReachesTheTraceOrAnError) {
+    std::vector<std::string> lines;
+    const auto previous = engine::setTraceSink([&](std::string_view line) { lines.emplace_back(line); });
+    const fs::path file =
+        write("secret.json", R"({"virtualCurrencySecretKeyAndroid": "FILESECRET0123456789"})");
+    const CommandLine parsed =
+        parseCommandLine({"veltrino", "--settings", file.string(), "--virtual-currency-secret-key-ios",
+                          "LINESECRET0123456789"});
+    ASSERT_TRUE(parsed.settings);
+    engine::trace(describeSettings(*parsed.settings));
+
+    Settings unset;
+    engine::trace(describeSettings(unset));
+    engine::setTraceSink(previous);
+    ASSERT_EQ(lines.size(), 2u);
+    for (const std::string& line : lines) {
+        EXPECT_THAT(line, ::testing::Not(HasSubstr("FILESECRET")));
+        EXPECT_THAT(line, ::testing::Not(HasSubstr("LINESECRET")));
+    }
+    EXPECT_THAT(lines[0], HasSubstr("virtualCurrencySecretKeyAndroid=(set)"));
+    EXPECT_THAT(lines[0], HasSubstr("virtualCurrencySecretKeyIos=(set)"));
+    EXPECT_THAT(lines[0], HasSubstr("gateway=http://127.0.0.1:8080/"));
+    EXPECT_THAT(lines[1], HasSubstr("virtualCurrencySecretKeyIos=(not set)"));
+
+    Settings target;
+    try {
+        readSettingsFile(write("wrong.json", R"({"virtualCurrencySecretKeyIos": ["FILESECRET"]})"), target);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), HasSubstr("virtualCurrencySecretKeyIos"));
+        EXPECT_THAT(error.what(), ::testing::Not(HasSubstr("FILESECRET")));
+    }
+}
+
+TEST(DevicePlatform, IosOnlyWhenTheDeviceNamesIt) {
+    struct Case {
+        const char* system;
+        ImitatedPlatform imitated;
+        bool ios;
+    };
+    const std::vector<Case> cases{
+        {"Linux", ImitatedPlatform::Android, false},
+        {"Linux", ImitatedPlatform::Ios, true},
+        {"Mac OS X", ImitatedPlatform::Android, false},
+        {"iOS", ImitatedPlatform::Android, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(devicePlatform(c.system, c.imitated).isIos(), c.ios) << c.system;
 }
 
 TEST_F(SettingsTest, TheAssetFolderIsTheChosenOneThenBesideTheBinaryThenTheBuildTree) {
