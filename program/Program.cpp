@@ -35,7 +35,8 @@ std::filesystem::path profileFolder(const app::Settings& settings) {
 
 Program::Program(const app::Settings& settings, const std::filesystem::path& assetDir, engine::Clock& clock,
                  Surface surface)
-    : context_(surface.window),
+    : settings_(settings),
+      context_(surface.window),
       screen_(makeScreen(context_, surface)),
       loader_(screen_->device(), sounds_),
       frames_(clock),
@@ -61,7 +62,7 @@ Program::Program(const app::Settings& settings, const std::filesystem::path& ass
                 {clock, frames_.timers(), keyboard_, loop_.window(), sounds_, loop_.appActivation(), random_,
                  platform_},
                 store_,
-                {http_, images_, dialogs_, links_, settings}},
+                {http_, images_, dialogs_, links_, settings_}},
       game_({loop_.window(), loader_, sounds_, frames_, stage_}, assetDir, services_) {
     loop_.addPoller([this] { http_.poll(); });
     engine::trace(app::describeSettings(settings));

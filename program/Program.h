@@ -2,6 +2,7 @@
 
 #include "app/Veltrino.h"
 #include "app/core/AppServices.h"
+#include "app/core/Settings.h"
 #include "app/platform/CurlHttpClient.h"
 #include "app/platform/HttpImageLoader.h"
 #include "app/platform/OverlayAlertDialogs.h"
@@ -28,7 +29,6 @@ class Clock;
 }
 
 namespace veltrino::app {
-struct Settings;
 class ProfileStore;
 }  // namespace veltrino::app
 
@@ -68,6 +68,7 @@ public:
     [[nodiscard]] app::AppServices& services() { return services_; }
 
 private:
+    const app::Settings settings_;  // the screens read the outside addresses here for the whole run
     sdl::SdlContext context_;
     std::unique_ptr<sdl::SdlScreen> screen_;
     sdl::SdlAudioDevice audio_;

@@ -53,7 +53,7 @@ TEST(SeededRandom, RangesHoldBothEndsEvenly) {
 }
 
 TEST(ScriptedRandom, AnswersWhatTheTestAskedForThenRefuses) {
-    test::ScriptedRandom random;
+    support::ScriptedRandom random;
     random.thenRange(1, 1, 3).thenRange(3, 1, 3).thenRange(0, 0, 15).thenUnit(0.25);
     EXPECT_EQ(random.range(1, 3), 1);
     EXPECT_EQ(random.range(1, 3), 3);

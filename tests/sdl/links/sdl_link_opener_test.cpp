@@ -1,17 +1,16 @@
-#include "engine/core/Trace.h"
 #include "engine/sdl/SdlLinkOpener.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TraceCapture.h"
 
 #include <SDL.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <vector>
 
 namespace veltrino::sdl {
 namespace {
@@ -30,26 +29,18 @@ std::string contents(const fs::path& file) {
 class LinkOpenerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("veltrino_links_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-        writeOpener();
+        const fs::path script =
+            dir_.write("xdg-open",
+                       "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"$VELTRINO_TEST_OPENED.part\"\n"
+                       "mv \"$VELTRINO_TEST_OPENED.part\" \"$VELTRINO_TEST_OPENED\"\n");
+        fs::permissions(script, fs::perms::owner_all);
         oldPath_ = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
-        ::setenv("PATH", (dir_.string() + ":" + oldPath_).c_str(), 1);
+        ::setenv("PATH", (dir_.path().string() + ":" + oldPath_).c_str(), 1);
         ::setenv("VELTRINO_TEST_OPENED", (dir_ / "opened").c_str(), 1);
-        previousSink_ = engine::setTraceSink([this](std::string_view line) { traced_.emplace_back(line); });
     }
     void TearDown() override {
-        engine::setTraceSink(previousSink_);
         ::setenv("PATH", oldPath_.c_str(), 1);
         ::unsetenv("VELTRINO_TEST_OPENED");
-        fs::remove_all(dir_);
-    }
-    void writeOpener() {
-        const fs::path script = dir_ / "xdg-open";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"$VELTRINO_TEST_OPENED.part\"\n"
-                              << "mv \"$VELTRINO_TEST_OPENED.part\" \"$VELTRINO_TEST_OPENED\"\n";
-        fs::permissions(script, fs::perms::owner_all);
     }
     // The opener runs detached from the game; waits for what it wrote, with a generous bound.
     [[nodiscard]] std::string opened() const {
@@ -58,10 +49,9 @@ protected:
         return contents(file);
     }
 
-    fs::path dir_;
+    support::TempFolder dir_;
+    support::TraceCapture trace_;
     std::string oldPath_;
-    engine::TraceSink previousSink_;
-    std::vector<std::string> traced_;
     SdlLinkOpener links;
 };
 
@@ -79,8 +69,8 @@ TEST_F(LinkOpenerTest, AShareOpensAMail) {
 
 TEST_F(LinkOpenerTest, AnAddressWithoutASchemeNeverReachesTheSystem) {
     EXPECT_FALSE(links.openUrl("--help"));
-    ASSERT_EQ(traced_.size(), 1u);
-    EXPECT_THAT(traced_[0], HasSubstr("no scheme"));
+    ASSERT_EQ(trace_.lines().size(), 1u);
+    EXPECT_THAT(trace_.lines()[0], HasSubstr("no scheme"));
     EXPECT_TRUE(links.openUrl("https://veltrino.example/"));
     EXPECT_EQ(opened(), "1|https://veltrino.example/|") << "the refused one came first and left nothing";
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/TraceCapture.h"
 
 namespace veltrino::app {
 namespace {
@@ -162,8 +163,7 @@ TEST_F(SettingsTest, TheDefaultsPointAtTheLocalSetUpAndLeaveSecretsUnset) {
 }
 
 TEST_F(SettingsTest, ASecretNeverReachesTheTraceOrAnError) {
-    std::vector<std::string> lines;
-    const auto previous = engine::setTraceSink([&](std::string_view line) { lines.emplace_back(line); });
+    support::TraceCapture trace;
     const fs::path file =
         write("secret.json", R"({"virtualCurrencySecretKeyAndroid": "FILESECRET0123456789"})");
     const CommandLine parsed =
@@ -174,7 +174,7 @@ TEST_F(SettingsTest, ASecretNeverReachesTheTraceOrAnError) {
 
     Settings unset;
     engine::trace(describeSettings(unset));
-    engine::setTraceSink(previous);
+    const std::vector<std::string>& lines = trace.lines();
     ASSERT_EQ(lines.size(), 2u);
     for (const std::string& line : lines) {
         EXPECT_THAT(line, ::testing::Not(HasSubstr("FILESECRET")));

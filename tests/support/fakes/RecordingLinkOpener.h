@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace veltrino::test {
+namespace veltrino::support {
 
 // Keeps every link and share the game handed out, opening nothing. Refuses what the real opener
 // refuses (an address without a scheme), and everything while told the device refuses.
@@ -37,4 +37,4 @@ private:
     bool accepting_ = true;
 };
 
-}  // namespace veltrino::test
+}  // namespace veltrino::support

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-namespace veltrino::test {
+namespace veltrino::support {
 
 // A native window of a given size that keeps what the game set on it: every background colour in
 // order, whether the device is kept awake, the splash, the text input and the clipboard.
@@ -53,4 +53,4 @@ private:
     std::string clipboard_;
 };
 
-}  // namespace veltrino::test
+}  // namespace veltrino::support

@@ -2,7 +2,7 @@
 
 #include "engine/assets/AssetError.h"
 
-namespace veltrino::test {
+namespace veltrino::support {
 
 namespace {
 
@@ -50,4 +50,4 @@ std::vector<std::string> RecordingSoundPlayer::playingNames() const {
     return names;
 }
 
-}  // namespace veltrino::test
+}  // namespace veltrino::support

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace veltrino::test {
+namespace veltrino::support {
 
 // A sound player that plays nothing and keeps every request. Like the real one it refuses a name it
 // was never given; channels play until stopped, one by one or all at once.
@@ -44,4 +44,4 @@ private:
     int stopAllCount_ = 0;
 };
 
-}  // namespace veltrino::test
+}  // namespace veltrino::support

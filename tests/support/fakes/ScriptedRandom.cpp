@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace veltrino::test {
+namespace veltrino::support {
 
 ScriptedRandom& ScriptedRandom::thenUnit(double unit) {
     if (!(unit >= 0.0 && unit < 1.0)) throw std::invalid_argument("a unit value is in [0, 1)");
@@ -27,4 +27,4 @@ double ScriptedRandom::unit() {
     return next;
 }
 
-}  // namespace veltrino::test
+}  // namespace veltrino::support

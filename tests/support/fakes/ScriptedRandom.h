@@ -4,7 +4,7 @@
 
 #include <deque>
 
-namespace veltrino::test {
+namespace veltrino::support {
 
 // A random source that answers the values a test gives, in order, and fails loudly (std::logic_error)
 // when asked for one more than it was given.
@@ -22,4 +22,4 @@ private:
     std::deque<double> units_;
 };
 
-}  // namespace veltrino::test
+}  // namespace veltrino::support
