@@ -36,7 +36,7 @@ struct Settings {
     std::string gateway = "http://127.0.0.1:8080" + std::string(wire::kGatewayPath);
     std::filesystem::path profileDir;
     std::string facebookAppId = "100000000000001";
-    std::string graphBase = "http://127.0.0.1:8090";  // the local Graph service
+    std::string graphBase = "http://127.0.0.1:8090/";  // the local Graph service; picture addresses follow it
     std::string pushSenderId = "100000000001";
     VirtualCurrencyIds androidCurrency{"00000000-0000-4000-8000-00000000a001", ""};
     VirtualCurrencyIds iosCurrency{"00000000-0000-4000-8000-00000000a002", ""};

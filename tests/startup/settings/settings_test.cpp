@@ -150,7 +150,7 @@ TEST_F(SettingsTest, TheDefaultsPointAtTheLocalSetUpAndLeaveSecretsUnset) {
     const CommandLine defaults = parseCommandLine({"veltrino"});
     ASSERT_TRUE(defaults.settings);
     const Settings& s = *defaults.settings;
-    EXPECT_EQ(s.graphBase, "http://127.0.0.1:8090");
+    EXPECT_EQ(s.graphBase, "http://127.0.0.1:8090/");
     EXPECT_EQ(s.platform, ImitatedPlatform::Android);
     EXPECT_FALSE(s.seed);
     EXPECT_EQ(s.facebookAppId.size(), 15u);
