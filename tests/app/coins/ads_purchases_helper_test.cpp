@@ -10,13 +10,14 @@
 #include "app/helpers/coins/AdsPurchasesHelper.h"
 #include "app/helpers/coins/PendingPackCredits.h"
 #include "app/helpers/store/ProfileStore.h"
-#include "app/platform/AlertDialogs.h"
+#include "engine/screens/Stage.h"
 #include "engine/time/Clock.h"
 #include "engine/time/TimerQueue.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TraceCapture.h"
 #include "tests/support/fakes/FakeBillingService.h"
 #include "tests/support/fakes/FakeVirtualCurrencyService.h"
+#include "tests/support/scenario/RecordingDialogs.h"
 
 namespace veltrino::app {
 namespace {
@@ -24,14 +25,6 @@ namespace {
 using support::Outcome;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-class ToastLog final : public AlertDialogs {
-public:
-    std::vector<std::string> toasts;
-    void alert(const std::string&, const std::string&, const std::vector<std::string>&, bool,
-               CloseCallback) override {}
-    void toast(const std::string& text) override { toasts.push_back(text); }
-};
 
 // Keeps the purchases analytics receives as "id price market item".
 class PurchaseLog final : public AnalyticsService {
@@ -101,7 +94,8 @@ protected:
     engine::TimerQueue timers{clock};
     support::FakeVirtualCurrencyService currency;
     support::FakeBillingService billing;
-    ToastLog dialogs;
+    engine::Stage stage;
+    support::RecordingDialogs dialogs{stage};
     std::shared_ptr<PurchaseLog> purchaseLog = std::make_shared<PurchaseLog>();
     AnalyticsHelper analytics;
     std::unique_ptr<AdsPurchasesHelper> helper;
@@ -269,7 +263,7 @@ TEST_F(AdsPurchasesTest, AFailedPurchaseShowsAToastAndChangesNothing) {
     startReady();
     helper->buyCoinPack("100_coin_pack");
     billing.requests.settle(Outcome::Fail);
-    EXPECT_THAT(dialogs.toasts, ElementsAre("Purchase failed."));
+    EXPECT_THAT(dialogs.toasts(), ElementsAre("Purchase failed."));
     EXPECT_THAT(billing.calls, ElementsAre("purchase 100_coin_pack"));
     EXPECT_THAT(currency.calls, IsEmpty());
 }

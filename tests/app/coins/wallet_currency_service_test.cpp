@@ -3,21 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/AlertDialogs.h"
 #include "app/platform/WalletCurrencyService.h"
+#include "engine/screens/Stage.h"
 #include "engine/time/Clock.h"
 #include "engine/time/TimerQueue.h"
 #include "tests/support/FakeHttpClient.h"
+#include "tests/support/scenario/RecordingDialogs.h"
 
 namespace veltrino::app {
 namespace {
-
-class NoDialogs final : public AlertDialogs {
-public:
-    void alert(const std::string&, const std::string&, const std::vector<std::string>&, bool,
-               CloseCallback) override {}
-    void toast(const std::string&) override {}
-};
 
 HttpResponse response(int status, std::string body, std::string error = {}) {
     HttpResponse r;
@@ -56,7 +50,8 @@ TEST(WalletCurrencyService, TellsARefusalFromAFailureSoOnlyFailuresAreSentAgain)
         support::FakeHttpClient http;
         engine::ManualClock clock;
         engine::TimerQueue timers{clock};
-        NoDialogs dialogs;
+        engine::Stage stage;
+        support::RecordingDialogs dialogs{stage};
         WalletCurrencyService wallet{http, "http://svc/wallet/", [] { return "tok"; }, timers, dialogs};
         std::vector<CurrencyReply> replies;
         wallet.spend(3, "key-1", [&](const CurrencyReply& r) { replies.push_back(r); });
@@ -79,7 +74,8 @@ TEST(WalletCurrencyService, WithoutASessionNoAuthorizationIsSent) {
     support::FakeHttpClient http;
     engine::ManualClock clock;
     engine::TimerQueue timers{clock};
-    NoDialogs dialogs;
+    engine::Stage stage;
+    support::RecordingDialogs dialogs{stage};
     WalletCurrencyService wallet{http, "http://svc/wallet/", [] { return std::string(); }, timers, dialogs};
     wallet.getBalance([](const CurrencyReply&) {});
     ASSERT_EQ(http.pending.size(), 1U);

@@ -8,26 +8,19 @@
 #include "app/helpers/coins/AdsPurchasesHelper.h"
 #include "app/helpers/service/SessionToken.h"
 #include "app/helpers/store/ProfileStore.h"
-#include "app/platform/AlertDialogs.h"
 #include "app/platform/CurlHttpClient.h"
 #include "app/platform/SandboxBillingService.h"
 #include "app/platform/WalletCurrencyService.h"
+#include "engine/screens/Stage.h"
 #include "engine/time/Clock.h"
 #include "engine/time/TimerQueue.h"
 #include "tests/server/integration/live_service.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TraceCapture.h"
+#include "tests/support/scenario/RecordingDialogs.h"
 
 namespace veltrino::app {
 namespace {
-
-class ToastLog final : public AlertDialogs {
-public:
-    std::vector<std::string> toasts;
-    void alert(const std::string&, const std::string&, const std::vector<std::string>&, bool,
-               CloseCallback) override {}
-    void toast(const std::string& text) override { toasts.push_back(text); }
-};
 
 // The desktop's wallet and sandbox store clients under the helper, against the real service.
 class CoinsLiveTest : public ::testing::Test {
@@ -72,7 +65,8 @@ protected:
     CurlHttpClient http;
     engine::ManualClock clock;
     engine::TimerQueue timers{clock};
-    ToastLog dialogs;
+    engine::Stage stage;
+    support::RecordingDialogs dialogs{stage};
     WalletCurrencyService currency{http, service.baseUrl() + "/wallet/",
                                    [this] { return sessionToken(store); }, timers, dialogs};
     SandboxBillingService billing{http, service.baseUrl() + "/sandbox-store/",
@@ -111,7 +105,7 @@ TEST_F(CoinsLiveTest, TheDesktopHasNoAdsAndSaysSoForTheOfferWall) {
     helper.showFullscreenAd();
     helper.showOffers();
     settle();
-    EXPECT_EQ(dialogs.toasts, std::vector<std::string>{std::string(WalletCurrencyService::noOffersText)});
+    EXPECT_EQ(dialogs.toasts(), std::vector<std::string>{std::string(WalletCurrencyService::noOffersText)});
     std::vector<std::int64_t> fetched;
     helper.getUserCoins([&](std::int64_t coins) { fetched.push_back(coins); });
     runUntil([&] { return !fetched.empty(); });
