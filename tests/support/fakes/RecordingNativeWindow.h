@@ -37,6 +37,7 @@ public:
     // Every colour set, oldest first.
     [[nodiscard]] const std::vector<std::uint32_t>& backgroundColors() const { return colors_; }
     [[nodiscard]] const std::optional<Splash>& splash() const { return splash_; }
+    [[nodiscard]] bool hasSplash() const { return splash_.has_value(); }
     [[nodiscard]] engine::TextInputListener* textInputListener() const { return textInput_; }
     void resize(int width, int height) {
         width_ = width;

@@ -102,11 +102,11 @@ Scenario::Scenario(Backend backend) : backend_(backend) {
     }
     renderer_ = std::make_unique<engine::Renderer>(*device_);
     images_ = std::make_unique<app::HttpImageLoader>(service_, *loader_, frames_.timers());
-    services_ = std::make_unique<app::AppServices>(
-        app::AppServices{{{service_, store_, kGateway, false}, frames_.timers(), dialogs_},
-                         {clock_, frames_.timers(), keyboard_},
-                         store_,
-                         {service_, *images_, dialogs_}});
+    services_ = std::make_unique<app::AppServices>(app::AppServices{
+        {{service_, store_, kGateway, false}, frames_.timers(), dialogs_},
+        {clock_, frames_.timers(), keyboard_, window_, sounds_, activation_, random_, platform_},
+        store_,
+        {service_, *images_, dialogs_, links_, settings_}});
     game_ = std::make_unique<app::Veltrino>(
         app::Veltrino::Platform{window_, *loader_, sounds_, frames_, stage_}, VELTRINO_ASSET_DIR, *services_);
     target_ = std::make_unique<Target>(*this);

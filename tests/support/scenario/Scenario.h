@@ -1,9 +1,14 @@
 #pragma once
 
 #include "app/core/AppServices.h"
+#include "app/core/Settings.h"
 #include "app/helpers/store/ProfileStore.h"
 #include "app/platform/HttpImageLoader.h"
+#include "engine/core/Random.h"
 #include "engine/core/Rect.h"
+#include "engine/core/StageViewport.h"
+#include "engine/platform/AppActivation.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/screens/Stage.h"
 #include "engine/script/Script.h"
@@ -12,7 +17,8 @@
 #include "engine/widgets/KeyboardFocus.h"
 #include "tests/support/FailingRecordWriter.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/scenario/HeadlessWindow.h"
+#include "tests/support/fakes/RecordingLinkOpener.h"
+#include "tests/support/fakes/RecordingNativeWindow.h"
 #include "tests/support/scenario/PlayedSounds.h"
 #include "tests/support/scenario/RecordingDialogs.h"
 #include "tests/support/scenario/ScriptedGameService.h"
@@ -43,6 +49,7 @@ public:
     enum class Backend { Headless, Offscreen };
     static constexpr double kFrame = 1.0 / 60.0;
     static constexpr const char* kGateway = "http://gateway.test/serverService/gateway.php/";
+    static constexpr std::uint64_t kSeed = 1;  // every scenario draws the same values
 
     // What the player sees of one display object.
     struct Seen {
@@ -91,7 +98,9 @@ public:
     [[nodiscard]] app::ProfileStore& store() { return store_; }
     // The profile record's writes, to fail one.
     [[nodiscard]] FailingRecordWriter& storeWrites() { return storeWrites_; }
-    [[nodiscard]] HeadlessWindow& window() { return window_; }
+    [[nodiscard]] RecordingNativeWindow& window() { return window_; }
+    [[nodiscard]] engine::AppActivation& activation() { return activation_; }
+    [[nodiscard]] RecordingLinkOpener& links() { return links_; }
     [[nodiscard]] engine::Stage& stage() { return stage_; }
     [[nodiscard]] app::Veltrino& game() { return *game_; }
 
@@ -109,7 +118,9 @@ private:
     std::unique_ptr<engine::Renderer> renderer_;
     PlayedSounds sounds_;
     std::unique_ptr<engine::AssetLoader> loader_;
-    HeadlessWindow window_;
+    // A window the size of the design box, so the stage fills it.
+    RecordingNativeWindow window_{static_cast<int>(engine::kDesignWidth),
+                                  static_cast<int>(engine::kDesignHeight)};
     engine::ManualClock clock_;
     engine::FrameLoop frames_{clock_};
     engine::Stage stage_;
@@ -121,6 +132,11 @@ private:
     std::unique_ptr<app::HttpImageLoader> images_;
     RecordingDialogs dialogs_{stage_};
     engine::KeyboardFocus keyboard_{stage_};
+    engine::AppActivation activation_;
+    engine::SeededRandom random_{kSeed};
+    engine::Platform platform_{"Scenario"};
+    RecordingLinkOpener links_;
+    app::Settings settings_;
     std::unique_ptr<app::AppServices> services_;
 
     std::unique_ptr<app::Veltrino> game_;
