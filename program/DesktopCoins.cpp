@@ -1,7 +1,5 @@
 #include "program/DesktopCoins.h"
 
-#include <SDL.h>
-
 #include "app/core/RootClass.h"
 #include "app/core/Settings.h"
 #include "app/helpers/analytics/AnalyticsHelper.h"
@@ -29,16 +27,18 @@ DesktopCoins::DesktopCoins(Program& program, const app::Settings& settings)
           program.services().outside.http, serviceRoute(settings, "/sandbox-store/"),
           [&store = program.services().store] { return app::sessionToken(store); },
           program.frames().timers()) {
+    const engine::Platform& platform = program.services().device.platform;
+    const app::VirtualCurrencyIds& ids = platform.isIos() ? settings.iosCurrency : settings.androidCurrency;
     app::AdsPurchasesHelper::getInstance().use(app::AdsPurchasesWiring{currency_,
                                                                        billing_,
                                                                        program.services().store,
                                                                        program.services().outside.dialogs,
                                                                        program.frames().timers(),
                                                                        app::AnalyticsHelper::getInstance(),
-                                                                       engine::Platform{SDL_GetPlatform()},
-                                                                       {},
-                                                                       {},
-                                                                       {},
+                                                                       platform,
+                                                                       ids.appId,
+                                                                       ids.secretKey,
+                                                                       settings.billingPublicKey,
                                                                        app::RootClass::exhibitionMode,
                                                                        {}});
 }

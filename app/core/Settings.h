@@ -40,7 +40,9 @@ struct Settings {
     std::string pushSenderId = "100000000001";
     VirtualCurrencyIds androidCurrency{"00000000-0000-4000-8000-00000000a001", ""};
     VirtualCurrencyIds iosCurrency{"00000000-0000-4000-8000-00000000a002", ""};
-    std::string billingPublicKey;  // Base64 of an RSA public key; empty: billing is not offered
+    // Base64 public key of the store's receipt signatures, handed to billing at its start; the
+    // desktop's sandbox store leaves the check to the wallet, which has its own key setting.
+    std::string billingPublicKey;
     std::string analyticsTrackingId{AnalyticsHelper::defaultTrackingId};
     std::string analyticsCollector;  // empty: reports stay in the profile folder
     PageAddresses pages;

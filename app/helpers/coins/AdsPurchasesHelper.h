@@ -8,7 +8,7 @@
 
 #include "app/platform/BillingService.h"
 #include "app/platform/VirtualCurrencyService.h"
-#include "engine/widgets/DialogMarkup.h"
+#include "engine/platform/Platform.h"
 
 namespace veltrino::engine {
 class TimerQueue;
