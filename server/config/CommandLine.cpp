@@ -15,6 +15,7 @@ std::variant<ServerSettings, int> readSettings(int argc, const char* const* argv
     std::string listen = toString(settings.listen);
     std::string database;
     int idleSeconds = static_cast<int>(settings.limits.idleTimeout.count());
+    int headerSeconds = static_cast<int>(settings.limits.headerTimeout.count());
 
     CLI::App app{"Veltrino game service: AMF remoting over HTTP with a SQLite store", "veltrino-server"};
     app.set_config("--config", "", "Settings file of key = value lines (same names as the options)");
@@ -46,8 +47,14 @@ std::variant<ServerSettings, int> readSettings(int argc, const char* const* argv
         ->check(CLI::Range(1, 64));
     app.add_option("--max-connections", settings.limits.maxConnections, "Connections served at once")
         ->capture_default_str()
-        ->check(CLI::Range(1, 100000));
-    app.add_option("--idle-timeout", idleSeconds, "Seconds a connection may wait for a request or a reply")
+        ->check(CLI::Range(1, 1000000));
+    app.add_option("--header-timeout", headerSeconds,
+                   "Seconds a connection has to send a complete request header, from its start or from the "
+                   "first byte of its next request")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 3600));
+    app.add_option("--idle-timeout", idleSeconds,
+                   "Seconds a kept-alive connection may wait between requests, and a body or reply may take")
         ->capture_default_str()
         ->check(CLI::Range(1, 3600));
 
@@ -62,6 +69,7 @@ std::variant<ServerSettings, int> readSettings(int argc, const char* const* argv
         return static_cast<int>(CLI::ExitCodes::ValidationError);
     }
     settings.limits.idleTimeout = std::chrono::seconds(idleSeconds);
+    settings.limits.headerTimeout = std::chrono::seconds(headerSeconds);
     return settings;
 }
 

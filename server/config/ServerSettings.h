@@ -17,8 +17,12 @@ struct ListenAddress {
 struct HttpLimits {
     std::size_t maxBodyBytes = 1024 * 1024;
     std::size_t maxHeaderBytes = 16 * 1024;
-    std::size_t maxConnections = 256;
-    std::chrono::seconds idleTimeout{30};  // waiting for (the rest of) a request, or writing a reply
+    std::size_t maxConnections = 10000;  // an idle connection costs a few KiB (see server/README.md)
+    // A connection must deliver a complete request header this soon after it opens or after its
+    // next request began, so silent or trickling sockets cannot hold slots.
+    std::chrono::seconds headerTimeout{5};
+    // Waiting for the next request on a kept-alive connection, reading a body, writing a reply.
+    std::chrono::seconds idleTimeout{30};
 };
 
 struct ServerSettings {

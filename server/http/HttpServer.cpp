@@ -16,12 +16,30 @@
 
 #include "server/config/ListenAddress.h"
 #include "server/http/HttpSession.h"
+#include "server/http/OpenFileLimit.h"
 #include "server/logging/Log.h"
 
 namespace veltrino::server {
 
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
+
+namespace {
+
+// A handler that throws unwinds out of run() and takes its connection's handlers, the only owners
+// of that connection, with it, which closes the connection; the thread then serves the others on.
+void runContained(asio::io_context& ioc) {
+    while (true) {
+        try {
+            ioc.run();
+            return;
+        } catch (const std::exception& e) {
+            logLine(std::string("a connection failed and was closed: ") + e.what());
+        }
+    }
+}
+
+}  // namespace
 
 struct HttpServer::Impl {
     Impl(const ServerSettings& settings, RemotingGateway& gateway, HealthCheck healthy,
@@ -33,6 +51,7 @@ struct HttpServer::Impl {
           signals(acceptor.get_executor(), SIGINT, SIGTERM),
           retry(acceptor.get_executor()),
           context{settings.limits, gateway, std::move(healthy), workers, std::move(apis)} {
+        raiseOpenFileLimit(settings.limits.maxConnections);
         bind(settings.listen);
     }
 
@@ -64,9 +83,9 @@ struct HttpServer::Impl {
                     });
                     return;
                 }
+                accept();  // first, so that nothing below can stop the accepting
                 const bool overloaded = context.open.fetch_add(1) >= context.limits.maxConnections;
                 std::make_shared<HttpSession>(std::move(socket), context)->start(overloaded);
-                accept();
             });
     }
 
@@ -115,8 +134,8 @@ void HttpServer::run() {
     });
     impl_->accept();
     std::vector<std::thread> threads;
-    for (int i = 1; i < impl_->ioThreads; ++i) threads.emplace_back([this] { impl_->ioc.run(); });
-    impl_->ioc.run();
+    for (int i = 1; i < impl_->ioThreads; ++i) threads.emplace_back([this] { runContained(impl_->ioc); });
+    runContained(impl_->ioc);
     for (auto& thread : threads) thread.join();
     impl_->workers.join();
 }

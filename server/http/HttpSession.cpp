@@ -1,5 +1,6 @@
 #include "server/http/HttpSession.h"
 
+#include <algorithm>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <exception>
@@ -20,6 +21,9 @@ namespace {
 
 // A client that keeps sending after we refused its request is cut off past this much.
 constexpr std::size_t maxDrainBytes = 8 * 1024 * 1024;
+// Read at once when a kept-alive connection's next request begins; small, as most connections wait.
+constexpr std::size_t firstReadBytes = 1024;
+constexpr std::size_t drainReadBytes = 4096;
 
 std::string_view view(beast::string_view text) { return {text.data(), text.size()}; }
 
@@ -44,7 +48,7 @@ HttpReply fromGateway(GatewayReply reply) {
 }  // namespace
 
 HttpSession::HttpSession(asio::ip::tcp::socket socket, ConnectionContext& context)
-    : stream_(std::move(socket)), context_(context) {}
+    : stream_(std::move(socket)), buffer_(context.limits.maxHeaderBytes), context_(context) {}
 
 HttpSession::~HttpSession() {
     {
@@ -69,6 +73,7 @@ void HttpSession::start(bool overloaded) {
         beast::error_code ignored;
         self->stream_.socket().set_option(asio::ip::tcp::no_delay(true), ignored);
         if (overloaded) {
+            self->release();
             self->respond(textReply(503, "too many connections, try again later"), false);
             return;
         }
@@ -89,12 +94,25 @@ bool HttpSession::stopping() {
     return context_.stopping;
 }
 
+void HttpSession::awaitNextRequest() {
+    if (buffer_.size() != 0) return readRequest();  // pipelined: it has begun already
+    buffer_.shrink_to_fit();                        // a waiting connection keeps no request buffer
+    stream_.expires_after(context_.limits.idleTimeout);
+    stream_.async_read_some(buffer_.prepare(std::min(firstReadBytes, buffer_.max_size())),
+                            [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                                if (ec) return self->close();
+                                self->buffer_.commit(n);
+                                self->readRequest();
+                            });
+}
+
 void HttpSession::readRequest() {
     parser_.emplace();
     parser_->body_limit(context_.limits.maxBodyBytes);
     parser_->header_limit(static_cast<std::uint32_t>(context_.limits.maxHeaderBytes));
-    // One deadline for the whole request, so a client that trickles bytes cannot hold the connection.
-    stream_.expires_after(context_.limits.idleTimeout);
+    // The header has a short deadline of its own, so a client that sends nothing or trickles bytes
+    // cannot hold a slot for long.
+    stream_.expires_after(context_.limits.headerTimeout);
     http::async_read_header(
         stream_, buffer_, *parser_,
         [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onHeader(ec); });
@@ -102,6 +120,7 @@ void HttpSession::readRequest() {
 
 void HttpSession::onHeader(beast::error_code ec) {
     if (ec) return failRead(ec);
+    stream_.expires_after(context_.limits.idleTimeout);  // for the body
     if (!beast::iequals(parser_->get()[http::field::expect], "100-continue")) return readBody();
     auto go =
         std::make_shared<http::response<http::empty_body>>(http::status::continue_, parser_->get().version());
@@ -130,7 +149,9 @@ void HttpSession::failRead(beast::error_code ec) {
                                           std::to_string(context_.limits.maxBodyBytes) + " bytes"),
                        false);
     }
-    if (ec == http::error::header_limit) return respond(textReply(431, "request header too large"), false);
+    // The buffer overflows only on a header section (or trailer) beyond the same limit.
+    if (ec == http::error::header_limit || ec == http::error::buffer_overflow)
+        return respond(textReply(431, "request header or trailer too large"), false);
     // End of stream, time-out, reset or our own shutdown: nothing worth answering.
     const bool parseError = ec.category() == beast::error_code(http::error::bad_method).category();
     if (!parseError || ec == http::error::end_of_stream || ec == http::error::partial_message) return close();
@@ -206,10 +227,11 @@ void HttpSession::respond(HttpReply reply, bool keepAlive) {
         self->busy_ = false;
         const bool again = self->response_->keep_alive();
         self->response_.reset();
+        self->parser_.reset();
         if (ec) return self->close();
         if (!again) return self->closeAfterDraining();
         if (self->stopping()) return self->close();
-        self->readRequest();
+        self->awaitNextRequest();
     });
 }
 
@@ -218,12 +240,13 @@ void HttpSession::closeAfterDraining() {
     // before the client reads it; so stop sending, then read and drop what is still coming.
     beast::error_code ignored;
     stream_.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
-    stream_.expires_after(context_.limits.idleTimeout);
+    stream_.expires_after(context_.limits.headerTimeout);
     drain();
 }
 
 void HttpSession::drain() {
-    stream_.async_read_some(asio::buffer(scratch_),
+    buffer_.clear();
+    stream_.async_read_some(buffer_.prepare(std::min(drainReadBytes, buffer_.max_size())),
                             [self = shared_from_this()](beast::error_code ec, std::size_t n) {
                                 self->drained_ += n;
                                 if (ec || self->drained_ > maxDrainBytes) return self->close();

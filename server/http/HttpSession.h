@@ -3,7 +3,6 @@
 // Asio 1.74 needs <utility> before its headers under C++20.
 #include <utility>
 
-#include <array>
 #include <atomic>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/thread_pool.hpp>
@@ -45,8 +44,8 @@ struct HttpReply {
     std::string allow;  // for 405
 };
 
-// One client connection: reads requests under the size limits and the idle deadline, hands gateway
-// and health work to the worker pool, writes the reply back on the connection's strand, keeps the
+// One client connection: reads requests under the size limits and deadlines, hands gateway and
+// health work to the worker pool, writes the reply back on the connection's strand, keeps the
 // connection alive when the client asks for it.
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
@@ -55,13 +54,15 @@ public:
     HttpSession(const HttpSession&) = delete;
     HttpSession& operator=(const HttpSession&) = delete;
 
-    // overloaded: the server is at its connection limit, so this one only gets a 503.
+    // overloaded: the server is at its connection limit, so this one only gets a 503 and gives its
+    // slot back at once.
     void start(bool overloaded);
 
     // Thread-safe: finish the request being answered, if any, then close.
     void shutdown();
 
 private:
+    void awaitNextRequest();
     void readRequest();
     void onHeader(boost::beast::error_code ec);
     void readBody();
@@ -79,14 +80,13 @@ private:
     bool stopping();
 
     boost::beast::tcp_stream stream_;
-    boost::beast::flat_buffer buffer_;
+    boost::beast::flat_buffer buffer_;  // bounded by the header limit, which so also bounds trailers
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
     std::shared_ptr<boost::beast::http::response<boost::beast::http::string_body>> response_;
     ConnectionContext& context_;
     bool busy_ = false;    // between a complete request and the end of writing its reply
     bool counted_ = true;  // still counted among the open connections
     std::size_t drained_ = 0;
-    std::array<char, 16 * 1024> scratch_{};
 };
 
 }  // namespace veltrino::server

@@ -93,7 +93,8 @@ TEST_F(HttpFront, AnswersExpectContinueBeforeTheBodyIsSent) {
 
 TEST(ServerLimits, RefusesConnectionsBeyondTheLimitAndClosesIdleOnes) {
     support::TempFolder folder;
-    ServerProcess server{{"--db", sqliteIn(folder.path()), "--max-connections", "2", "--idle-timeout", "1"}};
+    ServerProcess server{
+        {"--db", sqliteIn(folder.path()), "--max-connections", "2", "--header-timeout", "1"}};
     RawConnection first(server.port());
     RawConnection second(server.port());
     RawConnection third(server.port());
