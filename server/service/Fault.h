@@ -13,6 +13,7 @@ inline constexpr const char* kUnknownMethod = "Veltrino.UnknownMethod";
 inline constexpr const char* kNotAllowed = "Veltrino.NotAllowed";  // session missing or not that player
 inline constexpr const char* kNotFound = "Veltrino.NotFound";      // no such game or account
 inline constexpr const char* kConflict = "Veltrino.Conflict";      // the game is not in a state for this call
+inline constexpr const char* kAgainstRules = "Veltrino.AgainstRules";  // a move the game's rules never make
 }  // namespace faultcode
 
 // A refused call; the remoting layer answers it with an onStatus fault carrying code and description.

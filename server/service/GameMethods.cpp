@@ -6,6 +6,7 @@
 #include "server/service/OpponentPush.h"
 #include "server/service/Records.h"
 #include "server/service/RequestKey.h"
+#include "server/service/TurnRules.h"
 
 namespace veltrino::server {
 
@@ -73,13 +74,25 @@ std::optional<Account> findOpponent(StoreTransaction& tx, const GamePlayer& name
     return std::nullopt;
 }
 
-void takeAccountIdentity(GamePlayer& player, const Account& account) {
+// The creator's own profile texts may be newer on its device than in its account.
+void takeCreatorIdentity(GamePlayer& player, const Account& account) {
     player.uid = account.uid;
     player.username = account.username;
     player.fbid = account.fbid;
     if (player.name.empty()) player.name = account.name;
     if (player.firstname.empty()) player.firstname = account.firstname;
     if (player.icon.empty()) player.icon = account.icon;
+}
+
+// An opponent with an account is shown as that account says, never as the creator put it; only a
+// Facebook friend without an account yet keeps what the creator knows of them.
+void takeOpponentIdentity(GamePlayer& player, const Account& account) {
+    player.uid = account.uid;
+    player.username = account.username;
+    player.fbid = account.fbid;
+    player.name = account.name;
+    player.firstname = account.firstname;
+    player.icon = account.icon;
 }
 
 CallResult createNewGame(ServiceParts& parts, const CallContext& context, std::string_view method,
@@ -97,15 +110,16 @@ CallResult createNewGame(ServiceParts& parts, const CallContext& context, std::s
         throw Fault(faultcode::kBadArguments,
                     std::string(method) + ": player 2 needs a username or Facebook id");
     }
+    checkNewGame(game.gameStage, game.currentMaxBeats, game.p1.lives, game.p2.lives);
 
     return changeOnce(parts, requestKey(method, game.p1.uid, values), [&](StoreTransaction& tx) {
         const auto creator = tx.accountByUid(game.p1.uid);
         if (!creator) throw Fault(faultcode::kNotFound, "no account " + std::to_string(game.p1.uid));
-        takeAccountIdentity(game.p1, *creator);
+        takeCreatorIdentity(game.p1, *creator);
         const auto opponent = findOpponent(tx, game.p2);
         if (opponent) {
             if (opponent->uid == creator->uid) throw Fault(faultcode::kConflict, "a game needs two players");
-            takeAccountIdentity(game.p2, *opponent);
+            takeOpponentIdentity(game.p2, *opponent);
         } else {
             game.p2.uid = 0;
         }
@@ -129,7 +143,8 @@ CallResult updateGame(ServiceParts& parts, const CallContext& context, std::stri
     const auto p2lives = args.number(5, "p2lives");
     const auto gameStage = args.number(6, "gameStage");
     const auto currentMaxBeats = args.number(7, "currentMaxBeats");
-    const auto beatsData = toStoredBytes(args.sequence(8, "beatsData"));
+    const amf::Value& sequence = args.sequence(8, "beatsData");
+    const auto beatsData = toStoredBytes(sequence);
     const auto p1Seen = args.number(9, "p1GameStageAdvanceSeen");
     const auto p2Seen = args.number(10, "p2GameStageAdvanceSeen");
     const bool development = args.flag(11, "development");
@@ -146,6 +161,10 @@ CallResult updateGame(ServiceParts& parts, const CallContext& context, std::stri
             throw Fault(faultcode::kConflict,
                         "opponentUID is not the other player of game " + std::to_string(id));
         }
+        const bool isP1 = game.p1.uid == submitter;
+        checkTurn(game, isP1,
+                  TurnClaim{isP1 ? p1lives : p2lives, isP1 ? p2lives : p1lives, gameStage, currentMaxBeats,
+                            isP1 ? p1Seen : p2Seen, isP1 ? p2Seen : p1Seen, sequence});
         game.p1.lives = p1lives;
         game.p2.lives = p2lives;
         game.gameStage = gameStage;
@@ -182,6 +201,8 @@ CallResult gameOver(ServiceParts& parts, const CallContext& context, std::string
             throw Fault(faultcode::kConflict,
                         "winnerUID is not the other player of game " + std::to_string(id));
         }
+        const bool loserIsP1 = game.p1.uid == loser;
+        checkGameOver(game, loserIsP1, loserIsP1 ? p2lives : p1lives);
         game.winnerId = winner;
         game.claimedPrize = false;
         game.p1.lives = p1lives;

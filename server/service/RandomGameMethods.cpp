@@ -5,6 +5,7 @@
 #include "server/service/ChangeOnce.h"
 #include "server/service/RequestKey.h"
 #include "server/service/StoredValue.h"
+#include "server/service/TurnRules.h"
 
 namespace veltrino::server {
 
@@ -41,6 +42,7 @@ CallResult createNewOpenRandomGame(ServiceParts& parts, const CallContext& conte
     game.currentMaxBeats = args.number(3, "currentMaxBeats");
     game.beatsData = toStoredBytes(args.sequence(4, "beatsData"));
     requireSelf(context.sessionUid, game.p1.uid);
+    checkNewRandomGame(game.gameStage, game.currentMaxBeats);
 
     // The creator's pseudonym is made here rather than taken from the request, so the joiner's
     // client always recognises the game as a random one.

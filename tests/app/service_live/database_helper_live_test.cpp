@@ -237,8 +237,11 @@ TEST_F(DatabaseHelperLiveTest, AccountAndCoinCallsAndTheDevelopmentVariants) {
     mustReply([&](auto cb) { devDb.cancelRandomGame(cb, gameId); });  // its arrival is all the caller reads
     const Value again = mustReply([&](auto cb) { devDb.checkOpenRandomGamesIfNoneCreate(cb, dev->uid()); });
     ASSERT_EQ(records::textOf(again[0]), "gotGame") << "a cancelled game goes back to the queue";
+    BeatSequence grown = beats;
+    grown.push_back({"pause", 0, DateTime{401}, {}, {}, {}, DateTime{601}, 200.0});
+    grown.push_back({"beat", 5, DateTime{601}, "8Bit", "normal", {}, DateTime{801}, 200.0});
     TurnArguments turn{
-        gameId, dev->uid(), "RandomOpponent" + std::to_string(dev->uid()), ann->uid(), 3, 3, 1, 2, beats,
+        gameId, dev->uid(), "RandomOpponent" + std::to_string(dev->uid()), ann->uid(), 3, 3, 1, 2, grown,
         0,      1};
     EXPECT_TRUE(amf::truthy(mustReply([&](auto cb) { devDb.updateGame(cb, turn); })))
         << "the development variant is a method the service knows";

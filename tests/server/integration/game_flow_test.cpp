@@ -49,23 +49,31 @@ TEST_F(GameFlow, PlaysAWholeGameFromCreationToTheClaimedPrize) {
     EXPECT_EQ(game["beatsData"], bobBeats);
     EXPECT_EQ(readId(game["currentMaxBeats"]), 2);
 
-    // alice loses a life and opens stage 2; bob's seen stage must survive her 0 for his slot.
-    const Value stageTwo = beatsOf(2, 1.9e12);
+    // Turn by turn to nine beats, each player seeing stage 1.
+    for (int target = 3; target <= 9; ++target) {
+        const bool alices = target % 2 == 1;
+        Player& player = alices ? alice : bob;
+        EXPECT_TRUE(truthy(player.result(
+            "updateGame2", {id, player.uid, player.username, (alices ? bob : alice).uid, 3, 3, 1, target,
+                            beatsOf(target * 2), alices ? 1 : 0, alices ? 0 : 1, false})));
+    }
+    // bob loses a life, replays nine beats and opens stage 2; alice's seen stage must survive his 0.
+    const Value stageTwo = beatsOf(3, 1.9e12);
     EXPECT_TRUE(truthy(
-        alice.result("updateGame2", {id, alice.uid, "alice", bob.uid, 2, 3, 2, 2, stageTwo, 2, 0, false})));
-    game = gameIn(bob.checkIn(), id);
-    EXPECT_EQ(readId(game["gameStage"]), 2);
-    EXPECT_EQ(readId(game["p1lives"]), 2);
-    EXPECT_EQ(readId(game["p1GameStageAdvanceSeen"]), 2);
-    EXPECT_EQ(readId(game["p2GameStageAdvanceSeen"]), 1);
-
-    // bob loses his last life: the loser reports the game over, the winner claims the prize.
-    EXPECT_TRUE(truthy(bob.result("gameOver2", {id, "bob", alice.uid, bob.uid, 2, 0, false})));
+        bob.result("updateGame2", {id, bob.uid, "bob", alice.uid, 3, 2, 2, 2, stageTwo, 0, 2, false})));
     game = gameIn(alice.checkIn(), id);
-    EXPECT_EQ(readId(game["winnerId"]), alice.uid);
+    EXPECT_EQ(readId(game["gameStage"]), 2);
+    EXPECT_EQ(readId(game["p2lives"]), 2);
+    EXPECT_EQ(readId(game["p1GameStageAdvanceSeen"]), 1);
+    EXPECT_EQ(readId(game["p2GameStageAdvanceSeen"]), 2);
+
+    // alice loses her last life: the loser reports the game over, the winner claims the prize.
+    EXPECT_TRUE(truthy(alice.result("gameOver2", {id, "alice", bob.uid, alice.uid, 0, 2, false})));
+    game = gameIn(bob.checkIn(), id);
+    EXPECT_EQ(readId(game["winnerId"]), bob.uid);
     EXPECT_FALSE(truthy(game["claimedPrize"]));
-    EXPECT_TRUE(truthy(alice.result("updateClaimedPrize", {id})));
-    EXPECT_TRUE(truthy(gameIn(alice.checkIn(), id)["claimedPrize"]));
+    EXPECT_TRUE(truthy(bob.result("updateClaimedPrize", {id})));
+    EXPECT_TRUE(truthy(gameIn(bob.checkIn(), id)["claimedPrize"]));
 }
 
 TEST_F(GameFlow, DevelopmentBuildsPlayThroughTheirOwnMethodNames) {

@@ -152,6 +152,114 @@ TEST_F(CallChecksTest, WrongCountsTypesAndStatesAreRefusedWithoutChange) {
         {"a finished game", bob, "updateGame2", turnArgs(game, bob, alice, beats(3)), conflict});
 }
 
+TEST_F(CallChecksTest, MovesTheRulesNeverMakeAreRefusedWithoutChange) {
+    const std::string rules = faultcode::kAgainstRules;
+    // Bob's turn after alice's first beat: honest is {.., own lives 1-3, alice's 3, stage 1, 2 beats}.
+    const auto turn = [&](std::int64_t aliceLives, std::int64_t bobLives, std::int64_t stage,
+                          std::int64_t target, const amf::Value& sequence, std::int64_t aliceSeen = 0,
+                          std::int64_t bobSeen = 1) {
+        return std::vector<amf::Value>{game,  bob,    "bob",    alice,     aliceLives, bobLives,
+                                       stage, target, sequence, aliceSeen, bobSeen,    false};
+    };
+    amf::Array rewritten = beats(2).asArray();
+    rewritten.dense[1] = amf::Object{{"type", "beat"}, {"beat", 16}, {"duration", 437.5}};
+    auto newGame = [&](std::size_t index, amf::Value value) {
+        auto args = newGameAs(alice);
+        args[index] = std::move(value);
+        return args;
+    };
+
+    const Refused cases[] = {
+        {"the opponent's lives taken", bob, "updateGame2", turn(0, 3, 1, 2, beats(2)), rules},
+        {"the opponent's lives lowered", bob, "updateGame2", turn(2, 3, 1, 2, beats(2)), rules},
+        {"a turn with no life left", bob, "updateGame2", turn(3, 0, 1, 2, beats(2)), rules},
+        {"more lives than a player can hold", bob, "updateGame2", turn(3, 4, 1, 2, beats(2)), rules},
+        {"a stage far ahead", bob, "updateGame2", turn(3, 3, 99, 2, beats(2)), rules},
+        {"a stage before its threshold", bob, "updateGame2", turn(3, 3, 2, 2, beats(2)), rules},
+        {"more beats than the stage adds", bob, "updateGame2", turn(3, 3, 1, 3, beats(3)), rules},
+        {"a target that did not grow", bob, "updateGame2", turn(3, 3, 1, 1, beats(1)), rules},
+        {"a stored beat rewritten", bob, "updateGame2", turn(3, 3, 1, 2, amf::Value(rewritten)), rules},
+        {"a sequence that did not grow", bob, "updateGame2", turn(3, 3, 1, 2, beats(1)), rules},
+        {"reporting the opponent's seen stage", bob, "updateGame2", turn(3, 3, 1, 2, beats(2), 2, 1), rules},
+        {"seeing a stage not reached", bob, "updateGame2", turn(3, 3, 1, 2, beats(2), 0, 2), rules},
+        {"a new game without the opponent's lives", alice, "createNewGame2", newGame(13, 0), rules},
+        {"a new game with extra lives", alice, "createNewGame2", newGame(6, 5), rules},
+        {"a new game at a later stage", alice, "createNewGame2", newGame(14, 3), rules},
+        {"a new game with several beats", alice, "createNewGame2", newGame(15, 4), rules},
+        {"an open game at a later stage",
+         alice,
+         "createNewOpenRandomGame",
+         {alice, "RandomOpponent1", 2, 2, beats(2)},
+         rules},
+        {"the winner's lives taken at the end",
+         bob,
+         "gameOver2",
+         {game, "bob", alice, bob, 0, 0, false},
+         rules},
+    };
+    for (const auto& refused : cases) expectRefusedWithoutChange(refused);
+}
+
+TEST_F(CallChecksTest, EveryMoveTheRulesMakeIsAccepted) {
+    const auto turn = [&](std::int64_t by, std::int64_t lives1, std::int64_t lives2, std::int64_t stage,
+                          std::int64_t target, const amf::Value& sequence) {
+        const bool isAlice = by == alice;
+        return std::vector<amf::Value>{game,
+                                       by,
+                                       "p",
+                                       isAlice ? bob : alice,
+                                       lives1,
+                                       lives2,
+                                       stage,
+                                       target,
+                                       sequence,
+                                       isAlice ? stage : 0,
+                                       isAlice ? 0 : stage,
+                                       false};
+    };
+    // Bob loses two lives on the way, then takes a heart back; the kept records may come back with
+    // numbers written differently and durations clamped again.
+    amf::Array kept = beats(2).asArray();
+    kept.dense[1] = amf::Object{{"type", "beat"}, {"beat", 2.0}, {"duration", 2000}};
+    EXPECT_EQ(call(bob, "updateGame2", turn(bob, 3, 1, 1, 2, amf::Value(kept))).body, amf::Value(true));
+    EXPECT_EQ(call(alice, "updateGame2", turn(alice, 3, 1, 1, 3, beats(3))).body, amf::Value(true));
+    EXPECT_EQ(call(bob, "updateGame2", turn(bob, 3, 2, 1, 4, beats(4))).body, amf::Value(true));
+
+    // On to stage 4, which never ends: each stage starts afresh at its own number of beats.
+    std::int64_t stage = 1;
+    std::int64_t target = 4;
+    std::int64_t by = alice;
+    for (int turnsLeft = 40; turnsLeft > 0; --turnsLeft) {
+        target += stage;
+        const bool ends = stage < 4 && target >= 10 * stage;
+        if (ends) target = ++stage;
+        SCOPED_TRACE("stage " + std::to_string(stage) + ", " + std::to_string(target) + " beats");
+        const auto reply =
+            call(by, "updateGame2", turn(by, 3, 2, stage, target, beats(static_cast<int>(target))));
+        EXPECT_EQ(reply.body, amf::Value(true));
+        by = by == alice ? bob : alice;
+    }
+    EXPECT_EQ(onlyGame(alice)["gameStage"], amf::Value(4));
+}
+
+TEST_F(CallChecksTest, AnOpponentWithAnAccountIsShownAsTheAccountSays) {
+    call(bob, "updateUsername", {bob, "bobby"});
+    const auto created = call(alice, "createNewGame2",
+                              {alice, "", "", "", "", "", 3, 0, "bobby", "", "Evil Name", "Evil", "evil.png",
+                               3, 1, 1, beats(1), false});
+    const auto id = created.body[0];
+    bool seen = false;
+    for (const amf::Value& record : checkInGames(bob).asArray().dense) {
+        if (record["id"] != id) continue;
+        seen = true;
+        EXPECT_EQ(record["p2uid"], amf::Value(bob));
+        EXPECT_EQ(record["p2name"], amf::Value(""));
+        EXPECT_EQ(record["p2firstname"], amf::Value(""));
+        EXPECT_EQ(record["p2icon"], amf::Value(""));
+    }
+    EXPECT_TRUE(seen);
+}
+
 TEST_F(CallChecksTest, IdsMayArriveAsTextOrWholeDoubles) {
     EXPECT_EQ(call(alice, "checkIn", {std::to_string(alice)}).body[0].size(), 1U);
     auto turn = turnArgs(game, bob, alice, beats(2));

@@ -24,38 +24,45 @@ TEST_F(GameFlowTest, AWholeGameBetweenTwoAccounts) {
         EXPECT_EQ(game["p1GameStageAdvanceSeen"], amf::Value(1));
     }
 
-    // Bob replays and adds a beat, then alice ends stage 1 and opens stage 2 with a fresh sequence.
+    // Turn by turn to the end of stage 1: bob replays and adds a beat, alice does, and so on.
     EXPECT_EQ(call(bob, "updateGame2", turnArgs(id, bob, alice, beats(2), 0, 1)).body, amf::Value(true));
-    std::vector<amf::Value> stageTwo = {id, alice, "Alice A", bob, 3, 2, 2, 2, beats(2), 2, 0, false};
-    EXPECT_EQ(call(alice, "updateGame2", stageTwo).body, amf::Value(true));
-    {
-        const amf::Value& game = onlyGame(bob);
-        EXPECT_EQ(game["gameStage"], amf::Value(2));
-        EXPECT_EQ(game["lastTurnById"], amf::Value(alice));
-        EXPECT_EQ(game["p2lives"], amf::Value(2));
-        // Each player's seen stage is the last one reported for them; the zeros changed nothing.
-        EXPECT_EQ(game["p1GameStageAdvanceSeen"], amf::Value(2));
-        EXPECT_EQ(game["p2GameStageAdvanceSeen"], amf::Value(1));
+    for (int target = 3; target <= 9; ++target) {
+        const bool alicesTurn = target % 2 == 1;
+        call(alicesTurn ? alice : bob, "updateGame2",
+             turnArgs(id, alicesTurn ? alice : bob, alicesTurn ? bob : alice, beats(target)));
     }
-
-    // Bob loses his last life and reports it; alice collects the prize.
-    EXPECT_EQ(call(bob, "gameOver2", {id, "bob", alice, bob, 3, 0, false}).body, amf::Value(true));
+    // Bob's replay of nine beats ends stage 1; he opens stage 2 with a fresh sequence.
+    std::vector<amf::Value> stageTwo = {id, bob, "Bob", alice, 3, 2, 2, 2, beats(2), 0, 2, false};
+    EXPECT_EQ(call(bob, "updateGame2", stageTwo).body, amf::Value(true));
     {
         const amf::Value& game = onlyGame(alice);
-        EXPECT_EQ(game["winnerId"], amf::Value(alice));
-        EXPECT_EQ(game["claimedPrize"], amf::Value(false));
-        EXPECT_EQ(game["p2lives"], amf::Value(0));
+        EXPECT_EQ(game["gameStage"], amf::Value(2));
+        EXPECT_EQ(game["lastTurnById"], amf::Value(bob));
+        EXPECT_EQ(game["p2lives"], amf::Value(2));
+        // Each player's seen stage is the last one reported for them; bob's 0 for alice changed nothing.
+        EXPECT_EQ(game["p1GameStageAdvanceSeen"], amf::Value(1));
+        EXPECT_EQ(game["p2GameStageAdvanceSeen"], amf::Value(2));
     }
-    EXPECT_EQ(call(alice, "updateClaimedPrize", {id}).body, amf::Value(true));
-    EXPECT_EQ(onlyGame(alice)["claimedPrize"], amf::Value(true));
+
+    // Alice loses her last life and reports it; bob collects the prize.
+    EXPECT_EQ(call(alice, "gameOver2", {id, "alice", bob, alice, 0, 2, false}).body, amf::Value(true));
+    {
+        const amf::Value& game = onlyGame(bob);
+        EXPECT_EQ(game["winnerId"], amf::Value(bob));
+        EXPECT_EQ(game["claimedPrize"], amf::Value(false));
+        EXPECT_EQ(game["p1lives"], amf::Value(0));
+    }
+    EXPECT_EQ(call(bob, "updateClaimedPrize", {id}).body, amf::Value(true));
+    EXPECT_EQ(onlyGame(bob)["claimedPrize"], amf::Value(true));
 
     const auto pushes = push.takeSent();
-    ASSERT_EQ(pushes.size(), 4U);  // new game, two turns, game over
+    ASSERT_EQ(pushes.size(), 11U);  // new game, nine turns, game over
     EXPECT_EQ(pushes[0].kind, PushKind::NewGame);
     EXPECT_EQ(pushes[0].recipientUid, bob);
+    EXPECT_EQ(pushes[1].recipientUid, alice);
     EXPECT_EQ(pushes[2].recipientUid, bob);
-    EXPECT_EQ(pushes[3].kind, PushKind::GameOver);
-    EXPECT_EQ(pushes[3].recipientUid, alice);
+    EXPECT_EQ(pushes[10].kind, PushKind::GameOver);
+    EXPECT_EQ(pushes[10].recipientUid, bob);
 }
 
 TEST_F(GameFlowTest, CheckInAnswersGamesAccountRowAndVersions) {
@@ -98,23 +105,28 @@ TEST_F(GameFlowTest, GamesForPlayersWithoutAccountAppearWhenTheyArrive) {
 TEST_F(GameFlowTest, BeatsDataComesBackExactlyAsSent) {
     const auto alice = signUp("alice");
     const auto bob = signUp("bob");
-    amf::Array odd;
-    odd.dense = {amf::Object{{"type", "pause"}, {"beat", 0}, {"duration", 0}},  // an int stays an int
-                 amf::Object{{"beat", 268435455}, {"big", 268435456.0}, {"neg", -268435456}, {"half", 0.5}},
-                 amf::Object{{"startDate", amf::Value::date(1234567890000.0)},
-                             {"bgStyle", "StrobeLight"},
-                             {"nothing", nullptr},
-                             {"flag", true}},
-                 amf::Value(amf::Array{1, "two", amf::Array{}})};
+    // After the records of the first turn, which a turn keeps.
+    amf::Array odd = beats(1).asArray();
+    odd.dense.insert(
+        odd.dense.end(),
+        {amf::Object{{"type", "pause"}, {"beat", 0}, {"duration", 0}},  // an int stays an int
+         amf::Object{{"beat", 268435455}, {"big", 268435456.0}, {"neg", -268435456}, {"half", 0.5}},
+         amf::Object{{"startDate", amf::Value::date(1234567890000.0)},
+                     {"bgStyle", "StrobeLight"},
+                     {"nothing", nullptr},
+                     {"flag", true}},
+         amf::Value(amf::Array{1, "two", amf::Array{}})});
     const amf::Value sent(odd);
     const auto id = createGameByUsername(alice, "bob");
-    call(bob, "updateGame2", turnArgs(id, bob, alice, sent));
+    auto turn = turnArgs(id, bob, alice, sent);
+    turn[7] = 2;
+    call(bob, "updateGame2", turn);
 
     reopen();
     const amf::Value& stored = onlyGame(alice)["beatsData"];
     EXPECT_EQ(stored, sent);
-    EXPECT_TRUE(stored[0]["duration"].isInteger());
-    EXPECT_TRUE(stored[2]["startDate"].isDate());
+    EXPECT_TRUE(stored[2]["duration"].isInteger());
+    EXPECT_TRUE(stored[4]["startDate"].isDate());
 }
 
 TEST_F(GameFlowTest, ResentRequestsAnswerTheSameAndChangeNothing) {
@@ -135,11 +147,13 @@ TEST_F(GameFlowTest, ResentRequestsAnswerTheSameAndChangeNothing) {
     // Another turn is not a resend: it is refused as out of turn.
     EXPECT_THROW(call(bob, "updateGame2", turnArgs(id, bob, alice, beats(3))), Fault);
 
-    const std::vector<amf::Value> over = {id, "alice", bob, alice, 0, 3, false};
+    const std::vector<amf::Value> over = {id, "alice", bob, alice, 0, 2, false};
     call(alice, "gameOver2", over);
     EXPECT_THROW(call(alice, "updateClaimedPrize", {id}), Fault);  // alice lost
     EXPECT_EQ(call(alice, "gameOver2", over).body, amf::Value(true));
     call(bob, "updateClaimedPrize", {id});
+    // The same call from another account is not bob's resend: alice is still refused.
+    EXPECT_THROW(call(alice, "updateClaimedPrize", {id}), Fault);
     const auto afterClaim = snapshot();
     EXPECT_EQ(call(bob, "updateClaimedPrize", {id}).body, amf::Value(true));
     EXPECT_EQ(snapshot(), afterClaim);

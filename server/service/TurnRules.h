@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "protocol/amf/Value.h"
+#include "server/store/Game.h"
+
+namespace veltrino::server {
+
+// What a turn's submitter says the game is now, from the submitter's side.
+struct TurnClaim {
+    std::int64_t ownLives = 0;
+    std::int64_t opponentLives = 0;
+    std::int64_t gameStage = 0;
+    std::int64_t currentMaxBeats = 0;
+    std::int64_t ownStageSeen = 0;       // 0: nothing reported
+    std::int64_t opponentStageSeen = 0;  // a client reports only its own slot
+    const amf::Value& beatsData;
+};
+
+// Each check refuses, with a Fault of code AgainstRules, only what no client playing by the game's
+// rules can send; the caller has changed nothing yet.
+
+// The first turn of a new game: stage 1, one beat, both players at full lives.
+void checkNewGame(std::int64_t gameStage, std::int64_t currentMaxBeats, std::int64_t p1Lives,
+                  std::int64_t p2Lives);
+// The first turn of an open random game: stage 1, one beat.
+void checkNewRandomGame(std::int64_t gameStage, std::int64_t currentMaxBeats);
+// A turn after a successful replay of the stored game, by player 1 or player 2.
+void checkTurn(const Game& stored, bool submitterIsP1, const TurnClaim& claim);
+// The loser's report: the winner's lives are the stored ones.
+void checkGameOver(const Game& stored, bool loserIsP1, std::int64_t winnerLives);
+
+}  // namespace veltrino::server
