@@ -204,6 +204,16 @@ TEST_F(ProfileStoreTest, AFailedWriteAtAnyPointIsHealedByTheNextOne) {
     }
 }
 
+TEST_F(ProfileStoreTest, AStaleTemporaryFileFromACrashedSaveIsOverwrittenWhole) {
+    // Longer than any record below, so leftover bytes past the new record would show.
+    folder_.write("veltrinoData.tmp", std::string(64 * 1024, '}'));
+    ProfileStore(folder_.path()).set(keys::uid, 9);
+    trace_.clear();
+    const ProfileStore reopened(folder_.path());
+    EXPECT_EQ(reopened.integer(keys::uid), 9);
+    EXPECT_TRUE(trace_.lines().empty()) << trace_.lines().front();
+}
+
 TEST_F(ProfileStoreTest, EveryOpeningOfOneFolderSeesTheSameRecord) {
     ProfileStore& first = ProfileStore::open(folder_.path());
     ProfileStore& second = ProfileStore::open(folder_.path() / "." / "");
