@@ -74,8 +74,9 @@ std::optional<Account> findOpponent(StoreTransaction& tx, const GamePlayer& name
     return std::nullopt;
 }
 
-// The creator's own profile texts may be newer on its device than in its account.
-void takeCreatorIdentity(GamePlayer& player, const Account& account) {
+// The account's identity; the profile texts sent stay unless empty (the creator's own may be newer
+// on its device than in its account).
+void takeAccountIdentity(GamePlayer& player, const Account& account) {
     player.uid = account.uid;
     player.username = account.username;
     player.fbid = account.fbid;
@@ -87,12 +88,10 @@ void takeCreatorIdentity(GamePlayer& player, const Account& account) {
 // An opponent with an account is shown as that account says, never as the creator put it; only a
 // Facebook friend without an account yet keeps what the creator knows of them.
 void takeOpponentIdentity(GamePlayer& player, const Account& account) {
-    player.uid = account.uid;
-    player.username = account.username;
-    player.fbid = account.fbid;
-    player.name = account.name;
-    player.firstname = account.firstname;
-    player.icon = account.icon;
+    player.name.clear();
+    player.firstname.clear();
+    player.icon.clear();
+    takeAccountIdentity(player, account);
 }
 
 CallResult createNewGame(ServiceParts& parts, const CallContext& context, std::string_view method,
@@ -115,7 +114,7 @@ CallResult createNewGame(ServiceParts& parts, const CallContext& context, std::s
     return changeOnce(parts, requestKey(method, game.p1.uid, values), [&](StoreTransaction& tx) {
         const auto creator = tx.accountByUid(game.p1.uid);
         if (!creator) throw Fault(faultcode::kNotFound, "no account " + std::to_string(game.p1.uid));
-        takeCreatorIdentity(game.p1, *creator);
+        takeAccountIdentity(game.p1, *creator);
         const auto opponent = findOpponent(tx, game.p2);
         if (opponent) {
             if (opponent->uid == creator->uid) throw Fault(faultcode::kConflict, "a game needs two players");
