@@ -76,9 +76,10 @@ TEST(StartUpScenario, ATapOnAButtonPlaysClick) {
     button->setPosition(300.f, 300.f);
     game.stage().overlayLayer().addChild(button);
     game.tap({310.f, 310.f});
-    EXPECT_THAT(game.sounds().played(), ElementsAre("click"));
+    EXPECT_THAT(game.sounds().playedNames(), ElementsAre("click"));
     game.drag({310.f, 310.f}, {700.f, 1100.f}, 0.3);
-    EXPECT_THAT(game.sounds().played(), ElementsAre("click")) << "a finger that slid off presses nothing";
+    EXPECT_THAT(game.sounds().playedNames(), ElementsAre("click"))
+        << "a finger that slid off presses nothing";
 }
 
 // The game service as scripted by method: a result reaches the caller, a fault and a lost

@@ -28,7 +28,7 @@ constexpr int kHeight = static_cast<int>(engine::kDesignHeight);
 // Pictures with real pixels from the SDL backend; sounds only as names for the recorder.
 class OffscreenLoader final : public engine::AssetLoader {
 public:
-    OffscreenLoader(engine::AssetLoader& pictures, PlayedSounds& sounds)
+    OffscreenLoader(engine::AssetLoader& pictures, RecordingSoundPlayer& sounds)
         : pictures_(pictures), sounds_(sounds) {}
 
     std::shared_ptr<engine::Texture> loadTexture(const std::filesystem::path& png) override {
@@ -44,7 +44,7 @@ public:
 
 private:
     engine::AssetLoader& pictures_;
-    PlayedSounds& sounds_;
+    RecordingSoundPlayer& sounds_;
 };
 
 bool seenAlongTheWay(const engine::DisplayObject& object) {

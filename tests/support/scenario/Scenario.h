@@ -19,7 +19,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/fakes/RecordingLinkOpener.h"
 #include "tests/support/fakes/RecordingNativeWindow.h"
-#include "tests/support/scenario/PlayedSounds.h"
+#include "tests/support/fakes/RecordingSoundPlayer.h"
 #include "tests/support/scenario/RecordingDialogs.h"
 #include "tests/support/scenario/ScriptedGameService.h"
 
@@ -94,7 +94,7 @@ public:
     [[nodiscard]] engine::ManualClock& clock() { return clock_; }
     [[nodiscard]] ScriptedGameService& service() { return service_; }
     [[nodiscard]] RecordingDialogs& dialogs() { return dialogs_; }
-    [[nodiscard]] PlayedSounds& sounds() { return sounds_; }
+    [[nodiscard]] RecordingSoundPlayer& sounds() { return sounds_; }
     [[nodiscard]] app::ProfileStore& store() { return store_; }
     // The profile record's writes, to fail one.
     [[nodiscard]] FailingRecordWriter& storeWrites() { return storeWrites_; }
@@ -116,7 +116,7 @@ private:
     std::unique_ptr<engine::RenderDevice> headlessDevice_;
     engine::RenderDevice* device_ = nullptr;
     std::unique_ptr<engine::Renderer> renderer_;
-    PlayedSounds sounds_;
+    RecordingSoundPlayer sounds_;
     std::unique_ptr<engine::AssetLoader> loader_;
     // A window the size of the design box, so the stage fills it.
     RecordingNativeWindow window_{static_cast<int>(engine::kDesignWidth),
