@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "server/store/SqliteStatementCache.h"
 #include "server/store/StoreError.h"
 
 namespace veltrino::server {
@@ -23,7 +24,19 @@ SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : db_(db) {
     }
 }
 
-SqliteStatement::~SqliteStatement() { sqlite3_finalize(stmt_); }
+SqliteStatement::SqliteStatement(SqliteStatementCache& cache, std::string_view sql)
+    : db_(cache.db()), cache_(&cache), sql_(sql), stmt_(cache.take(sql)) {}
+
+SqliteStatement::~SqliteStatement() {
+    if (cache_ != nullptr) {
+        try {
+            cache_->give(sql_, stmt_);
+            return;
+        } catch (const std::exception&) {  // no room to keep it: let it go
+        }
+    }
+    sqlite3_finalize(stmt_);
+}
 
 void SqliteStatement::checkBind(int rc) {
     if (rc != SQLITE_OK) fail(db_, "cannot bind value");

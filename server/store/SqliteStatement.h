@@ -10,11 +10,16 @@ struct sqlite3_stmt;
 
 namespace veltrino::server {
 
+class SqliteStatementCache;
+
 // One prepared statement. Values are bound, and columns read, left to right: each bind or read
 // takes the next position, so a row maps onto a struct in field order. Failures throw StoreError.
 class SqliteStatement {
 public:
+    // Prepared for this one use (schema set-up).
     SqliteStatement(sqlite3* db, std::string_view sql);
+    // Taken from the connection's cache and given back when done.
+    SqliteStatement(SqliteStatementCache& cache, std::string_view sql);
     ~SqliteStatement();
 
     SqliteStatement(const SqliteStatement&) = delete;
@@ -44,6 +49,8 @@ private:
     void checkBind(int rc);
 
     sqlite3* db_;
+    SqliteStatementCache* cache_ = nullptr;
+    std::string sql_;  // the cache's key
     sqlite3_stmt* stmt_ = nullptr;
     int bindIndex_ = 0;
     int column_ = 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "server/store/SqliteStatement.h"
+#include "server/store/SqliteStatementCache.h"
 #include "server/store/SqliteTransaction.h"
 #include "server/store/StoreError.h"
 
@@ -75,6 +76,7 @@ SqliteStore::SqliteStore(const std::string& path, std::span<const Migration> mig
         }
         configure(db_);
         migrate(db_, migrations);
+        statements_ = std::make_unique<SqliteStatementCache>(db_);
     } catch (const StoreError& error) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -82,15 +84,18 @@ SqliteStore::SqliteStore(const std::string& path, std::span<const Migration> mig
     }
 }
 
-SqliteStore::~SqliteStore() { sqlite3_close(db_); }
+SqliteStore::~SqliteStore() {
+    statements_.reset();
+    sqlite3_close(db_);
+}
 
 void SqliteStore::transact(const std::function<void(StoreTransaction&)>& work) {
     std::lock_guard lock(mutex_);
-    exec(db_, "BEGIN IMMEDIATE");
+    SqliteStatement(*statements_, "BEGIN IMMEDIATE").run();
     try {
-        SqliteTransaction transaction(db_);
+        SqliteTransaction transaction(*statements_);
         work(transaction);
-        exec(db_, "COMMIT");
+        SqliteStatement(*statements_, "COMMIT").run();
     } catch (...) {
         // A failed COMMIT may already have ended the transaction; ROLLBACK then just reports an error.
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -101,7 +106,7 @@ void SqliteStore::transact(const std::function<void(StoreTransaction&)>& work) {
 bool SqliteStore::healthy() {
     std::lock_guard lock(mutex_);
     try {
-        SqliteStatement probe(db_, "SELECT COUNT(*) FROM schema_version");
+        SqliteStatement probe(*statements_, "SELECT COUNT(*) FROM schema_version");
         return probe.step();
     } catch (const StoreError&) {
         return false;

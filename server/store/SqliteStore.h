@@ -12,6 +12,8 @@ struct sqlite3;
 
 namespace veltrino::server {
 
+class SqliteStatementCache;
+
 // The store in one SQLite file (WAL journal, foreign keys on). One connection, serialised by a
 // mutex: SQLite has a single writer anyway, and every unit of work is short.
 class SqliteStore : public Store {
@@ -31,6 +33,7 @@ public:
 private:
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
+    std::unique_ptr<SqliteStatementCache> statements_;  // of db_, which outlives it
 };
 
 }  // namespace veltrino::server

@@ -126,14 +126,15 @@ std::string concat(std::initializer_list<std::string_view> parts) {
 
 std::optional<Account> SqliteTransaction::accountWhere(std::string_view condition, std::string_view value) {
     if (value.empty()) return std::nullopt;
-    SqliteStatement query(db_, concat({"SELECT ", kAccountColumns, " FROM accounts WHERE ", condition}));
+    SqliteStatement query(statements_,
+                          concat({"SELECT ", kAccountColumns, " FROM accounts WHERE ", condition}));
     query.bindText(value);
     if (!query.step()) return std::nullopt;
     return readAccount(query);
 }
 
 std::optional<Account> SqliteTransaction::accountByUid(std::int64_t uid) {
-    SqliteStatement query(db_, concat({"SELECT ", kAccountColumns, " FROM accounts WHERE uid = ?"}));
+    SqliteStatement query(statements_, concat({"SELECT ", kAccountColumns, " FROM accounts WHERE uid = ?"}));
     query.bindInt(uid);
     if (!query.step()) return std::nullopt;
     return readAccount(query);
@@ -153,7 +154,7 @@ std::optional<Account> SqliteTransaction::accountByUsername(std::string_view use
 
 std::int64_t SqliteTransaction::insertAccount(const Account& account) {
     SqliteStatement insert(
-        db_,
+        statements_,
         "INSERT INTO accounts (uid, username, username_key, email, email_key, password_hash, "
         "fbid, name, firstname, icon, android_push_ids, ios_push_ids, current_free_coins, "
         "coin_regen_start_date, saw_coin_special) "
@@ -167,7 +168,7 @@ std::int64_t SqliteTransaction::insertAccount(const Account& account) {
 }
 
 void SqliteTransaction::updateAccount(const Account& account) {
-    SqliteStatement update(db_,
+    SqliteStatement update(statements_,
                            "UPDATE accounts SET username = ?, username_key = ?, email = ?, email_key = ?, "
                            "password_hash = ?, fbid = ?, name = ?, firstname = ?, icon = ?, "
                            "android_push_ids = ?, ios_push_ids = ?, current_free_coins = ?, "
@@ -178,7 +179,7 @@ void SqliteTransaction::updateAccount(const Account& account) {
 }
 
 std::optional<Game> SqliteTransaction::gameById(std::int64_t id) {
-    SqliteStatement query(db_, concat({"SELECT ", kGameColumns, " FROM games WHERE id = ?"}));
+    SqliteStatement query(statements_, concat({"SELECT ", kGameColumns, " FROM games WHERE id = ?"}));
     query.bindInt(id);
     if (!query.step()) return std::nullopt;
     return readGame(query);
@@ -186,9 +187,9 @@ std::optional<Game> SqliteTransaction::gameById(std::int64_t id) {
 
 std::int64_t SqliteTransaction::insertGame(const Game& game) {
     SqliteStatement insert(
-        db_, concat({"INSERT INTO games (", kGameFieldList,
-                     ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                     "?, ?, ?) RETURNING id"}));
+        statements_, concat({"INSERT INTO games (", kGameFieldList,
+                             ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                             "?, ?, ?) RETURNING id"}));
     bindGameFields(insert, game);
     insert.step();
     const std::int64_t id = insert.readInt();
@@ -198,7 +199,7 @@ std::int64_t SqliteTransaction::insertGame(const Game& game) {
 
 void SqliteTransaction::updateGame(const Game& game) {
     SqliteStatement update(
-        db_,
+        statements_,
         "UPDATE games SET p1uid = ?, p1username = ?, p1fbid = ?, p1name = ?, p1firstname = ?, "
         "p1icon = ?, p1lives = ?, p1_stage_seen = ?, p2uid = ?, p2username = ?, "
         "p2username_key = ?, p2fbid = ?, p2name = ?, p2firstname = ?, p2icon = ?, p2lives = ?, "
@@ -211,8 +212,8 @@ void SqliteTransaction::updateGame(const Game& game) {
 }
 
 std::vector<Game> SqliteTransaction::gamesOfPlayer(std::int64_t uid) {
-    SqliteStatement query(
-        db_, concat({"SELECT ", kGameColumns, " FROM games WHERE p1uid = ? OR p2uid = ? ORDER BY id"}));
+    SqliteStatement query(statements_, concat({"SELECT ", kGameColumns,
+                                               " FROM games WHERE p1uid = ? OR p2uid = ? ORDER BY id"}));
     query.bindInt(uid).bindInt(uid);
     std::vector<Game> games;
     while (query.step()) games.push_back(readGame(query));
@@ -223,61 +224,62 @@ void SqliteTransaction::attachPendingGames(std::int64_t uid, std::string_view fb
                                            std::string_view username) {
     if (!fbid.empty()) {
         SqliteStatement update(
-            db_, "UPDATE games SET p2uid = ? WHERE p2uid = 0 AND random_game = 0 AND p2fbid = ?");
+            statements_, "UPDATE games SET p2uid = ? WHERE p2uid = 0 AND random_game = 0 AND p2fbid = ?");
         update.bindInt(uid).bindText(fbid).run();
     }
     if (!username.empty()) {
         SqliteStatement update(
-            db_, "UPDATE games SET p2uid = ? WHERE p2uid = 0 AND random_game = 0 AND p2username_key = ?");
+            statements_,
+            "UPDATE games SET p2uid = ? WHERE p2uid = 0 AND random_game = 0 AND p2username_key = ?");
         update.bindInt(uid).bindText(caseKey(username)).run();
     }
 }
 
 void SqliteTransaction::enqueueOpenGame(std::int64_t gameId, std::int64_t creatorUid) {
-    SqliteStatement insert(db_, "INSERT INTO open_random_games (game_id, creator_uid) VALUES (?, ?)");
+    SqliteStatement insert(statements_, "INSERT INTO open_random_games (game_id, creator_uid) VALUES (?, ?)");
     insert.bindInt(gameId).bindInt(creatorUid).run();
 }
 
 std::optional<std::int64_t> SqliteTransaction::oldestOpenGameNotBy(std::int64_t uid) {
     SqliteStatement query(
-        db_, "SELECT game_id FROM open_random_games WHERE creator_uid <> ? ORDER BY game_id LIMIT 1");
+        statements_, "SELECT game_id FROM open_random_games WHERE creator_uid <> ? ORDER BY game_id LIMIT 1");
     query.bindInt(uid);
     if (!query.step()) return std::nullopt;
     return query.readInt();
 }
 
 bool SqliteTransaction::isOpenGame(std::int64_t gameId) {
-    SqliteStatement query(db_, "SELECT 1 FROM open_random_games WHERE game_id = ?");
+    SqliteStatement query(statements_, "SELECT 1 FROM open_random_games WHERE game_id = ?");
     query.bindInt(gameId);
     return query.step();
 }
 
 bool SqliteTransaction::removeOpenGame(std::int64_t gameId) {
-    SqliteStatement remove(db_, "DELETE FROM open_random_games WHERE game_id = ?");
+    SqliteStatement remove(statements_, "DELETE FROM open_random_games WHERE game_id = ?");
     return remove.bindInt(gameId).run() > 0;
 }
 
 void SqliteTransaction::insertSession(std::string_view tokenHash, std::int64_t uid) {
-    SqliteStatement insert(db_, "INSERT INTO sessions (token_hash, uid) VALUES (?, ?)");
+    SqliteStatement insert(statements_, "INSERT INTO sessions (token_hash, uid) VALUES (?, ?)");
     insert.bindText(tokenHash).bindInt(uid).run();
 }
 
 std::optional<std::int64_t> SqliteTransaction::sessionAccount(std::string_view tokenHash) {
-    SqliteStatement query(db_, "SELECT uid FROM sessions WHERE token_hash = ?");
+    SqliteStatement query(statements_, "SELECT uid FROM sessions WHERE token_hash = ?");
     query.bindText(tokenHash);
     if (!query.step()) return std::nullopt;
     return query.readInt();
 }
 
 std::optional<std::string> SqliteTransaction::storedReply(std::string_view requestKey) {
-    SqliteStatement query(db_, "SELECT reply FROM request_replies WHERE request_key = ?");
+    SqliteStatement query(statements_, "SELECT reply FROM request_replies WHERE request_key = ?");
     query.bindText(requestKey);
     if (!query.step()) return std::nullopt;
     return query.readBlob();
 }
 
 void SqliteTransaction::storeReply(std::string_view requestKey, std::string_view reply) {
-    SqliteStatement insert(db_, "INSERT INTO request_replies (request_key, reply) VALUES (?, ?)");
+    SqliteStatement insert(statements_, "INSERT INTO request_replies (request_key, reply) VALUES (?, ?)");
     insert.bindText(requestKey).bindBlob(reply).run();
 }
 

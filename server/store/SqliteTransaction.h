@@ -2,14 +2,14 @@
 
 #include "server/store/Store.h"
 
-struct sqlite3;
-
 namespace veltrino::server {
+
+class SqliteStatementCache;
 
 // The store's operations on an open connection inside a transaction that SqliteStore began.
 class SqliteTransaction : public StoreTransaction {
 public:
-    explicit SqliteTransaction(sqlite3* db) : db_(db) {}
+    explicit SqliteTransaction(SqliteStatementCache& statements) : statements_(statements) {}
 
     std::optional<Account> accountByUid(std::int64_t uid) override;
     std::optional<Account> accountByFacebookId(std::string_view fbid) override;
@@ -49,7 +49,7 @@ public:
 private:
     std::optional<Account> accountWhere(std::string_view condition, std::string_view value);
 
-    sqlite3* db_;
+    SqliteStatementCache& statements_;
 };
 
 }  // namespace veltrino::server

@@ -32,17 +32,17 @@ constexpr std::string_view kPurchaseColumns = "purchase_token, uid, product_id, 
 }  // namespace
 
 std::int64_t SqliteTransaction::walletBalance(std::int64_t uid) {
-    SqliteStatement query(db_, "SELECT balance FROM wallets WHERE uid = ?");
+    SqliteStatement query(statements_, "SELECT balance FROM wallets WHERE uid = ?");
     query.bindInt(uid);
     return query.step() ? query.readInt() : 0;
 }
 
 std::optional<std::int64_t> SqliteTransaction::changeWalletBalance(std::int64_t uid, std::int64_t change) {
-    SqliteStatement open(db_,
+    SqliteStatement open(statements_,
                          "INSERT INTO wallets (uid, balance) VALUES (?, 0) ON CONFLICT (uid) DO NOTHING");
     open.bindInt(uid).run();
     SqliteStatement update(
-        db_,
+        statements_,
         "UPDATE wallets SET balance = balance + ?1 WHERE uid = ?2 AND balance + ?1 >= 0 RETURNING balance");
     update.bindInt(change).bindInt(uid);
     if (!update.step()) return std::nullopt;
@@ -50,16 +50,16 @@ std::optional<std::int64_t> SqliteTransaction::changeWalletBalance(std::int64_t 
 }
 
 std::optional<WalletEntry> SqliteTransaction::walletEntry(std::string_view key) {
-    SqliteStatement query(
-        db_, "SELECT " + std::string(kWalletColumns) + " FROM wallet_ledger WHERE idempotency_key = ?");
+    SqliteStatement query(statements_, "SELECT " + std::string(kWalletColumns) +
+                                           " FROM wallet_ledger WHERE idempotency_key = ?");
     query.bindText(key);
     if (!query.step()) return std::nullopt;
     return readWalletEntry(query);
 }
 
 void SqliteTransaction::appendWalletEntry(const WalletEntry& entry) {
-    SqliteStatement insert(
-        db_, "INSERT INTO wallet_ledger (" + std::string(kWalletColumns) + ") VALUES (?, ?, ?, ?, ?)");
+    SqliteStatement insert(statements_, "INSERT INTO wallet_ledger (" + std::string(kWalletColumns) +
+                                            ") VALUES (?, ?, ?, ?, ?)");
     insert.bindInt(entry.uid)
         .bindInt(entry.change)
         .bindInt(entry.balanceAfter)
@@ -69,8 +69,8 @@ void SqliteTransaction::appendWalletEntry(const WalletEntry& entry) {
 }
 
 std::vector<WalletEntry> SqliteTransaction::walletLedger(std::int64_t uid) {
-    SqliteStatement query(
-        db_, "SELECT " + std::string(kWalletColumns) + " FROM wallet_ledger WHERE uid = ? ORDER BY id");
+    SqliteStatement query(statements_, "SELECT " + std::string(kWalletColumns) +
+                                           " FROM wallet_ledger WHERE uid = ? ORDER BY id");
     query.bindInt(uid);
     std::vector<WalletEntry> entries;
     while (query.step()) entries.push_back(readWalletEntry(query));
@@ -78,8 +78,8 @@ std::vector<WalletEntry> SqliteTransaction::walletLedger(std::int64_t uid) {
 }
 
 void SqliteTransaction::insertSandboxPurchase(const SandboxPurchase& purchase) {
-    SqliteStatement insert(db_, "INSERT INTO sandbox_purchases (" + std::string(kPurchaseColumns) +
-                                    ", consumed) VALUES (?, ?, ?, ?, ?, 0)");
+    SqliteStatement insert(statements_, "INSERT INTO sandbox_purchases (" + std::string(kPurchaseColumns) +
+                                            ", consumed) VALUES (?, ?, ?, ?, ?, 0)");
     insert.bindText(purchase.purchaseToken)
         .bindInt(purchase.uid)
         .bindText(purchase.productId)
@@ -89,8 +89,9 @@ void SqliteTransaction::insertSandboxPurchase(const SandboxPurchase& purchase) {
 }
 
 std::vector<SandboxPurchase> SqliteTransaction::ownedSandboxPurchases(std::int64_t uid) {
-    SqliteStatement query(db_, "SELECT " + std::string(kPurchaseColumns) +
-                                   " FROM sandbox_purchases WHERE uid = ? AND consumed = 0 ORDER BY id");
+    SqliteStatement query(statements_,
+                          "SELECT " + std::string(kPurchaseColumns) +
+                              " FROM sandbox_purchases WHERE uid = ? AND consumed = 0 ORDER BY id");
     query.bindInt(uid);
     std::vector<SandboxPurchase> owned;
     while (query.step()) owned.push_back(readSandboxPurchase(query));
@@ -99,7 +100,7 @@ std::vector<SandboxPurchase> SqliteTransaction::ownedSandboxPurchases(std::int64
 
 std::optional<SandboxPurchase> SqliteTransaction::consumeSandboxPurchase(std::int64_t uid,
                                                                          std::string_view purchaseToken) {
-    SqliteStatement update(db_,
+    SqliteStatement update(statements_,
                            "UPDATE sandbox_purchases SET consumed = 1 WHERE uid = ? AND purchase_token = ? "
                            "AND consumed = 0 RETURNING " +
                                std::string(kPurchaseColumns));
