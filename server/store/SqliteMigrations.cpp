@@ -111,10 +111,18 @@ CREATE TABLE sandbox_purchases (
 CREATE INDEX sandbox_purchases_owned ON sandbox_purchases (uid) WHERE consumed = 0;
 )sql";
 
+// Replies are kept only as long as a client may still resend their request, so each gets its time
+// (seconds since the epoch); the ones already stored count from this step.
+constexpr std::string_view kRequestReplyAge = R"sql(
+ALTER TABLE request_replies ADD COLUMN stored_at INTEGER NOT NULL DEFAULT 0;
+UPDATE request_replies SET stored_at = CAST(strftime('%s', 'now') AS INTEGER);
+CREATE INDEX request_replies_by_age ON request_replies (stored_at);
+)sql";
+
 constexpr std::array kMigrations{
     Migration{1, kAccounts},         Migration{2, kGames},
     Migration{3, kRequestReplies},   Migration{4, kWallets},
-    Migration{5, kSandboxPurchases},
+    Migration{5, kSandboxPurchases}, Migration{6, kRequestReplyAge},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <string>
 
 #include "server/store/IdListText.h"
@@ -11,6 +12,9 @@
 namespace veltrino::server {
 
 namespace {
+
+// Far beyond any client's retry of a request (its time-out offers one after 25 seconds).
+constexpr std::int64_t kReplyKeptSeconds = 24 * 60 * 60;
 
 constexpr std::string_view kAccountColumns =
     "uid, username, email, password_hash, fbid, name, firstname, icon, android_push_ids, ios_push_ids, "
@@ -279,8 +283,15 @@ std::optional<std::string> SqliteTransaction::storedReply(std::string_view reque
 }
 
 void SqliteTransaction::storeReply(std::string_view requestKey, std::string_view reply) {
-    SqliteStatement insert(statements_, "INSERT INTO request_replies (request_key, reply) VALUES (?, ?)");
-    insert.bindText(requestKey).bindBlob(reply).run();
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    SqliteStatement insert(statements_,
+                           "INSERT INTO request_replies (request_key, reply, stored_at) VALUES (?, ?, ?)");
+    insert.bindText(requestKey).bindBlob(reply).bindInt(now).run();
+    // Through the age index, so each call removes only the few replies that just grew too old.
+    SqliteStatement prune(statements_, "DELETE FROM request_replies WHERE stored_at < ?");
+    prune.bindInt(now - kReplyKeptSeconds).run();
 }
 
 }  // namespace veltrino::server
