@@ -28,6 +28,7 @@ struct HttpLimits {
 struct ServerSettings {
     ListenAddress listen;
     std::filesystem::path databasePath;
+    std::string postgres;  // when set, the store is this PostgreSQL database instead of the file
     int androidVersion = 2;
     int iosVersion = 2;
     bool exhibition = false;
