@@ -26,7 +26,7 @@ std::string clusterFile(const char* name) {
 }  // namespace
 
 bool PostgresSchema::available(std::string& why) {
-    if (!clusterFile("conninfo").empty()) return true;
+    if (!clusterFile("conninfo").empty() && !clusterFile("uri").empty()) return true;
     why = "no PostgreSQL test cluster (ctest starts one when PostgreSQL's server is installed)";
     return false;
 }
