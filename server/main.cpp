@@ -17,6 +17,7 @@
 #include "server/remoting/RemotingGateway.h"
 #include "server/remoting/ServiceBackend.h"
 #include "server/service/GameService.h"
+#include "server/store/SqliteBackup.h"
 #include "server/store/SqliteStore.h"
 #include "server/store/postgres/ConnectionText.h"
 #include "server/store/postgres/PostgresStore.h"
@@ -43,6 +44,23 @@ std::unique_ptr<veltrino::server::Store> openStore(const veltrino::server::Serve
 std::string databaseName(const veltrino::server::ServerSettings& settings) {
     if (settings.postgres.empty()) return settings.databasePath.string();
     return veltrino::server::describeConnection(settings.postgres);
+}
+
+int backUp(const veltrino::server::ServerSettings& settings) {
+    if (!settings.postgres.empty()) {
+        std::cerr
+            << "veltrino-server: backup copies a SQLite file; back up a PostgreSQL database with pg_dump\n";
+        return kExitDatabase;
+    }
+    try {
+        veltrino::server::backupSqlite(settings.databasePath.string(), settings.backupDestination.string());
+    } catch (const std::exception& e) {
+        std::cerr << "veltrino-server: " << e.what() << '\n';
+        return kExitDatabase;
+    }
+    std::cout << "veltrino-server: copied " << settings.databasePath.string() << " to "
+              << settings.backupDestination.string() << std::endl;
+    return 0;
 }
 
 int serve(const veltrino::server::ServerSettings& settings) {
@@ -93,7 +111,8 @@ int main(int argc, char** argv) {
     auto parsed = veltrino::server::readSettings(argc, argv, std::cout, std::cerr);
     if (const int* exitCode = std::get_if<int>(&parsed)) return *exitCode;
     try {
-        return serve(std::get<veltrino::server::ServerSettings>(parsed));
+        const auto& settings = std::get<veltrino::server::ServerSettings>(parsed);
+        return settings.backupDestination.empty() ? serve(settings) : backUp(settings);
     } catch (const std::exception& e) {
         std::cerr << "veltrino-server: " << e.what() << '\n';
         return 1;

@@ -60,6 +60,12 @@ std::variant<ServerSettings, int> readSettings(int argc, const char* const* argv
         ->capture_default_str()
         ->check(CLI::Range(1, 3600));
 
+    std::string backupTo;
+    CLI::App* backup = app.add_subcommand(
+        "backup", "Copy the SQLite database to DEST (safe while the service runs on it), then exit");
+    backup->add_option("DEST", backupTo, "File to write the copy to (replaced when it exists)")->required();
+    backup->fallthrough();
+
     try {
         app.parse(argc, argv);
         settings.listen = parseListenAddress(listen);
@@ -67,6 +73,7 @@ std::variant<ServerSettings, int> readSettings(int argc, const char* const* argv
             database.empty() ? DatabaseLocation{defaultDatabasePath(), {}} : parseDatabaseLocation(database);
         settings.databasePath = location.sqlitePath;
         settings.postgres = location.postgres;
+        settings.backupDestination = backupTo;
     } catch (const CLI::ParseError& e) {
         return app.exit(e, out, err);
     } catch (const std::invalid_argument& e) {

@@ -38,6 +38,7 @@ struct ServerSettings {
     int ioThreads = 2;
     int workerThreads = 4;  // database work runs here, never on the I/O threads
     HttpLimits limits;
+    std::filesystem::path backupDestination;  // set: copy the SQLite database there and exit
 };
 
 }  // namespace veltrino::server
