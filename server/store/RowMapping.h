@@ -8,6 +8,7 @@
 #include "server/store/Game.h"
 #include "server/store/IdListText.h"
 #include "server/store/TextKey.h"
+#include "server/store/WalletEntry.h"
 
 // How accounts and games map onto table rows, for any statement type that binds and reads left to
 // right (bindInt, bindText, ... and readInt, readText, ...), so every database lays out a row alike.
@@ -123,6 +124,31 @@ void bindGameFields(Statement& statement, const Game& game) {
         .bindBool(game.claimedPrize)
         .bindBool(game.randomGame)
         .bindText(game.lastSubmitterName);
+}
+
+inline constexpr std::string_view kWalletColumns = "uid, change, balance_after, idempotency_key, reason";
+inline constexpr std::string_view kPurchaseColumns = "purchase_token, uid, product_id, receipt, signature";
+
+template <class Row>
+WalletEntry readWalletEntry(Row& row) {
+    WalletEntry entry;
+    entry.uid = row.readInt();
+    entry.change = row.readInt();
+    entry.balanceAfter = row.readInt();
+    entry.key = row.readText();
+    entry.reason = row.readText();
+    return entry;
+}
+
+template <class Row>
+SandboxPurchase readSandboxPurchase(Row& row) {
+    SandboxPurchase purchase;
+    purchase.purchaseToken = row.readText();
+    purchase.uid = row.readInt();
+    purchase.productId = row.readText();
+    purchase.receipt = row.readText();
+    purchase.signature = row.readText();
+    return purchase;
 }
 
 inline std::string concat(std::initializer_list<std::string_view> parts) {

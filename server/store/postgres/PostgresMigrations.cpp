@@ -82,10 +82,40 @@ CREATE TABLE request_replies (
 );
 )sql";
 
+constexpr std::string_view kWallets = R"sql(
+CREATE TABLE wallets (
+    uid BIGINT PRIMARY KEY REFERENCES accounts (uid),
+    balance BIGINT NOT NULL CHECK (balance >= 0)
+);
+CREATE TABLE wallet_ledger (
+    id BIGSERIAL PRIMARY KEY,
+    uid BIGINT NOT NULL REFERENCES accounts (uid),
+    change BIGINT NOT NULL,
+    balance_after BIGINT NOT NULL,
+    idempotency_key TEXT NOT NULL UNIQUE,
+    reason TEXT NOT NULL
+);
+CREATE INDEX wallet_ledger_by_uid ON wallet_ledger (uid);
+)sql";
+
+constexpr std::string_view kSandboxPurchases = R"sql(
+CREATE TABLE sandbox_purchases (
+    id BIGSERIAL PRIMARY KEY,
+    purchase_token TEXT NOT NULL UNIQUE,
+    uid BIGINT NOT NULL REFERENCES accounts (uid),
+    product_id TEXT NOT NULL,
+    receipt TEXT NOT NULL,
+    signature TEXT NOT NULL,
+    consumed BOOLEAN NOT NULL
+);
+CREATE INDEX sandbox_purchases_owned ON sandbox_purchases (uid) WHERE NOT consumed;
+)sql";
+
+// The same step numbers as the SQLite file's, so one version names one layout on either.
 constexpr std::array kMigrations{
-    Migration{1, kAccounts},
-    Migration{2, kGames},
-    Migration{3, kRequestReplies},
+    Migration{1, kAccounts},         Migration{2, kGames},
+    Migration{3, kRequestReplies},   Migration{4, kWallets},
+    Migration{5, kSandboxPurchases},
 };
 
 // Any fixed number; only this program takes this lock.

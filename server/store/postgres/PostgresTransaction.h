@@ -38,6 +38,17 @@ public:
     std::optional<std::string> storedReply(std::string_view requestKey) override;
     void storeReply(std::string_view requestKey, std::string_view reply) override;
 
+    std::int64_t walletBalance(std::int64_t uid) override;
+    std::optional<std::int64_t> changeWalletBalance(std::int64_t uid, std::int64_t change) override;
+    std::optional<WalletEntry> walletEntry(std::string_view key) override;
+    void appendWalletEntry(const WalletEntry& entry) override;
+    std::vector<WalletEntry> walletLedger(std::int64_t uid) override;
+
+    void insertSandboxPurchase(const SandboxPurchase& purchase) override;
+    std::vector<SandboxPurchase> ownedSandboxPurchases(std::int64_t uid) override;
+    std::optional<SandboxPurchase> consumeSandboxPurchase(std::int64_t uid,
+                                                          std::string_view purchaseToken) override;
+
 private:
     std::optional<Account> accountWhere(std::string_view condition, std::string_view value);
     // Holds a lock named by the text until the transaction ends.

@@ -201,7 +201,7 @@ TEST_F(Gateway, ReadsTheSessionAndFacebookHeaders) {
 TEST_F(Gateway, ASessionThatCannotBeCheckedFaultsEveryCallAndRunsNone) {
     backend.sessionsFail = true;
     const amf::Packet reply = exchange(packetOf({amf::makeCall("echo", 1, {}), amf::makeCall("echo", 2, {})},
-                                                {{std::string(kSessionHeader), false, "token"}}));
+                                                {{std::string(wire::kSessionHeader), false, "token"}}));
     ASSERT_EQ(reply.messages.size(), 2u);
     for (const amf::Message& message : reply.messages) {
         EXPECT_EQ(message.body["code"], Value("Veltrino.ServerError")) << message.target;

@@ -127,6 +127,25 @@ TEST_P(StoreConcurrencyTest, ChangesOfOneAccountFromEveryStoreAreAllKept) {
     });
 }
 
+TEST_P(StoreConcurrencyTest, SpendsFromEveryStoreAtOnceNeverOverdrawTheWallet) {
+    constexpr int kCoins = 20;
+    constexpr int kTriesEach = 5;  // more tries than coins in all
+    const auto uid = addAccount(*stores[0]);
+    stores[0]->transact([&](StoreTransaction& tx) { tx.changeWalletBalance(uid, kCoins); });
+
+    std::atomic<int> spent{0};
+    onEveryThread([&](Store& store, int) {
+        for (int i = 0; i < kTriesEach; ++i) {
+            if (inTransaction(
+                    store, [&](StoreTransaction& tx) { return tx.changeWalletBalance(uid, -1).has_value(); }))
+                ++spent;
+        }
+    });
+
+    EXPECT_EQ(spent.load(), kCoins);
+    stores[1]->transact([&](StoreTransaction& tx) { EXPECT_EQ(tx.walletBalance(uid), 0); });
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, StoreConcurrencyTest, testing::kStoreKinds, testing::storeKindName);
 
 }  // namespace
