@@ -24,6 +24,22 @@ constexpr int kTurnsPerGame = 24;
 constexpr int kKillRounds = 3;
 constexpr auto kRetryFor = std::chrono::seconds(60);
 
+// Where an honest game is after each turn: the target grows by the stage number, and a stage ends
+// at ten beats per stage number, the next starting afresh at its own number of beats.
+struct Progress {
+    int stage = 1;
+    int beats = 1;
+    void next() {
+        const int reached = beats + stage;
+        if (stage < 4 && reached >= 10 * stage) {
+            ++stage;
+            beats = stage;
+        } else {
+            beats = reached;
+        }
+    }
+};
+
 // Turns go on while service processes are killed with SIGKILL: one process on a SQLite file,
 // restarted after each kill, or two on one PostgreSQL database, the survivor serving meanwhile.
 // Every device resends its unanswered turn until it is answered, as the game's client does.
@@ -119,17 +135,29 @@ TEST_P(KillUnderLoad, NoAcknowledgedTurnIsLostAndRetriesAreAnsweredAsRetries) {
     for (std::size_t g = 0; g < tables.size(); ++g) {
         devices.emplace_back([&, g] {
             Table& table = tables[g];
-            for (int beats = 2; beats <= kTurnsPerGame + 1; ++beats) {
-                const bool byP1 = beats % 2 == 1;
+            Progress progress;
+            for (int n = 1; n <= kTurnsPerGame; ++n) {
+                progress.next();
+                const bool byP1 = n % 2 == 0;
                 Player& by = byP1 ? table.p1 : table.p2;
                 const Player& other = byP1 ? table.p2 : table.p1;
-                const std::vector<Value> turn{
-                    table.id, by.uid,         by.username,  other.uid,    3,    3, 1,
-                    beats,    beatsOf(beats), byP1 ? 1 : 0, byP1 ? 0 : 1, false};
+                const int seen = progress.stage;
+                const std::vector<Value> turn{table.id,
+                                              by.uid,
+                                              by.username,
+                                              other.uid,
+                                              3,
+                                              3,
+                                              progress.stage,
+                                              progress.beats,
+                                              beatsOf(progress.beats),
+                                              byP1 ? seen : 0,
+                                              byP1 ? 0 : seen,
+                                              false};
                 std::string fault;
                 if (!sendUntilAnswered(by, g, turn, fault)) {
                     const std::lock_guard lock(faultMutex);
-                    faults.push_back("game " + std::to_string(g) + " turn " + std::to_string(beats) + ": " +
+                    faults.push_back("game " + std::to_string(g) + " turn " + std::to_string(n) + ": " +
                                      fault);
                     return;
                 }
@@ -154,11 +182,14 @@ TEST_P(KillUnderLoad, NoAcknowledgedTurnIsLostAndRetriesAreAnsweredAsRetries) {
     EXPECT_TRUE(faults.empty()) << faults.front();
     EXPECT_EQ(acknowledged.load(), total);
     EXPECT_GT(resent.load(), 0) << "the kills hit no call in flight, so nothing was tried";
+    Progress end;
+    for (int n = 1; n <= kTurnsPerGame; ++n) end.next();
     for (Table& table : tables) {
         table.p1.moveTo(liveUrl(0));
         const Value game = gameIn(table.p1.checkIn(), table.id);
-        EXPECT_EQ(readId(game["currentMaxBeats"]), kTurnsPerGame + 1) << "game " << table.id;
-        EXPECT_EQ(game["beatsData"], beatsOf(kTurnsPerGame + 1)) << "game " << table.id;
+        EXPECT_EQ(readId(game["gameStage"]), end.stage) << "game " << table.id;
+        EXPECT_EQ(readId(game["currentMaxBeats"]), end.beats) << "game " << table.id;
+        EXPECT_EQ(game["beatsData"], beatsOf(end.beats)) << "game " << table.id;
     }
 
     if (GetParam() == "sqlite") {
