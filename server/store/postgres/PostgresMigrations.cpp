@@ -111,11 +111,17 @@ CREATE TABLE sandbox_purchases (
 CREATE INDEX sandbox_purchases_owned ON sandbox_purchases (uid) WHERE NOT consumed;
 )sql";
 
+constexpr std::string_view kRequestReplyAge = R"sql(
+ALTER TABLE request_replies ADD COLUMN stored_at BIGINT NOT NULL DEFAULT 0;
+UPDATE request_replies SET stored_at = EXTRACT(EPOCH FROM now())::BIGINT;
+CREATE INDEX request_replies_by_age ON request_replies (stored_at);
+)sql";
+
 // The same step numbers as the SQLite file's, so one version names one layout on either.
 constexpr std::array kMigrations{
     Migration{1, kAccounts},         Migration{2, kGames},
     Migration{3, kRequestReplies},   Migration{4, kWallets},
-    Migration{5, kSandboxPurchases},
+    Migration{5, kSandboxPurchases}, Migration{6, kRequestReplyAge},
 };
 
 // Any fixed number; only this program takes this lock.

@@ -187,8 +187,15 @@ std::optional<std::string> PostgresTransaction::storedReply(std::string_view req
 }
 
 void PostgresTransaction::storeReply(std::string_view requestKey, std::string_view reply) {
-    PgStatement insert(connection_, "INSERT INTO request_replies (request_key, reply) VALUES ($1, $2)");
+    // The database's clock, so every process ages replies alike; kept as long as on SQLite.
+    PgStatement insert(connection_,
+                       "INSERT INTO request_replies (request_key, reply, stored_at) "
+                       "VALUES ($1, $2, EXTRACT(EPOCH FROM now())::BIGINT)");
     insert.bindText(requestKey).bindBlob(reply).run();
+    PgStatement prune(
+        connection_,
+        "DELETE FROM request_replies WHERE stored_at < EXTRACT(EPOCH FROM now())::BIGINT - 86400");
+    prune.run();
 }
 
 }  // namespace veltrino::server
