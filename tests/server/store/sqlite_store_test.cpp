@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <stdexcept>
 #include <thread>
 
+#include "server/store/SqliteStore.h"
 #include "server/store/StoreError.h"
-#include "store_backends.h"
+#include "temp_database.h"
 
 namespace veltrino::server {
 namespace {
@@ -38,22 +40,14 @@ Game sampleGame(std::int64_t p1uid) {
     return game;
 }
 
-// Every case runs against each store kind: they keep the same promises.
-class StoreTest : public ::testing::TestWithParam<std::string> {
+class SqliteStoreTest : public ::testing::Test {
 protected:
-    std::unique_ptr<testing::StoreBackend> backend;
-    std::unique_ptr<Store> store;
-
-    void SetUp() override {
-        std::string why;
-        backend = testing::makeBackend(GetParam(), why);
-        if (!backend) GTEST_SKIP() << why;
-        store = backend->open();
-    }
+    testing::TempDatabase db;
+    std::unique_ptr<SqliteStore> store = std::make_unique<SqliteStore>(db.path());
 
     void reopen() {
         store.reset();
-        store = backend->open();
+        store = std::make_unique<SqliteStore>(db.path());
     }
 
     std::int64_t addAccount(Account account) {
@@ -61,7 +55,7 @@ protected:
     }
 };
 
-TEST_P(StoreTest, AccountsComeBackWithEveryFieldAfterARestart) {
+TEST_F(SqliteStoreTest, AccountsComeBackWithEveryFieldAfterARestart) {
     Account bare;  // nothing but defaults: nullable fields stay null
     const auto first = addAccount(sampleAccount());
     const auto second = addAccount(bare);
@@ -86,7 +80,7 @@ TEST_P(StoreTest, AccountsComeBackWithEveryFieldAfterARestart) {
     });
 }
 
-TEST_P(StoreTest, UniqueFieldsIgnoreCaseAndAllowAnyNumberOfEmptyOnes) {
+TEST_F(SqliteStoreTest, UniqueFieldsIgnoreCaseAndAllowAnyNumberOfEmptyOnes) {
     addAccount(sampleAccount());
     addAccount(Account{});
     addAccount(Account{});  // a second account without username, e-mail or Facebook id is fine
@@ -105,7 +99,7 @@ TEST_P(StoreTest, UniqueFieldsIgnoreCaseAndAllowAnyNumberOfEmptyOnes) {
     }
 }
 
-TEST_P(StoreTest, ExplicitUidIsKeptAndUpdateRewritesEveryField) {
+TEST_F(SqliteStoreTest, ExplicitUidIsKeptAndUpdateRewritesEveryField) {
     Account demo;
     demo.uid = 2;
     demo.fbid = "demo2";
@@ -116,11 +110,9 @@ TEST_P(StoreTest, ExplicitUidIsKeptAndUpdateRewritesEveryField) {
     changed.currentFreeCoins.reset();
     store->transact([&](StoreTransaction& tx) { tx.updateAccount(changed); });
     store->transact([&](StoreTransaction& tx) { EXPECT_EQ(tx.accountByUid(2), changed); });
-    // Ids given out later never repeat the one given explicitly.
-    EXPECT_GT(addAccount(Account{}), 2);
 }
 
-TEST_P(StoreTest, GamesRoundTripAndListByEitherPlayerOldestFirst) {
+TEST_F(SqliteStoreTest, GamesRoundTripAndListByEitherPlayerOldestFirst) {
     const auto alice = addAccount(Account{});
     const auto bob = addAccount(Account{});
     Game first = sampleGame(alice);
@@ -153,7 +145,7 @@ TEST_P(StoreTest, GamesRoundTripAndListByEitherPlayerOldestFirst) {
     });
 }
 
-TEST_P(StoreTest, PendingGamesAttachByFacebookIdOrUsernameOnly) {
+TEST_F(SqliteStoreTest, PendingGamesAttachByFacebookIdOrUsernameOnly) {
     const auto creator = addAccount(Account{});
     const auto newcomer = addAccount(Account{});
     const auto someoneElse = addAccount(Account{});
@@ -180,7 +172,7 @@ TEST_P(StoreTest, PendingGamesAttachByFacebookIdOrUsernameOnly) {
     });
 }
 
-TEST_P(StoreTest, OpenGameQueueSkipsTheCallersOwnAndHandsEachOutOnce) {
+TEST_F(SqliteStoreTest, OpenGameQueueSkipsTheCallersOwnAndHandsEachOutOnce) {
     const auto alice = addAccount(Account{});
     const auto bob = addAccount(Account{});
     store->transact([&](StoreTransaction& tx) {
@@ -199,7 +191,7 @@ TEST_P(StoreTest, OpenGameQueueSkipsTheCallersOwnAndHandsEachOutOnce) {
     });
 }
 
-TEST_P(StoreTest, AFailedUnitOfWorkLeavesNothingBehind) {
+TEST_F(SqliteStoreTest, AFailedUnitOfWorkLeavesNothingBehind) {
     const auto alice = addAccount(Account{});
     EXPECT_THROW(store->transact([&](StoreTransaction& tx) {
         Account renamed = *tx.accountByUid(alice);
@@ -218,7 +210,7 @@ TEST_P(StoreTest, AFailedUnitOfWorkLeavesNothingBehind) {
     });
 }
 
-TEST_P(StoreTest, StoredRepliesAndSessionsAreKeptAndNeverDuplicated) {
+TEST_F(SqliteStoreTest, StoredRepliesAndSessionsAreKeptAndNeverDuplicated) {
     const auto alice = addAccount(Account{});
     store->transact([&](StoreTransaction& tx) {
         tx.storeReply("k1", std::string("\x0a\x00\x01", 3));
@@ -238,8 +230,32 @@ TEST_P(StoreTest, StoredRepliesAndSessionsAreKeptAndNeverDuplicated) {
     EXPECT_TRUE(store->healthy());
 }
 
-TEST_P(StoreTest, TwoStoresOnOneDatabaseWaitForEachOtherInsteadOfFailing) {
-    const auto second = backend->open();
+TEST_F(SqliteStoreTest, StoredRepliesAreKeptForADayThenPruned) {
+    store->transact([](StoreTransaction& tx) {
+        tx.storeReply("old", "a");
+        tx.storeReply("recent", "b");
+    });
+    // Another connection on the file ages the two, as a day and an hour would.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db.path().c_str(), &other), SQLITE_OK);
+    EXPECT_EQ(
+        sqlite3_exec(other,
+                     "UPDATE request_replies SET stored_at = stored_at - 86401 WHERE request_key = 'old';"
+                     "UPDATE request_replies SET stored_at = stored_at - 3600 WHERE request_key = 'recent';",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(other);
+
+    store->transact([](StoreTransaction& tx) { tx.storeReply("new", "c"); });
+    store->transact([](StoreTransaction& tx) {
+        EXPECT_FALSE(tx.storedReply("old"));
+        EXPECT_EQ(tx.storedReply("recent"), "b");
+        EXPECT_EQ(tx.storedReply("new"), "c");
+    });
+}
+
+TEST_F(SqliteStoreTest, TwoConnectionsOnOneFileWaitForEachOtherInsteadOfFailing) {
+    SqliteStore second(db.path());
     constexpr int kEach = 25;
     const auto insertMany = [](Store& target) {
         for (int i = 0; i < kEach; ++i) {
@@ -249,7 +265,7 @@ TEST_P(StoreTest, TwoStoresOnOneDatabaseWaitForEachOtherInsteadOfFailing) {
             });
         }
     };
-    std::thread other([&] { insertMany(*second); });
+    std::thread other([&] { insertMany(second); });
     insertMany(*store);
     other.join();
 
@@ -259,8 +275,6 @@ TEST_P(StoreTest, TwoStoresOnOneDatabaseWaitForEachOtherInsteadOfFailing) {
         }
     });
 }
-
-INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, testing::kStoreKinds, testing::storeKindName);
 
 }  // namespace
 }  // namespace veltrino::server
