@@ -1,5 +1,6 @@
 // veltrino-server: the game service. Opens the store, wires the service behind the remoting
 // gateway and serves HTTP until SIGTERM or SIGINT.
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -16,7 +17,10 @@
 #include "server/remoting/RemotingGateway.h"
 #include "server/remoting/ServiceBackend.h"
 #include "server/service/GameService.h"
+#include "server/store/SqliteBackup.h"
 #include "server/store/SqliteStore.h"
+#include "server/store/postgres/ConnectionText.h"
+#include "server/store/postgres/PostgresStore.h"
 #include "server/wallet/CoinApis.h"
 
 namespace {
@@ -24,20 +28,50 @@ namespace {
 constexpr int kExitDatabase = 3;
 constexpr int kExitListen = 4;
 
-std::unique_ptr<veltrino::server::SqliteStore> openStore(const std::filesystem::path& path) {
+std::unique_ptr<veltrino::server::Store> openStore(const veltrino::server::ServerSettings& settings) {
+    using namespace veltrino::server;
+    if (!settings.postgres.empty()) {
+        // One connection per worker, and one for the health check.
+        return std::make_unique<PostgresStore>(
+            PostgresSettings{settings.postgres, static_cast<std::size_t>(settings.workerThreads) + 1,
+                             std::chrono::seconds(5)});
+    }
+    const auto& path = settings.databasePath;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-    return std::make_unique<veltrino::server::SqliteStore>(path.string());
+    return std::make_unique<SqliteStore>(path.string());
+}
+
+std::string databaseName(const veltrino::server::ServerSettings& settings) {
+    if (settings.postgres.empty()) return settings.databasePath.string();
+    return veltrino::server::describeConnection(settings.postgres);
+}
+
+int backUp(const veltrino::server::ServerSettings& settings) {
+    if (!settings.postgres.empty()) {
+        std::cerr
+            << "veltrino-server: backup copies a SQLite file; back up a PostgreSQL database with pg_dump\n";
+        return kExitDatabase;
+    }
+    try {
+        veltrino::server::backupSqlite(settings.databasePath.string(), settings.backupDestination.string());
+    } catch (const std::exception& e) {
+        std::cerr << "veltrino-server: " << e.what() << '\n';
+        return kExitDatabase;
+    }
+    std::cout << "veltrino-server: copied " << settings.databasePath.string() << " to "
+              << settings.backupDestination.string() << std::endl;
+    return 0;
 }
 
 int serve(const veltrino::server::ServerSettings& settings) {
     using namespace veltrino::server;
 
-    std::unique_ptr<SqliteStore> store;
+    std::unique_ptr<Store> store;
     try {
-        store = openStore(settings.databasePath);
+        store = openStore(settings);
     } catch (const std::exception& e) {
-        std::cerr << "veltrino-server: cannot open the database " << settings.databasePath << ": " << e.what()
-                  << '\n';
+        std::cerr << "veltrino-server: cannot open the database " << databaseName(settings) << ": "
+                  << e.what() << '\n';
         return kExitDatabase;
     }
 
@@ -65,7 +99,7 @@ int serve(const veltrino::server::ServerSettings& settings) {
 
     // Tests and scripts read the real address (and port, when 0 was asked for) from this line.
     std::cout << "veltrino-server listening on http://" << toString(server->address()) << std::endl;
-    logLine("database " + settings.databasePath.string());
+    logLine("database " + databaseName(settings));
     server->run();
     logLine("stopped");
     return 0;
@@ -77,7 +111,8 @@ int main(int argc, char** argv) {
     auto parsed = veltrino::server::readSettings(argc, argv, std::cout, std::cerr);
     if (const int* exitCode = std::get_if<int>(&parsed)) return *exitCode;
     try {
-        return serve(std::get<veltrino::server::ServerSettings>(parsed));
+        const auto& settings = std::get<veltrino::server::ServerSettings>(parsed);
+        return settings.backupDestination.empty() ? serve(settings) : backUp(settings);
     } catch (const std::exception& e) {
         std::cerr << "veltrino-server: " << e.what() << '\n';
         return 1;

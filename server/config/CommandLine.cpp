@@ -17,13 +17,15 @@ std::variant<ServerSettings, int> readSettings(int argc, const char* const* argv
     int idleSeconds = static_cast<int>(settings.limits.idleTimeout.count());
     int headerSeconds = static_cast<int>(settings.limits.headerTimeout.count());
 
-    CLI::App app{"Veltrino game service: AMF remoting over HTTP with a SQLite store", "veltrino-server"};
+    CLI::App app{"Veltrino game service: AMF remoting over HTTP with a SQLite or PostgreSQL store",
+                 "veltrino-server"};
     app.set_config("--config", "", "Settings file of key = value lines (same names as the options)");
     app.allow_config_extras(CLI::config_extras_mode::error);
     app.add_option("--listen", listen, "Address to listen on, host:port (port 0: any free port)")
         ->capture_default_str();
     app.add_option("--db", database,
-                   "Database, sqlite:PATH (default: " + defaultDatabasePath().string() + ")");
+                   "Database, sqlite:PATH or a postgresql:// URI without the password (default: sqlite:" +
+                       defaultDatabasePath().string() + ")");
     app.add_option("--android-version", settings.androidVersion, "Latest Android version number for checkIn")
         ->capture_default_str()
         ->check(CLI::NonNegativeNumber);
@@ -58,10 +60,20 @@ std::variant<ServerSettings, int> readSettings(int argc, const char* const* argv
         ->capture_default_str()
         ->check(CLI::Range(1, 3600));
 
+    std::string backupTo;
+    CLI::App* backup = app.add_subcommand(
+        "backup", "Copy the SQLite database to DEST (safe while the service runs on it), then exit");
+    backup->add_option("DEST", backupTo, "File to write the copy to (replaced when it exists)")->required();
+    backup->fallthrough();
+
     try {
         app.parse(argc, argv);
         settings.listen = parseListenAddress(listen);
-        settings.databasePath = database.empty() ? defaultDatabasePath() : parseDatabaseLocation(database);
+        const DatabaseLocation location =
+            database.empty() ? DatabaseLocation{defaultDatabasePath(), {}} : parseDatabaseLocation(database);
+        settings.databasePath = location.sqlitePath;
+        settings.postgres = location.postgres;
+        settings.backupDestination = backupTo;
     } catch (const CLI::ParseError& e) {
         return app.exit(e, out, err);
     } catch (const std::invalid_argument& e) {

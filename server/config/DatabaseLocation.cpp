@@ -4,15 +4,22 @@
 #include <stdexcept>
 #include <string>
 
+#include "server/store/postgres/ConnectionText.h"
+
 namespace veltrino::server {
 
-std::filesystem::path parseDatabaseLocation(std::string_view text) {
+DatabaseLocation parseDatabaseLocation(std::string_view text) {
+    if (text.starts_with("postgresql://") || text.starts_with("postgres://")) {
+        checkConnectionText(std::string(text));
+        return DatabaseLocation{{}, std::string(text)};
+    }
     constexpr std::string_view scheme = "sqlite:";
     if (!text.starts_with(scheme) || text.size() == scheme.size()) {
-        throw std::invalid_argument("database must be given as sqlite:PATH, got \"" + std::string(text) +
-                                    "\"");
+        // Quoted only when it cannot be a connection text, which may hold a password.
+        throw std::invalid_argument("database must be given as sqlite:PATH or postgresql://..., got \"" +
+                                    std::string(text) + "\"");
     }
-    return std::filesystem::path(text.substr(scheme.size()));
+    return DatabaseLocation{std::filesystem::path(text.substr(scheme.size())), {}};
 }
 
 std::filesystem::path defaultDatabasePath() {

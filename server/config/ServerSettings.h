@@ -28,6 +28,7 @@ struct HttpLimits {
 struct ServerSettings {
     ListenAddress listen;
     std::filesystem::path databasePath;
+    std::string postgres;  // when set, the store is this PostgreSQL database instead of the file
     int androidVersion = 2;
     int iosVersion = 2;
     bool exhibition = false;
@@ -37,6 +38,7 @@ struct ServerSettings {
     int ioThreads = 2;
     int workerThreads = 4;  // database work runs here, never on the I/O threads
     HttpLimits limits;
+    std::filesystem::path backupDestination;  // set: copy the SQLite database there and exit
 };
 
 }  // namespace veltrino::server

@@ -14,6 +14,7 @@ namespace veltrino::server {
 namespace {
 
 constexpr std::string_view kServerError = "Veltrino.ServerError";
+constexpr std::string_view kTryAgain = "the service could not complete the call, try again";
 
 // The session and Facebook token of the request; an unknown or expired token is simply no session.
 CallContext contextOf(const amf::Packet& request, GatewayBackend& backend) {
@@ -46,7 +47,7 @@ amf::Message answer(const amf::Message& call, const CallContext& context, Gatewa
     } catch (const std::exception& e) {
         // Not the caller's fault: the details stay in our log.
         logLine(std::string("call ") + call.target + " failed: " + e.what());
-        return fault(call, kServerError, "the service could not complete the call, try again");
+        return fault(call, kServerError, kTryAgain);
     }
 }
 
@@ -77,12 +78,21 @@ GatewayReply RemotingGateway::handle(std::span<const std::uint8_t> packet) const
     if (!decoded) return BadPacket{decoded.error().message()};
     const amf::Packet& request = decoded.value();
 
-    const CallContext context = contextOf(request, backend_);
+    // A session that cannot be checked (the database is down) fails every call of the packet the
+    // same way as a call that fails, so the client sees a fault to retry, not a broken exchange.
+    std::optional<CallContext> context;
+    try {
+        context = contextOf(request, backend_);
+    } catch (const std::exception& e) {
+        logLine(std::string("session check failed: ") + e.what());
+    }
     std::optional<std::int64_t> sessionFor;
     amf::Packet reply;
     reply.version = request.version;
-    for (const amf::Message& call : request.messages)
-        reply.messages.push_back(answer(call, context, backend_, sessionFor));
+    for (const amf::Message& call : request.messages) {
+        reply.messages.push_back(context ? answer(call, *context, backend_, sessionFor)
+                                         : fault(call, kServerError, kTryAgain));
+    }
     if (sessionFor) {
         reply.headers.push_back(
             amf::Header{std::string(wire::kSessionHeader), false, backend_.issueSession(*sessionFor)});

@@ -32,25 +32,32 @@ int schemaVersion(sqlite3* db) {
     return static_cast<int>(query.readInt());
 }
 
+// All steps in one write transaction that also reads the version: a second process opening the
+// same file at the same moment waits, then finds the steps done instead of running them again.
 void migrate(sqlite3* db, std::span<const Migration> migrations) {
-    const int current = schemaVersion(db);
-    const int known = migrations.empty() ? 0 : migrations.back().version;
-    if (current > known) {
-        throw StoreError("database schema version " + std::to_string(current) +
-                         " is newer than this program knows (" + std::to_string(known) + ")");
-    }
-    for (const Migration& migration : migrations) {
-        if (migration.version <= current) continue;
-        exec(db, "BEGIN IMMEDIATE");
-        try {
-            exec(db, std::string(migration.sql));
+    exec(db, "BEGIN IMMEDIATE");
+    try {
+        const int current = schemaVersion(db);
+        const int known = migrations.empty() ? 0 : migrations.back().version;
+        if (current > known) {
+            throw StoreError("database schema version " + std::to_string(current) +
+                             " is newer than this program knows (" + std::to_string(known) + ")");
+        }
+        for (const Migration& migration : migrations) {
+            if (migration.version <= current) continue;
+            try {
+                exec(db, std::string(migration.sql));
+            } catch (const StoreError& error) {
+                throw StoreError("schema step " + std::to_string(migration.version) +
+                                 " failed: " + error.what());
+            }
             SqliteStatement record(db, "INSERT INTO schema_version (version) VALUES (?)");
             record.bindInt(migration.version).run();
-            exec(db, "COMMIT");
-        } catch (const StoreError& error) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw StoreError("schema step " + std::to_string(migration.version) + " failed: " + error.what());
         }
+        exec(db, "COMMIT");
+    } catch (const StoreError&) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
     }
 }
 

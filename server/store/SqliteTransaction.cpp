@@ -5,126 +5,18 @@
 #include <chrono>
 #include <string>
 
-#include "server/store/IdListText.h"
+#include "server/store/RowMapping.h"
 #include "server/store/SqliteStatement.h"
 #include "server/store/TextKey.h"
 
 namespace veltrino::server {
 
+using namespace rows;
+
 namespace {
 
 // Far beyond any client's retry of a request (its time-out offers one after 25 seconds).
 constexpr std::int64_t kReplyKeptSeconds = 24 * 60 * 60;
-
-constexpr std::string_view kAccountColumns =
-    "uid, username, email, password_hash, fbid, name, firstname, icon, android_push_ids, ios_push_ids, "
-    "current_free_coins, coin_regen_start_date, saw_coin_special";
-
-Account readAccount(SqliteStatement& row) {
-    Account account;
-    account.uid = row.readInt();
-    account.username = row.readText();
-    account.email = row.readText();
-    account.passwordHash = row.readText();
-    account.fbid = row.readText();
-    account.name = row.readText();
-    account.firstname = row.readText();
-    account.icon = row.readText();
-    account.androidPushIds = idListFromText(row.readText());
-    account.iosPushIds = idListFromText(row.readText());
-    account.currentFreeCoins = row.readOptionalInt();
-    account.coinRegenStartDate = row.readOptionalText();
-    account.sawCoinSpecial = row.readBool();
-    return account;
-}
-
-// Binds every column after uid, in the order of kAccountColumns, with the derived key columns.
-void bindAccountFields(SqliteStatement& statement, const Account& account) {
-    statement.bindText(account.username)
-        .bindTextOrNull(caseKey(account.username))
-        .bindText(account.email)
-        .bindTextOrNull(caseKey(account.email))
-        .bindText(account.passwordHash)
-        .bindTextOrNull(account.fbid)
-        .bindText(account.name)
-        .bindText(account.firstname)
-        .bindText(account.icon)
-        .bindText(idListToText(account.androidPushIds))
-        .bindText(idListToText(account.iosPushIds))
-        .bindOptionalInt(account.currentFreeCoins)
-        .bindOptionalText(account.coinRegenStartDate)
-        .bindBool(account.sawCoinSpecial);
-}
-
-constexpr std::string_view kGameColumns =
-    "id, p1uid, p1username, p1fbid, p1name, p1firstname, p1icon, p1lives, p1_stage_seen, "
-    "p2uid, p2username, p2fbid, p2name, p2firstname, p2icon, p2lives, p2_stage_seen, "
-    "game_stage, current_max_beats, beats_data, last_turn_by_id, winner_id, claimed_prize, random_game, "
-    "last_submitter_name";
-
-void readPlayer(SqliteStatement& row, GamePlayer& player) {
-    player.uid = row.readInt();
-    player.username = row.readText();
-    player.fbid = row.readText();
-    player.name = row.readText();
-    player.firstname = row.readText();
-    player.icon = row.readText();
-    player.lives = row.readInt();
-    player.stageAdvanceSeen = row.readInt();
-}
-
-Game readGame(SqliteStatement& row) {
-    Game game;
-    game.id = row.readInt();
-    readPlayer(row, game.p1);
-    readPlayer(row, game.p2);
-    game.gameStage = row.readInt();
-    game.currentMaxBeats = row.readInt();
-    game.beatsData = row.readBlob();
-    game.lastTurnById = row.readInt();
-    game.winnerId = row.readOptionalInt();
-    game.claimedPrize = row.readBool();
-    game.randomGame = row.readBool();
-    game.lastSubmitterName = row.readText();
-    return game;
-}
-
-void bindPlayer(SqliteStatement& statement, const GamePlayer& player, bool withUsernameKey) {
-    statement.bindInt(player.uid).bindText(player.username);
-    if (withUsernameKey) statement.bindTextOrNull(caseKey(player.username));
-    statement.bindText(player.fbid)
-        .bindText(player.name)
-        .bindText(player.firstname)
-        .bindText(player.icon)
-        .bindInt(player.lives)
-        .bindInt(player.stageAdvanceSeen);
-}
-
-// Binds every column after id, in the order of the INSERT and UPDATE below.
-void bindGameFields(SqliteStatement& statement, const Game& game) {
-    bindPlayer(statement, game.p1, false);
-    bindPlayer(statement, game.p2, true);
-    statement.bindInt(game.gameStage)
-        .bindInt(game.currentMaxBeats)
-        .bindBlob(game.beatsData)
-        .bindInt(game.lastTurnById)
-        .bindOptionalInt(game.winnerId)
-        .bindBool(game.claimedPrize)
-        .bindBool(game.randomGame)
-        .bindText(game.lastSubmitterName);
-}
-
-constexpr std::string_view kGameFieldList =
-    "p1uid, p1username, p1fbid, p1name, p1firstname, p1icon, p1lives, p1_stage_seen, "
-    "p2uid, p2username, p2username_key, p2fbid, p2name, p2firstname, p2icon, p2lives, p2_stage_seen, "
-    "game_stage, current_max_beats, beats_data, last_turn_by_id, winner_id, claimed_prize, random_game, "
-    "last_submitter_name";
-
-std::string concat(std::initializer_list<std::string_view> parts) {
-    std::string text;
-    for (auto part : parts) text += part;
-    return text;
-}
 
 }  // namespace
 

@@ -1,35 +1,11 @@
 // The bonus-coin and sandbox-store operations of SqliteTransaction.
+#include "server/store/RowMapping.h"
 #include "server/store/SqliteStatement.h"
 #include "server/store/SqliteTransaction.h"
 
 namespace veltrino::server {
 
-namespace {
-
-WalletEntry readWalletEntry(SqliteStatement& row) {
-    WalletEntry entry;
-    entry.uid = row.readInt();
-    entry.change = row.readInt();
-    entry.balanceAfter = row.readInt();
-    entry.key = row.readText();
-    entry.reason = row.readText();
-    return entry;
-}
-
-SandboxPurchase readSandboxPurchase(SqliteStatement& row) {
-    SandboxPurchase purchase;
-    purchase.purchaseToken = row.readText();
-    purchase.uid = row.readInt();
-    purchase.productId = row.readText();
-    purchase.receipt = row.readText();
-    purchase.signature = row.readText();
-    return purchase;
-}
-
-constexpr std::string_view kWalletColumns = "uid, change, balance_after, idempotency_key, reason";
-constexpr std::string_view kPurchaseColumns = "purchase_token, uid, product_id, receipt, signature";
-
-}  // namespace
+using namespace rows;
 
 std::int64_t SqliteTransaction::walletBalance(std::int64_t uid) {
     SqliteStatement query(statements_, "SELECT balance FROM wallets WHERE uid = ?");

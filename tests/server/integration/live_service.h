@@ -28,6 +28,17 @@ struct Player {
     }
     // The checkIn reply: [games, [account row], android version, ios version].
     amf::Value checkIn() { return result("checkIn", {uid, fbid}); }
+    // The same device, now talking to another process (or a restarted one) with its session.
+    void moveTo(const std::string& baseUrl) {
+        auto kept = std::move(client->session);
+        client = std::make_unique<GatewayClient>(baseUrl);
+        client->session = std::move(kept);
+    }
+};
+
+// A --db option naming a database of the test's own (a PostgreSQL schema several processes share).
+struct OnDatabase {
+    std::string option;
 };
 
 // The real server on a temporary database, with the real Graph service for Facebook sign-ins.
@@ -36,11 +47,18 @@ public:
     explicit LiveService(std::vector<std::string> extraArguments = {}) : extra_(std::move(extraArguments)) {
         start();
     }
+    explicit LiveService(OnDatabase database, std::vector<std::string> extraArguments = {})
+        : extra_(std::move(extraArguments)), database_(std::move(database.option)) {
+        start();
+    }
 
     void start() { server_ = std::make_unique<ServerProcess>(arguments()); }
     int stop() { return server_->stop(); }
+    void kill() { server_->kill(); }
 
     [[nodiscard]] std::string baseUrl() const { return server_->baseUrl(); }
+    // The SQLite file the service keeps (when it was given no database of its own).
+    [[nodiscard]] std::filesystem::path sqliteFile() const { return folder_.path() / "veltrino.sqlite"; }
     std::unique_ptr<GatewayClient> client() const { return std::make_unique<GatewayClient>(baseUrl()); }
 
     // A new e-mail account; throws when the service does not create it.
@@ -53,12 +71,15 @@ public:
 private:
     std::vector<std::string> arguments() const {
         std::vector<std::string> all{
-            "--db", sqliteIn(folder_.path()), "--graph-base", graph_.baseUrl(), "--threads", "4"};
+            "--db",         database_.empty() ? "sqlite:" + sqliteFile().string() : database_,
+            "--graph-base", graph_.baseUrl(),
+            "--threads",    "4"};
         all.insert(all.end(), extra_.begin(), extra_.end());
         return all;
     }
 
     std::vector<std::string> extra_;
+    std::string database_;
     support::TempFolder folder_;
     GraphService graph_;
     std::unique_ptr<ServerProcess> server_;

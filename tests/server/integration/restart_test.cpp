@@ -23,11 +23,7 @@ TEST(Restart, KeepsEveryAcknowledgedWriteAndTheSessions) {
 
     EXPECT_EQ(service.stop(), 0) << "a clean stop on SIGTERM";
     service.start();
-    for (Player* player : {&alice, &bob}) {
-        auto session = player->client->session;
-        player->client = service.client();  // the new server has a new port
-        player->client->session = std::move(session);
-    }
+    for (Player* player : {&alice, &bob}) player->moveTo(service.baseUrl());  // the new server has a new port
     EXPECT_EQ(alice.checkIn(), aliceBefore);
     EXPECT_EQ(bob.checkIn(), bobBefore);
     EXPECT_TRUE(truthy(

@@ -90,6 +90,13 @@ int ServerProcess::stop() {
     return exitCodeOf(status);
 }
 
+void ServerProcess::kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
 Finished runToEnd(const std::vector<std::string>& arguments) { return runToEnd(serverBinary(), arguments); }
 
 Finished runToEnd(const std::filesystem::path& binary, const std::vector<std::string>& arguments) {

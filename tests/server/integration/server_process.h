@@ -30,6 +30,8 @@ public:
 
     // SIGTERM, then the exit status (as from a normal exit; -1 when killed by a signal).
     int stop();
+    // SIGKILL: gone at once, as in a crash or an out-of-memory kill.
+    void kill();
 
 private:
     pid_t pid_ = -1;

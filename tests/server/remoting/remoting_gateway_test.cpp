@@ -38,6 +38,7 @@ public:
         return found->second(args);
     }
     std::optional<std::int64_t> sessionAccount(std::string_view token) override {
+        if (sessionsFail) throw std::runtime_error("database unreachable");
         const auto found = tokens.find(std::string(token));
         return found == tokens.end() ? std::nullopt : std::optional(found->second);
     }
@@ -46,6 +47,7 @@ public:
     std::map<std::string, Method> methods;
     std::map<std::string, std::int64_t> tokens;
     std::vector<Call> calls;
+    bool sessionsFail = false;
 };
 
 amf::Packet packetOf(std::vector<amf::Message> messages, std::vector<amf::Header> headers = {}) {
@@ -194,6 +196,17 @@ TEST_F(Gateway, ReadsTheSessionAndFacebookHeaders) {
             EXPECT_EQ(call.context.facebookAccessToken, c.facebookToken);
         }
     }
+}
+
+TEST_F(Gateway, ASessionThatCannotBeCheckedFaultsEveryCallAndRunsNone) {
+    backend.sessionsFail = true;
+    const amf::Packet reply = exchange(packetOf({amf::makeCall("echo", 1, {}), amf::makeCall("echo", 2, {})},
+                                                {{std::string(wire::kSessionHeader), false, "token"}}));
+    ASSERT_EQ(reply.messages.size(), 2u);
+    for (const amf::Message& message : reply.messages) {
+        EXPECT_EQ(message.body["code"], Value("Veltrino.ServerError")) << message.target;
+    }
+    EXPECT_TRUE(backend.calls.empty());
 }
 
 TEST_F(Gateway, IssuesASessionHeaderWhenTheServiceAsks) {

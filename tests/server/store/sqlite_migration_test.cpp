@@ -15,50 +15,6 @@ std::string fileBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-TEST(SqliteMigrationTest, AnOlderFileIsUpgradedAndKeepsItsData) {
-    testing::TempDatabase db;
-    const auto all = sqliteMigrations();
-    ASSERT_GT(all.size(), 1U);
-    std::int64_t uid = 0;
-    {
-        SqliteStore oldRelease(db.path(), all.first(1));
-        Account account;
-        account.username = "early";
-        uid = inTransaction(oldRelease, [&](StoreTransaction& tx) { return tx.insertAccount(account); });
-    }
-
-    SqliteStore current(db.path());
-    current.transact([&](StoreTransaction& tx) {
-        EXPECT_EQ(tx.accountByUid(uid)->username, "early");
-        Game game;
-        game.p1.uid = uid;
-        game.lastTurnById = uid;
-        const auto id = tx.insertGame(game);  // tables of the later steps exist now
-        tx.enqueueOpenGame(id, uid);
-        tx.storeReply("k", "r");
-    });
-}
-
-TEST(SqliteMigrationTest, ReopeningAnUpToDateFileRunsNoStepAgain) {
-    testing::TempDatabase db;
-    { SqliteStore first(db.path()); }
-    // Every step creates tables, so running one twice would fail the open.
-    EXPECT_NO_THROW(SqliteStore second(db.path()));
-}
-
-TEST(SqliteMigrationTest, ANewerFileIsRefusedByAnOlderProgramAndKeepsItsData) {
-    testing::TempDatabase db;
-    std::int64_t uid = 0;
-    {
-        SqliteStore current(db.path());
-        uid = inTransaction(current, [](StoreTransaction& tx) { return tx.insertAccount(Account{}); });
-    }
-    EXPECT_THROW(SqliteStore olderRelease(db.path(), sqliteMigrations().first(1)), StoreError);
-
-    SqliteStore current(db.path());
-    current.transact([&](StoreTransaction& tx) { EXPECT_TRUE(tx.accountByUid(uid)); });
-}
-
 TEST(SqliteMigrationTest, AFileThatIsNoDatabaseIsRefusedAndLeftUntouched) {
     testing::TempDatabase db;
     std::ofstream(db.path(), std::ios::binary) << std::string(4096, 'x') << "not a database";

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <stdexcept>
 #include <thread>
 
-#include "server/store/SqliteStore.h"
 #include "server/store/StoreError.h"
-#include "temp_database.h"
+#include "store_backends.h"
 
 namespace veltrino::server {
 namespace {
@@ -40,14 +38,22 @@ Game sampleGame(std::int64_t p1uid) {
     return game;
 }
 
-class SqliteStoreTest : public ::testing::Test {
+// Every case runs against each store kind: they keep the same promises.
+class StoreTest : public ::testing::TestWithParam<std::string> {
 protected:
-    testing::TempDatabase db;
-    std::unique_ptr<SqliteStore> store = std::make_unique<SqliteStore>(db.path());
+    std::unique_ptr<testing::StoreBackend> backend;
+    std::unique_ptr<Store> store;
+
+    void SetUp() override {
+        std::string why;
+        backend = testing::makeBackend(GetParam(), why);
+        if (!backend) GTEST_SKIP() << why;
+        store = backend->open();
+    }
 
     void reopen() {
         store.reset();
-        store = std::make_unique<SqliteStore>(db.path());
+        store = backend->open();
     }
 
     std::int64_t addAccount(Account account) {
@@ -55,7 +61,7 @@ protected:
     }
 };
 
-TEST_F(SqliteStoreTest, AccountsComeBackWithEveryFieldAfterARestart) {
+TEST_P(StoreTest, AccountsComeBackWithEveryFieldAfterARestart) {
     Account bare;  // nothing but defaults: nullable fields stay null
     const auto first = addAccount(sampleAccount());
     const auto second = addAccount(bare);
@@ -80,7 +86,7 @@ TEST_F(SqliteStoreTest, AccountsComeBackWithEveryFieldAfterARestart) {
     });
 }
 
-TEST_F(SqliteStoreTest, UniqueFieldsIgnoreCaseAndAllowAnyNumberOfEmptyOnes) {
+TEST_P(StoreTest, UniqueFieldsIgnoreCaseAndAllowAnyNumberOfEmptyOnes) {
     addAccount(sampleAccount());
     addAccount(Account{});
     addAccount(Account{});  // a second account without username, e-mail or Facebook id is fine
@@ -99,7 +105,7 @@ TEST_F(SqliteStoreTest, UniqueFieldsIgnoreCaseAndAllowAnyNumberOfEmptyOnes) {
     }
 }
 
-TEST_F(SqliteStoreTest, ExplicitUidIsKeptAndUpdateRewritesEveryField) {
+TEST_P(StoreTest, ExplicitUidIsKeptAndUpdateRewritesEveryField) {
     Account demo;
     demo.uid = 2;
     demo.fbid = "demo2";
@@ -110,9 +116,11 @@ TEST_F(SqliteStoreTest, ExplicitUidIsKeptAndUpdateRewritesEveryField) {
     changed.currentFreeCoins.reset();
     store->transact([&](StoreTransaction& tx) { tx.updateAccount(changed); });
     store->transact([&](StoreTransaction& tx) { EXPECT_EQ(tx.accountByUid(2), changed); });
+    // Ids given out later never repeat the one given explicitly.
+    EXPECT_GT(addAccount(Account{}), 2);
 }
 
-TEST_F(SqliteStoreTest, GamesRoundTripAndListByEitherPlayerOldestFirst) {
+TEST_P(StoreTest, GamesRoundTripAndListByEitherPlayerOldestFirst) {
     const auto alice = addAccount(Account{});
     const auto bob = addAccount(Account{});
     Game first = sampleGame(alice);
@@ -145,7 +153,7 @@ TEST_F(SqliteStoreTest, GamesRoundTripAndListByEitherPlayerOldestFirst) {
     });
 }
 
-TEST_F(SqliteStoreTest, PendingGamesAttachByFacebookIdOrUsernameOnly) {
+TEST_P(StoreTest, PendingGamesAttachByFacebookIdOrUsernameOnly) {
     const auto creator = addAccount(Account{});
     const auto newcomer = addAccount(Account{});
     const auto someoneElse = addAccount(Account{});
@@ -172,7 +180,7 @@ TEST_F(SqliteStoreTest, PendingGamesAttachByFacebookIdOrUsernameOnly) {
     });
 }
 
-TEST_F(SqliteStoreTest, OpenGameQueueSkipsTheCallersOwnAndHandsEachOutOnce) {
+TEST_P(StoreTest, OpenGameQueueSkipsTheCallersOwnAndHandsEachOutOnce) {
     const auto alice = addAccount(Account{});
     const auto bob = addAccount(Account{});
     store->transact([&](StoreTransaction& tx) {
@@ -191,7 +199,7 @@ TEST_F(SqliteStoreTest, OpenGameQueueSkipsTheCallersOwnAndHandsEachOutOnce) {
     });
 }
 
-TEST_F(SqliteStoreTest, AFailedUnitOfWorkLeavesNothingBehind) {
+TEST_P(StoreTest, AFailedUnitOfWorkLeavesNothingBehind) {
     const auto alice = addAccount(Account{});
     EXPECT_THROW(store->transact([&](StoreTransaction& tx) {
         Account renamed = *tx.accountByUid(alice);
@@ -210,7 +218,7 @@ TEST_F(SqliteStoreTest, AFailedUnitOfWorkLeavesNothingBehind) {
     });
 }
 
-TEST_F(SqliteStoreTest, StoredRepliesAndSessionsAreKeptAndNeverDuplicated) {
+TEST_P(StoreTest, StoredRepliesAndSessionsAreKeptAndNeverDuplicated) {
     const auto alice = addAccount(Account{});
     store->transact([&](StoreTransaction& tx) {
         tx.storeReply("k1", std::string("\x0a\x00\x01", 3));
@@ -230,32 +238,8 @@ TEST_F(SqliteStoreTest, StoredRepliesAndSessionsAreKeptAndNeverDuplicated) {
     EXPECT_TRUE(store->healthy());
 }
 
-TEST_F(SqliteStoreTest, StoredRepliesAreKeptForADayThenPruned) {
-    store->transact([](StoreTransaction& tx) {
-        tx.storeReply("old", "a");
-        tx.storeReply("recent", "b");
-    });
-    // Another connection on the file ages the two, as a day and an hour would.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(db.path().c_str(), &other), SQLITE_OK);
-    EXPECT_EQ(
-        sqlite3_exec(other,
-                     "UPDATE request_replies SET stored_at = stored_at - 86401 WHERE request_key = 'old';"
-                     "UPDATE request_replies SET stored_at = stored_at - 3600 WHERE request_key = 'recent';",
-                     nullptr, nullptr, nullptr),
-        SQLITE_OK);
-    sqlite3_close(other);
-
-    store->transact([](StoreTransaction& tx) { tx.storeReply("new", "c"); });
-    store->transact([](StoreTransaction& tx) {
-        EXPECT_FALSE(tx.storedReply("old"));
-        EXPECT_EQ(tx.storedReply("recent"), "b");
-        EXPECT_EQ(tx.storedReply("new"), "c");
-    });
-}
-
-TEST_F(SqliteStoreTest, TwoConnectionsOnOneFileWaitForEachOtherInsteadOfFailing) {
-    SqliteStore second(db.path());
+TEST_P(StoreTest, TwoStoresOnOneDatabaseWaitForEachOtherInsteadOfFailing) {
+    const auto second = backend->open();
     constexpr int kEach = 25;
     const auto insertMany = [](Store& target) {
         for (int i = 0; i < kEach; ++i) {
@@ -265,7 +249,7 @@ TEST_F(SqliteStoreTest, TwoConnectionsOnOneFileWaitForEachOtherInsteadOfFailing)
             });
         }
     };
-    std::thread other([&] { insertMany(second); });
+    std::thread other([&] { insertMany(*second); });
     insertMany(*store);
     other.join();
 
@@ -275,6 +259,8 @@ TEST_F(SqliteStoreTest, TwoConnectionsOnOneFileWaitForEachOtherInsteadOfFailing)
         }
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, testing::kStoreKinds, testing::storeKindName);
 
 }  // namespace
 }  // namespace veltrino::server

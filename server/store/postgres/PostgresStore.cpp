@@ -1,0 +1,77 @@
+#include "server/store/postgres/PostgresStore.h"
+
+#include "server/store/postgres/PgStatement.h"
+#include "server/store/postgres/PostgresMigrations.h"
+#include "server/store/postgres/PostgresTransaction.h"
+
+namespace veltrino::server {
+
+namespace {
+
+// Conflicts come from a handful of rows touched in different orders; a few runs settle them.
+constexpr int kConflictAttempts = 5;
+
+void rollBack(PgConnection& connection) {
+    if (!connection.usable()) return;
+    try {
+        connection.exec("ROLLBACK");
+    } catch (const StoreError&) {
+    }
+}
+
+}  // namespace
+
+PostgresStore::PostgresStore(const PostgresSettings& settings)
+    : PostgresStore(settings, postgresMigrations()) {}
+
+PostgresStore::PostgresStore(const PostgresSettings& settings, std::span<const Migration> migrations)
+    : pool_(settings.conninfo, settings.poolSize, settings.poolWait) {
+    try {
+        auto connection = pool_.acquire();
+        migratePostgres(*connection, migrations);
+    } catch (const StoreError& error) {
+        throw StoreError(std::string("cannot open the PostgreSQL database: ") + error.what());
+    }
+}
+
+void PostgresStore::transact(const std::function<void(StoreTransaction&)>& work) {
+    // A pooled connection the server dropped while idle (a restart) is only found out on use:
+    // BEGIN failing on a dead link is retried once on a freshly opened one.
+    for (int opening = 0;; ++opening) {
+        auto connection = pool_.acquire();
+        try {
+            connection->exec("BEGIN");
+        } catch (const PgError&) {
+            if (connection->usable() || opening > 0) throw;
+            connection.discard();
+            continue;
+        }
+        for (int attempt = 1;; ++attempt) {
+            try {
+                PostgresTransaction transaction(*connection);
+                work(transaction);
+                connection->exec("COMMIT");
+                return;
+            } catch (const PgError& error) {
+                rollBack(*connection);
+                if (!error.conflict() || attempt == kConflictAttempts) throw;
+            } catch (...) {
+                rollBack(*connection);
+                throw;
+            }
+            connection->exec("BEGIN");
+        }
+    }
+}
+
+bool PostgresStore::healthy() {
+    try {
+        auto connection = pool_.acquire();
+        PgStatement probe(*connection, "SELECT COUNT(*) FROM schema_version");
+        return probe.step();
+    } catch (const StoreError&) {
+        return false;
+    }
+}
+
+}  // namespace veltrino::server

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+
+#include "protocol/amf/Reading.h"
+#include "tests/server/integration/live_service.h"
+#include "tests/support/TempFolder.h"
+
+namespace veltrino::server::testing {
+namespace {
+
+using amf::readId;
+using amf::truthy;
+using amf::Value;
+
+// A PostgreSQL cluster of this test's own, since stopping it must not touch the tests that share
+// the common one.
+class PrivateCluster {
+public:
+    PrivateCluster() {
+        run("start");
+        std::ifstream in(handle_ / "cluster" / "uri");
+        std::getline(in, uri_);
+    }
+    ~PrivateCluster() { run("stop"); }
+    PrivateCluster(const PrivateCluster&) = delete;
+    PrivateCluster& operator=(const PrivateCluster&) = delete;
+
+    [[nodiscard]] const std::string& uri() const { return uri_; }
+    void run(const std::string& command) const {
+        const std::string line = std::string(VELTRINO_TEST_POSTGRES_SCRIPT) + " " + command + " '" +
+                                 (handle_ / "cluster").string() + "' >/dev/null";
+        if (std::system(line.c_str()) != 0) throw std::runtime_error("test-postgres " + command + " failed");
+    }
+
+private:
+    support::TempFolder handle_;
+    std::string uri_;
+};
+
+TEST(DatabaseRestart, CallsFailClearlyWhileTheDatabaseIsDownAndSucceedOnceItIsBack) {
+    PrivateCluster cluster;
+    if (cluster.uri().empty()) GTEST_SKIP() << "no PostgreSQL server installed";
+    LiveService service(OnDatabase{cluster.uri()});
+    Player alice = service.signUp("alice");
+    Player bob = service.signUp("bob");
+    ASSERT_TRUE(truthy(alice.result("createNewGame2", newGameArguments(alice, "bob", "", beatsOf(1)))));
+    const std::int64_t id = newestGameWith(alice.checkIn(), bob.uid);
+
+    cluster.run("down");
+    const std::vector<Value> turn{id, bob.uid, "bob", alice.uid, 3, 3, 1, 2, beatsOf(2), 0, 1, false};
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(bob.faultCode("updateGame2", turn), "Veltrino.ServerError");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10))
+        << "no hang on a dead database";
+
+    cluster.run("up");
+    EXPECT_TRUE(truthy(bob.result("updateGame2", turn)))
+        << "the resent turn goes in once the database is back";
+    // A restart cuts every pooled connection; the next calls open new ones by themselves.
+    cluster.run("restart");
+    const Value game = gameIn(alice.checkIn(), id);
+    EXPECT_EQ(readId(game["currentMaxBeats"]), 2);
+    EXPECT_EQ(readId(game["lastTurnById"]), bob.uid);
+    EXPECT_TRUE(truthy(
+        alice.result("updateGame2", {id, alice.uid, "alice", bob.uid, 3, 3, 1, 3, beatsOf(3), 1, 0, false})));
+}
+
+}  // namespace
+}  // namespace veltrino::server::testing
