@@ -82,21 +82,42 @@ public:
     // exception is passed on). Throws StoreError when the database fails.
     virtual void transact(const std::function<void(StoreTransaction&)>& work) = 0;
 
+    // Runs work that only reads, as one transaction that sees what was committed before it began.
+    // A store may run it beside other reads and a write; then a write inside it fails with
+    // StoreError. By default it is an ordinary transaction.
+    virtual void read(const std::function<void(StoreTransaction&)>& work) { transact(work); }
+
     // Answers whether the database can be used at all (for a health check).
     virtual bool healthy() = 0;
 };
 
+namespace detail {
+
+template <class Work>
+auto computedIn(Store& store, void (Store::*run)(const std::function<void(StoreTransaction&)>&), Work& work)
+    -> std::invoke_result_t<Work&, StoreTransaction&> {
+    using Result = std::invoke_result_t<Work&, StoreTransaction&>;
+    if constexpr (std::is_void_v<Result>) {
+        (store.*run)(work);
+    } else {
+        std::optional<Result> result;
+        (store.*run)([&](StoreTransaction& tx) { result.emplace(work(tx)); });
+        return std::move(*result);
+    }
+}
+
+}  // namespace detail
+
 // transact() for work that computes a value.
 template <class Work>
 auto inTransaction(Store& store, Work&& work) -> std::invoke_result_t<Work&, StoreTransaction&> {
-    using Result = std::invoke_result_t<Work&, StoreTransaction&>;
-    if constexpr (std::is_void_v<Result>) {
-        store.transact(work);
-    } else {
-        std::optional<Result> result;
-        store.transact([&](StoreTransaction& tx) { result.emplace(work(tx)); });
-        return std::move(*result);
-    }
+    return detail::computedIn(store, &Store::transact, work);
+}
+
+// read() for work that computes a value.
+template <class Work>
+auto inReadTransaction(Store& store, Work&& work) -> std::invoke_result_t<Work&, StoreTransaction&> {
+    return detail::computedIn(store, &Store::read, work);
 }
 
 }  // namespace veltrino::server
