@@ -29,7 +29,8 @@ std::string SessionManager::issue(std::int64_t uid) {
 
 std::optional<std::int64_t> SessionManager::verify(std::string_view token) {
     if (token.size() != kTokenBytes * 2) return std::nullopt;
-    return inTransaction(store_, [&](StoreTransaction& tx) { return tx.sessionAccount(hexDigest(token)); });
+    return inReadTransaction(store_,
+                             [&](StoreTransaction& tx) { return tx.sessionAccount(hexDigest(token)); });
 }
 
 }  // namespace veltrino::server

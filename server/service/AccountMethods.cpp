@@ -160,7 +160,7 @@ CallResult loginWithEmailFunction(ServiceParts& parts, const CallContext&, std::
     const auto pushLists = readPushLists(args, 2);
 
     const auto found =
-        inTransaction(parts.store, [&](StoreTransaction& tx) { return tx.accountByEmail(email); });
+        inReadTransaction(parts.store, [&](StoreTransaction& tx) { return tx.accountByEmail(email); });
     // The password check runs outside the transaction: it is slow on purpose.
     if (!found || !verifyPassword(found->passwordHash, password))
         return refusal("Wrong e-mail address or password.");
@@ -222,7 +222,7 @@ CallResult getUserInfoByUsername(ServiceParts& parts, const CallContext&, std::s
     const Arguments args(method, values, 1);
     const auto username = args.text(0, "username");
     const auto found =
-        inTransaction(parts.store, [&](StoreTransaction& tx) { return tx.accountByUsername(username); });
+        inReadTransaction(parts.store, [&](StoreTransaction& tx) { return tx.accountByUsername(username); });
     amf::Array users;
     if (found) users.dense.push_back(userRecord(*found));
     return CallResult{std::move(users), std::nullopt};

@@ -75,7 +75,32 @@ void configure(sqlite3* db) {
 
 SqliteStore::SqliteStore(const std::string& path) : SqliteStore(path, sqliteMigrations()) {}
 
-SqliteStore::SqliteStore(const std::string& path, std::span<const Migration> migrations) {
+// One read-only connection with its statements.
+struct SqliteStore::Reader {
+    sqlite3* db = nullptr;
+    std::unique_ptr<SqliteStatementCache> statements;
+
+    explicit Reader(const std::string& path) {
+        const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        try {
+            if (rc != SQLITE_OK) throw StoreError(db != nullptr ? sqlite3_errmsg(db) : "out of memory");
+            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            sqlite3_extended_result_codes(db, 1);
+            statements = std::make_unique<SqliteStatementCache>(db);
+        } catch (const StoreError& error) {
+            sqlite3_close(db);
+            throw StoreError("cannot open database " + path + " for reading: " + error.what());
+        }
+    }
+    ~Reader() {
+        statements.reset();
+        sqlite3_close(db);
+    }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+};
+
+SqliteStore::SqliteStore(const std::string& path, std::span<const Migration> migrations) : path_(path) {
     const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     try {
         if (rc != SQLITE_OK) {
@@ -92,6 +117,7 @@ SqliteStore::SqliteStore(const std::string& path, std::span<const Migration> mig
 }
 
 SqliteStore::~SqliteStore() {
+    idleReaders_.clear();
     statements_.reset();
     sqlite3_close(db_);
 }
@@ -108,6 +134,39 @@ void SqliteStore::transact(const std::function<void(StoreTransaction&)>& work) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+}
+
+std::unique_ptr<SqliteStore::Reader> SqliteStore::takeReader() {
+    {
+        const std::lock_guard lock(readersMutex_);
+        if (!idleReaders_.empty()) {
+            auto reader = std::move(idleReaders_.back());
+            idleReaders_.pop_back();
+            return reader;
+        }
+    }
+    return std::make_unique<Reader>(path_);
+}
+
+void SqliteStore::giveReader(std::unique_ptr<Reader> reader) {
+    const std::lock_guard lock(readersMutex_);
+    idleReaders_.push_back(std::move(reader));
+}
+
+void SqliteStore::read(const std::function<void(StoreTransaction&)>& work) {
+    auto reader = takeReader();
+    // Deferred: the snapshot is taken at the first read and never waits for the writer.
+    SqliteStatement(*reader->statements, "BEGIN").run();
+    try {
+        SqliteTransaction transaction(*reader->statements);
+        work(transaction);
+        SqliteStatement(*reader->statements, "COMMIT").run();
+    } catch (...) {
+        sqlite3_exec(reader->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        giveReader(std::move(reader));
+        throw;
+    }
+    giveReader(std::move(reader));
 }
 
 bool SqliteStore::healthy() {

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "server/store/SqliteMigrations.h"
 #include "server/store/Store.h"
@@ -14,8 +15,10 @@ namespace veltrino::server {
 
 class SqliteStatementCache;
 
-// The store in one SQLite file (WAL journal, foreign keys on). One connection, serialised by a
-// mutex: SQLite has a single writer anyway, and every unit of work is short.
+// The store in one SQLite file (WAL journal, foreign keys on). Writes go through one connection,
+// serialised by a mutex: SQLite has a single writer anyway, and every unit of work is short. Reads
+// run on read-only connections of their own (one per concurrent reader, kept for reuse), which WAL
+// lets proceed beside each other and beside the writer.
 class SqliteStore : public Store {
 public:
     // Opens or creates the file and brings its schema up to date. Throws StoreError when the file
@@ -28,12 +31,21 @@ public:
     SqliteStore& operator=(const SqliteStore&) = delete;
 
     void transact(const std::function<void(StoreTransaction&)>& work) override;
+    void read(const std::function<void(StoreTransaction&)>& work) override;
     bool healthy() override;
 
 private:
+    struct Reader;
+    std::unique_ptr<Reader> takeReader();
+    void giveReader(std::unique_ptr<Reader> reader);
+
+    std::string path_;
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
     std::unique_ptr<SqliteStatementCache> statements_;  // of db_, which outlives it
+
+    std::mutex readersMutex_;
+    std::vector<std::unique_ptr<Reader>> idleReaders_;
 };
 
 }  // namespace veltrino::server

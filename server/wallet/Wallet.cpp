@@ -41,7 +41,7 @@ bool sameChange(const WalletEntry& stored, const WalletEntry& wanted) {
 }  // namespace
 
 std::int64_t Wallet::balance(std::int64_t uid) {
-    return inTransaction(store_, [&](StoreTransaction& tx) { return tx.walletBalance(uid); });
+    return inReadTransaction(store_, [&](StoreTransaction& tx) { return tx.walletBalance(uid); });
 }
 
 std::int64_t Wallet::spend(std::int64_t uid, std::int64_t amount, std::string_view clientKey) {
@@ -63,7 +63,7 @@ std::int64_t Wallet::creditPurchase(std::int64_t uid, std::int64_t coins, std::s
 }
 
 std::vector<WalletEntry> Wallet::ledger(std::int64_t uid) {
-    return inTransaction(store_, [&](StoreTransaction& tx) { return tx.walletLedger(uid); });
+    return inReadTransaction(store_, [&](StoreTransaction& tx) { return tx.walletLedger(uid); });
 }
 
 // One transaction: the key check, the guarded balance change and the ledger entry commit together.
