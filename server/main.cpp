@@ -7,13 +7,19 @@
 #include <optional>
 #include <variant>
 
+#include <sodium.h>
+
+#include "server/auth/SecretFile.h"
 #include "server/auth/SessionManager.h"
+#include "server/auth/Sodium.h"
 #include "server/config/CommandLine.h"
 #include "server/config/ListenAddress.h"
 #include "server/http/HttpServer.h"
 #include "server/identity/GraphIdentityVerifier.h"
 #include "server/logging/Log.h"
 #include "server/logging/LogPushSender.h"
+#include "server/push/PushRelay.h"
+#include "server/relay/PushRelayApi.h"
 #include "server/remoting/RemotingGateway.h"
 #include "server/remoting/ServiceBackend.h"
 #include "server/service/GameService.h"
@@ -27,6 +33,17 @@ namespace {
 
 constexpr int kExitDatabase = 3;
 constexpr int kExitListen = 4;
+
+// The relay's MAC key from --push-key, or a fresh one for this run only.
+std::string pushRelayKey(const veltrino::server::ServerSettings& settings) {
+    using namespace veltrino::server;
+    if (!settings.pushKey.empty()) return loadOrCreateSecret(settings.pushKey, "push relay key");
+    logLine("no --push-key given: push registration ids are valid until this service stops");
+    ensureSodium();
+    std::string key(crypto_auth_KEYBYTES, '\0');
+    randombytes_buf(key.data(), key.size());
+    return key;
+}
 
 std::unique_ptr<veltrino::server::Store> openStore(const veltrino::server::ServerSettings& settings) {
     using namespace veltrino::server;
@@ -81,17 +98,28 @@ int serve(const veltrino::server::ServerSettings& settings) {
         logLine(
             "no --graph-base given: Facebook access tokens cannot be checked, so no Facebook id is trusted");
     }
-    LogPushSender push;
+    std::unique_ptr<PushRelay> relay;
+    try {
+        relay =
+            std::make_unique<PushRelay>(settings.pushSenderId, pushRelayKey(settings),
+                                        PushRelay::Limits{std::chrono::seconds(settings.pushHoldSeconds)});
+    } catch (const std::exception& e) {
+        std::cerr << "veltrino-server: " << e.what() << '\n';
+        return 1;
+    }
+    LogPushSender push(*relay);
     GameService service(*store, identity, push,
                         ServiceSettings{settings.androidVersion, settings.iosVersion, settings.exhibition});
     ServiceBackend backend(service, sessions);
     RemotingGateway gateway(backend);
     CoinApis coins(*store, sessions, settings);
 
+    std::vector<ApiRoute> routes = coins.routes();
+    routes.push_back(pushRelayRoute(*relay));
     std::optional<HttpServer> server;
     try {
         server.emplace(
-            settings, gateway, [&store] { return store->healthy(); }, coins.routes());
+            settings, gateway, [&store] { return store->healthy(); }, routes);
     } catch (const std::exception& e) {
         std::cerr << "veltrino-server: " << e.what() << '\n';
         return kExitListen;

@@ -41,6 +41,15 @@ std::variant<ServerSettings, int> readSettings(int argc, const char* const* argv
     app.add_option(
         "--billing-sandbox-key", settings.billingSandboxKey,
         "Serve the sandbox store, signing its receipts with the seed in this file (made when missing)");
+    app.add_option("--push-sender-id", settings.pushSenderId,
+                   "Sender id the push relay accepts registrations for")
+        ->capture_default_str();
+    app.add_option(
+        "--push-key", settings.pushKey,
+        "File with the push relay's key, so registration ids outlive a restart (made when missing)");
+    app.add_option("--push-hold", settings.pushHoldSeconds, "Seconds a push poll waits for a notification")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 300));
     app.add_option("--threads", settings.ioThreads, "I/O threads")
         ->capture_default_str()
         ->check(CLI::Range(1, 64));

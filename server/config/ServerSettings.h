@@ -32,9 +32,12 @@ struct ServerSettings {
     int androidVersion = 2;
     int iosVersion = 2;
     bool exhibition = false;
-    std::string graphBase;                    // empty: Facebook identities cannot be verified
-    std::string billingPublicKey;             // Base64 Ed25519 key receipts must verify against
-    std::filesystem::path billingSandboxKey;  // empty: no sandbox store is served
+    std::string graphBase;                      // empty: Facebook identities cannot be verified
+    std::string billingPublicKey;               // Base64 Ed25519 key receipts must verify against
+    std::filesystem::path billingSandboxKey;    // empty: no sandbox store is served
+    std::string pushSenderId = "381992745027";  // what the game's push client registers with
+    std::filesystem::path pushKey;  // the relay's MAC key; empty: a fresh one per run (ids then last one run)
+    int pushHoldSeconds = 25;       // how long a poll with nothing to deliver is held
     int ioThreads = 2;
     int workerThreads = 4;  // database work runs here, never on the I/O threads
     HttpLimits limits;

@@ -105,6 +105,9 @@ struct HttpServer::Impl {
                 if (auto session = weak.lock()) live.push_back(std::move(session));
             }
         }
+        for (const ApiRoute& api : context.apis) {
+            if (api.stopping) api.stopping();
+        }
         for (const auto& session : live) session->shutdown();
     }
 

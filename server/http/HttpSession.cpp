@@ -187,9 +187,29 @@ void HttpSession::dispatchApi(const ApiRoute& api) {
     ApiRequest call{std::string(view(request.method_string())),
                     std::string(target.substr(0, target.find('?'))),
                     std::string(view(request[http::field::authorization])), std::move(request.body())};
+    if (api.deferred) return deferApi(api, std::move(call));
     runOnWorker([&api, call = std::move(call)] {
         ApiReply reply = api.handler(call);
         return HttpReply{reply.status, "application/json", std::move(reply.body), {}};
+    });
+}
+
+void HttpSession::deferApi(const ApiRoute& api, ApiRequest call) {
+    // As runOnWorker, but the reply comes whenever the handler's responder is called.
+    auto home = asio::prefer(stream_.get_executor(), asio::execution::outstanding_work.tracked);
+    ApiResponder responder = [self = shared_from_this(), home](ApiReply reply) {
+        asio::post(home, [self, reply = std::move(reply)]() mutable {
+            self->respond(HttpReply{reply.status, "application/json", std::move(reply.body), {}},
+                          self->parser_->get().keep_alive());
+        });
+    };
+    asio::post(context_.workers, [&api, call = std::move(call), responder = std::move(responder)]() mutable {
+        try {
+            api.deferred(call, responder);
+        } catch (const std::exception& e) {
+            logLine(std::string("request failed: ") + e.what());
+            responder(ApiReply{500, R"({"error":"internal error"})"});
+        }
     });
 }
 

@@ -70,6 +70,7 @@ private:
     void failRead(boost::beast::error_code ec);
     void dispatch();
     void dispatchApi(const ApiRoute& api);
+    void deferApi(const ApiRoute& api, ApiRequest call);
     template <class Job>
     void runOnWorker(Job job);
     void respond(HttpReply reply, bool keepAlive);

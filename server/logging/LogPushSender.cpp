@@ -25,6 +25,7 @@ void LogPushSender::notify(const PushMessage& message) {
     logLine(std::string("push ") + kindName(message.kind) + " to uid " +
             std::to_string(message.recipientUid) + " for game " + std::to_string(message.gameId) +
             (message.development ? " (development)" : ""));
+    deliver_.notify(message);
 }
 
 }  // namespace veltrino::server
