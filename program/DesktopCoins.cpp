@@ -6,25 +6,26 @@
 #include "app/helpers/coins/AdsPurchasesHelper.h"
 #include "app/helpers/service/SessionToken.h"
 #include "program/Program.h"
+#include "protocol/gateway/WireNames.h"
 
 namespace veltrino::program {
 
 namespace {
 
 // The wallet and the store are routes of the game service, beside its gateway.
-std::string serviceRoute(const app::Settings& settings, const char* route) {
-    return app::originOf(settings.gateway) + route;
+std::string serviceRoute(const app::Settings& settings, std::string_view route) {
+    return app::originOf(settings.gateway) + std::string(route);
 }
 
 }  // namespace
 
 DesktopCoins::DesktopCoins(Program& program, const app::Settings& settings)
     : currency_(
-          program.services().outside.http, serviceRoute(settings, "/wallet/"),
+          program.services().outside.http, serviceRoute(settings, wire::kWalletPath),
           [&store = program.services().store] { return app::sessionToken(store); }, program.frames().timers(),
           program.services().outside.dialogs),
       billing_(
-          program.services().outside.http, serviceRoute(settings, "/sandbox-store/"),
+          program.services().outside.http, serviceRoute(settings, wire::kSandboxStorePath),
           [&store = program.services().store] { return app::sessionToken(store); },
           program.frames().timers()) {
     const engine::Platform& platform = program.services().device.platform;

@@ -16,4 +16,13 @@ inline constexpr std::string_view kSessionHeader = "VeltrinoSession";
 // Request header carrying the Facebook access token that proves a Facebook id.
 inline constexpr std::string_view kFacebookTokenHeader = "VeltrinoFacebookToken";
 
+// JSON routes beside the gateway, called as the account of an "Authorization: Bearer TOKEN"
+// header holding the session token: the bonus-coin wallet, and the sandbox store the service runs
+// for trying purchases on one machine.
+inline constexpr std::string_view kWalletPath = "/wallet/";
+inline constexpr std::string_view kSandboxStorePath = "/sandbox-store/";
+
+// The reason a spend above the balance is refused with.
+inline constexpr std::string_view kBalanceTooLow = "Balance too low";
+
 }  // namespace veltrino::wire

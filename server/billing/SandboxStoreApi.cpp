@@ -1,5 +1,6 @@
 #include "server/billing/SandboxStoreApi.h"
 
+#include "protocol/gateway/WireNames.h"
 #include "server/billing/SandboxStore.h"
 #include "server/http/ApiJson.h"
 
@@ -15,14 +16,15 @@ nlohmann::json purchaseJson(const SandboxPurchase& purchase) {
 }
 
 ApiReply answer(const ApiRequest& request, std::int64_t uid, SandboxStore& store) {
-    if (request.path == "/sandbox-store/purchase" && request.method == "POST")
+    const std::string_view call = std::string_view(request.path).substr(wire::kSandboxStorePath.size());
+    if (call == "purchase" && request.method == "POST")
         return jsonReply(200, purchaseJson(store.purchase(uid, textField(objectBody(request), "productId"))));
-    if (request.path == "/sandbox-store/inventory" && request.method == "GET") {
+    if (call == "inventory" && request.method == "GET") {
         auto owned = nlohmann::json::array();
         for (const auto& purchase : store.inventory(uid)) owned.push_back(purchaseJson(purchase));
         return jsonReply(200, {{"purchases", owned}});
     }
-    if (request.path == "/sandbox-store/consume" && request.method == "POST") {
+    if (call == "consume" && request.method == "POST") {
         const auto consumed = store.consume(uid, textField(objectBody(request), "purchaseToken"));
         if (!consumed) return errorReply(404, "no such purchase is owned");
         return jsonReply(200, purchaseJson(*consumed));
@@ -33,7 +35,7 @@ ApiReply answer(const ApiRequest& request, std::int64_t uid, SandboxStore& store
 }  // namespace
 
 ApiRoute sandboxStoreRoute(SandboxStore& store, SessionManager& sessions) {
-    return ApiRoute{"/sandbox-store/", [&store, &sessions](const ApiRequest& request) {
+    return ApiRoute{std::string(wire::kSandboxStorePath), [&store, &sessions](const ApiRequest& request) {
                         return forSession(request, sessions, [&](std::int64_t uid) {
                             try {
                                 return answer(request, uid, store);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "protocol/gateway/WireNames.h"
 #include "server/store/Store.h"
 
 namespace veltrino::server {
@@ -77,7 +78,8 @@ std::int64_t Wallet::apply(const WalletEntry& wanted) {
             return tx.walletBalance(wanted.uid);
         }
         const auto balance = tx.changeWalletBalance(wanted.uid, wanted.change);
-        if (!balance) throw WalletRefusal(WalletRefusal::Kind::BalanceTooLow, std::string(kBalanceTooLow));
+        if (!balance)
+            throw WalletRefusal(WalletRefusal::Kind::BalanceTooLow, std::string(wire::kBalanceTooLow));
         WalletEntry entry = wanted;
         entry.balanceAfter = *balance;
         tx.appendWalletEntry(entry);

@@ -12,9 +12,6 @@ namespace veltrino::server {
 
 class Store;
 
-// The reason text clients look for when a spend is more than the balance.
-inline constexpr std::string_view kBalanceTooLow = "Balance too low";
-
 // A change the wallet refuses; nothing was stored.
 class WalletRefusal : public std::runtime_error {
 public:

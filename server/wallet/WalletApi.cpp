@@ -1,5 +1,6 @@
 #include "server/wallet/WalletApi.h"
 
+#include "protocol/gateway/WireNames.h"
 #include "server/http/ApiJson.h"
 #include "server/wallet/PurchaseCredit.h"
 #include "server/wallet/Wallet.h"
@@ -26,16 +27,17 @@ ApiReply balanceReply(std::int64_t balance) { return jsonReply(200, {{"balance",
 ApiReply answer(const ApiRequest& request, std::int64_t uid, Wallet& wallet, PurchaseCredit& purchases) {
     const bool get = request.method == "GET";
     const bool post = request.method == "POST";
-    if (request.path == "/wallet/balance" && get) return balanceReply(wallet.balance(uid));
-    if (request.path == "/wallet/spend" && post) {
+    const std::string_view call = std::string_view(request.path).substr(wire::kWalletPath.size());
+    if (call == "balance" && get) return balanceReply(wallet.balance(uid));
+    if (call == "spend" && post) {
         const auto body = objectBody(request);
         return balanceReply(wallet.spend(uid, integerField(body, "amount"), textField(body, "key")));
     }
-    if (request.path == "/wallet/award" && post) {
+    if (call == "award" && post) {
         const auto body = objectBody(request);
         return balanceReply(wallet.award(uid, integerField(body, "amount"), textField(body, "key")));
     }
-    if (request.path == "/wallet/purchase" && post) {
+    if (call == "purchase" && post) {
         const auto body = objectBody(request);
         const auto credited = purchases.credit(uid, textField(body, "receipt"), textField(body, "signature"));
         return jsonReply(200, {{"balance", credited.balance}, {"coins", credited.coins}});
@@ -46,7 +48,8 @@ ApiReply answer(const ApiRequest& request, std::int64_t uid, Wallet& wallet, Pur
 }  // namespace
 
 ApiRoute walletRoute(Wallet& wallet, PurchaseCredit& purchases, SessionManager& sessions) {
-    return ApiRoute{"/wallet/", [&wallet, &purchases, &sessions](const ApiRequest& request) {
+    return ApiRoute{std::string(wire::kWalletPath),
+                    [&wallet, &purchases, &sessions](const ApiRequest& request) {
                         return forSession(request, sessions, [&](std::int64_t uid) {
                             try {
                                 return answer(request, uid, wallet, purchases);

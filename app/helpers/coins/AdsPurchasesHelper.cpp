@@ -13,12 +13,11 @@
 #include "app/platform/AlertDialogs.h"
 #include "engine/core/Trace.h"
 #include "engine/time/TimerQueue.h"
+#include "protocol/gateway/WireNames.h"
 
 namespace veltrino::app {
 
 namespace {
-
-constexpr std::string_view kBalanceTooLow = "Balance too low";
 
 std::string randomRequestKey() {
     static std::random_device device;
@@ -102,8 +101,8 @@ void AdsPurchasesHelper::trySpend(std::int64_t amount, const std::string& key, i
                 success(reply.balance);
                 return;
             }
-            if (reply.reason == kBalanceTooLow || tryNumber >= spendTries) {
-                if (reply.reason != kBalanceTooLow)
+            if (reply.reason == wire::kBalanceTooLow || tryNumber >= spendTries) {
+                if (reply.reason != wire::kBalanceTooLow)
                     engine::trace("spend failed " + std::to_string(tryNumber) + " times: " + reply.reason);
                 fail();
                 return;
