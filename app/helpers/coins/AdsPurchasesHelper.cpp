@@ -35,6 +35,10 @@ std::string userIdOf(const ProfileStore& store) {
 
 }  // namespace
 
+PendingPackCredits AdsPurchasesHelper::pendingCredits() const {
+    return PendingPackCredits(wiring_->store, userIdOf(wiring_->store));
+}
+
 template <class Handler>
 auto AdsPurchasesHelper::bound(Handler handler) {
     return [alive = std::weak_ptr<AdsPurchasesHelper*>(self_),
@@ -68,7 +72,7 @@ void AdsPurchasesHelper::init() {
     wiring_->currency.setUserId(userIdOf(wiring_->store));
     connected_ = true;
     startBilling();
-    for (const OwnedPurchase& pending : PendingPackCredits(wiring_->store).all()) credit(pending);
+    for (const OwnedPurchase& pending : pendingCredits().all()) credit(pending);
 }
 
 void AdsPurchasesHelper::getUserCoins(const CoinsCallback& userCoinsCallBack, bool clear) {
@@ -180,7 +184,7 @@ void AdsPurchasesHelper::onInventory(const BillingService::Result& result,
         return;
     }
     const OwnedPurchase& first = owned.front();
-    PendingPackCredits(wiring_->store).add(first);
+    pendingCredits().add(first);
     wiring_->billing.consume(
         first, bound([this](const BillingService::Result& consumed, const OwnedPurchase& purchase) {
             onConsumed(consumed, purchase);
@@ -213,7 +217,7 @@ void AdsPurchasesHelper::endChainStep() {
 void AdsPurchasesHelper::credit(const OwnedPurchase& purchase) {
     if (!coinPackFor(purchase.itemId)) {
         engine::trace("consumed " + purchase.itemId + ", which is no coin pack: nothing credited");
-        PendingPackCredits(wiring_->store).remove(purchase.purchaseToken);
+        pendingCredits().remove(purchase.purchaseToken);
         return;
     }
     wiring_->currency.creditPurchase(
@@ -221,7 +225,7 @@ void AdsPurchasesHelper::credit(const OwnedPurchase& purchase) {
             // Refused means it never will be credited (a receipt that does not verify); a failure
             // stays pending for the next start.
             if (reply.status == CurrencyReply::Status::Failed) return;
-            PendingPackCredits(wiring_->store).remove(token);
+            pendingCredits().remove(token);
             if (!reply.ok()) {
                 engine::trace("the wallet refused a purchase: " + reply.reason);
                 return;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/helpers/coins/PendingPackCredits.h"
 #include "app/platform/BillingService.h"
 #include "app/platform/VirtualCurrencyService.h"
 #include "engine/platform/Platform.h"
@@ -92,6 +93,7 @@ private:
     void onConsumed(const BillingService::Result& result, const OwnedPurchase& purchase);
     void endChainStep();
     void credit(const OwnedPurchase& purchase);
+    [[nodiscard]] PendingPackCredits pendingCredits() const;
 
     // Answers bound to a helper that is gone are dropped.
     template <class Handler>

@@ -17,49 +17,60 @@ std::string textIn(const ProfileValue::Record& record, const char* name) {
 
 }  // namespace
 
-std::vector<OwnedPurchase> PendingPackCredits::all() const {
-    std::vector<OwnedPurchase> purchases;
+std::vector<PendingPackCredits::Entry> PendingPackCredits::entries() const {
+    std::vector<Entry> entries;
     const auto* list = store_.get(key).as<ProfileValue::Array>();
-    if (list == nullptr) return purchases;
+    if (list == nullptr) return entries;
     for (const ProfileValue& value : *list) {
         const auto* record = value.as<ProfileValue::Record>();
         if (record == nullptr) continue;
-        OwnedPurchase purchase{textIn(*record, "itemId"), textIn(*record, "purchaseToken"),
-                               textIn(*record, "receipt"), textIn(*record, "signature")};
+        Entry entry{textIn(*record, "userId"),
+                    {textIn(*record, "itemId"), textIn(*record, "purchaseToken"), textIn(*record, "receipt"),
+                     textIn(*record, "signature")}};
         // An entry damaged on disk cannot be credited; it is dropped, not sent.
-        if (!purchase.purchaseToken.empty()) purchases.push_back(std::move(purchase));
+        if (!entry.purchase.purchaseToken.empty()) entries.push_back(std::move(entry));
     }
-    return purchases;
+    return entries;
+}
+
+std::vector<OwnedPurchase> PendingPackCredits::all() const {
+    std::vector<OwnedPurchase> mine;
+    for (Entry& entry : entries()) {
+        if (entry.userId == userId_) mine.push_back(std::move(entry.purchase));
+    }
+    return mine;
 }
 
 void PendingPackCredits::add(const OwnedPurchase& purchase) {
-    auto purchases = all();
-    const bool listed = std::any_of(purchases.begin(), purchases.end(), [&](const OwnedPurchase& p) {
-        return p.purchaseToken == purchase.purchaseToken;
+    auto listed = entries();
+    const bool known = std::any_of(listed.begin(), listed.end(), [&](const Entry& entry) {
+        return entry.purchase.purchaseToken == purchase.purchaseToken;
     });
-    if (listed) return;
-    purchases.push_back(purchase);
-    write(purchases);
+    if (known) return;
+    listed.push_back({userId_, purchase});
+    write(listed);
 }
 
 void PendingPackCredits::remove(std::string_view purchaseToken) {
-    auto purchases = all();
-    const auto kept = std::remove_if(purchases.begin(), purchases.end(), [&](const OwnedPurchase& p) {
-        return p.purchaseToken == purchaseToken;
+    auto listed = entries();
+    const auto kept = std::remove_if(listed.begin(), listed.end(), [&](const Entry& entry) {
+        return entry.purchase.purchaseToken == purchaseToken;
     });
-    if (kept == purchases.end()) return;
-    purchases.erase(kept, purchases.end());
-    write(purchases);
+    if (kept == listed.end()) return;
+    listed.erase(kept, listed.end());
+    write(listed);
 }
 
-void PendingPackCredits::write(const std::vector<OwnedPurchase>& purchases) {
-    if (purchases.empty()) {
+void PendingPackCredits::write(const std::vector<Entry>& entries) {
+    if (entries.empty()) {
         store_.remove({key});
         return;
     }
     ProfileValue::Array list;
-    for (const OwnedPurchase& p : purchases) {
-        list.emplace_back(ProfileValue::Record{{"itemId", p.itemId},
+    for (const Entry& entry : entries) {
+        const OwnedPurchase& p = entry.purchase;
+        list.emplace_back(ProfileValue::Record{{"userId", entry.userId},
+                                               {"itemId", p.itemId},
                                                {"purchaseToken", p.purchaseToken},
                                                {"receipt", p.receipt},
                                                {"signature", p.signature}});

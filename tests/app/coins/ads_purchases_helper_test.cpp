@@ -245,7 +245,7 @@ TEST_F(AdsPurchasesTest, ABoughtPackIsConsumedCreditedAndReported) {
     helper->buyCoinPack("250_coin_pack");
     billing.requests.settle();  // purchase
     billing.requests.settle();  // inventory
-    EXPECT_EQ(PendingPackCredits(*store).all().size(), 1U) << "kept before the consume";
+    EXPECT_EQ(PendingPackCredits(*store, "42").all().size(), 1U) << "kept before the consume";
     billing.requests.settle();  // consume
     EXPECT_THAT(billing.calls,
                 ElementsAre("purchase 250_coin_pack", "inventory", "consume token-1", "inventory"));
@@ -254,7 +254,7 @@ TEST_F(AdsPurchasesTest, ABoughtPackIsConsumedCreditedAndReported) {
     EXPECT_THAT(screen, ElementsAre(250));
     EXPECT_EQ(helper->curTapPoints, 250);
     EXPECT_THAT(purchaseLog->purchases, ElementsAre("token-1 1.99 Android 250_coin_pack"));
-    EXPECT_THAT(PendingPackCredits(*store).all(), IsEmpty());
+    EXPECT_THAT(PendingPackCredits(*store, "42").all(), IsEmpty());
     EXPECT_THAT(billing.calls,
                 ElementsAre("purchase 250_coin_pack", "inventory", "consume token-1", "inventory"));
 }
@@ -286,7 +286,7 @@ TEST_F(AdsPurchasesTest, PacksOwnedAtStartAreConsumedOneAfterTheOtherAndEachCred
         << "the unknown item credits nothing";
     EXPECT_EQ(currency.balance, 700);
     EXPECT_THAT(billing.owned, IsEmpty());
-    EXPECT_THAT(PendingPackCredits(*store).all(), IsEmpty());
+    EXPECT_THAT(PendingPackCredits(*store, "42").all(), IsEmpty());
 }
 
 TEST_F(AdsPurchasesTest, AGameEndedBetweenConsumeAndCreditCreditsExactlyOnceAfterRestart) {
@@ -317,12 +317,33 @@ TEST_F(AdsPurchasesTest, AGameEndedBetweenConsumeAndCreditCreditsExactlyOnceAfte
         EXPECT_EQ(currency.balance, 600);
         EXPECT_EQ(helper->curTapPoints, 600);
         EXPECT_THAT(billing.owned, IsEmpty());
-        EXPECT_THAT(PendingPackCredits(*store).all(), IsEmpty());
+        EXPECT_THAT(PendingPackCredits(*store, "42").all(), IsEmpty());
         restart();  // and nothing more on the start after
         billing.requests.settleAll();
         currency.requests.settleAll();
         EXPECT_EQ(currency.balance, 600);
     }
+}
+
+TEST_F(AdsPurchasesTest, APendingCreditWaitsForThePlayerWhoBoughtIt) {
+    billing.own("100_coin_pack");
+    startApp();
+    billing.requests.settle();                // start
+    billing.requests.settle();                // inventory
+    billing.requests.settle();                // consume
+    currency.requests.settle(Outcome::Fail);  // the credit never reached the wallet
+    store->set("uid", 43);
+    restart();
+    billing.requests.settleAll();
+    currency.requests.settleAll();
+    EXPECT_THAT(currency.calls, ElementsAre("credit token-1")) << "another player does not send it";
+    EXPECT_EQ(PendingPackCredits(*store, "42").all().size(), 1U) << "nor drop it";
+    store->set("uid", 42);
+    restart();
+    billing.requests.settleAll();
+    currency.requests.settleAll();
+    EXPECT_EQ(currency.balance, 100);
+    EXPECT_THAT(PendingPackCredits(*store, "42").all(), IsEmpty());
 }
 
 TEST_F(AdsPurchasesTest, AReceiptTheWalletRefusesCreditsNothingAndIsNotSentAgain) {
@@ -331,7 +352,7 @@ TEST_F(AdsPurchasesTest, AReceiptTheWalletRefusesCreditsNothingAndIsNotSentAgain
     billing.requests.settleAll();
     currency.requests.settleAll();
     EXPECT_EQ(currency.balance, 0);
-    EXPECT_THAT(PendingPackCredits(*store).all(), IsEmpty());
+    EXPECT_THAT(PendingPackCredits(*store, "42").all(), IsEmpty());
     restart();
     billing.requests.settleAll();
     EXPECT_THAT(currency.calls, ElementsAre("credit token-forged"));
