@@ -68,8 +68,12 @@ void AdsPurchasesHelper::use(AdsPurchasesWiring wiring) {
 
 void AdsPurchasesHelper::init() {
     if (!wiring_ || wiring_->exhibitionMode) return;
+    const std::string userId = userIdOf(wiring_->store);
+    // A cached balance is the previous player's after a sign-in as someone else.
+    if (connected_ && userId != userId_) curTapPoints = 0;
+    userId_ = userId;
     wiring_->currency.connect(wiring_->currencyAppId, wiring_->currencySecretKey);
-    wiring_->currency.setUserId(userIdOf(wiring_->store));
+    wiring_->currency.setUserId(userId);
     connected_ = true;
     startBilling();
     for (const OwnedPurchase& pending : pendingCredits().all()) credit(pending);

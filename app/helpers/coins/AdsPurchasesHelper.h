@@ -102,6 +102,7 @@ private:
     std::unique_ptr<AdsPurchasesWiring> wiring_;
     std::shared_ptr<AdsPurchasesHelper*> self_;
     bool connected_ = false;
+    std::string userId_;  // whom the service was connected for
     bool billingReady_ = false;
     bool chainBusy_ = false;     // an inventory load or a consume is out
     bool reloadWanted_ = false;  // asked for while busy

@@ -107,8 +107,15 @@ TEST_F(AdsPurchasesTest, ConnectsForTheSignedInPlayerAndStartsBillingOnce) {
     EXPECT_EQ(currency.connectedAppId, "app-id");
     EXPECT_EQ(currency.userId, "42");
     EXPECT_EQ(billing.startedWithKey, "billing-key");
-    helper->init();  // a later sign-in
+    helper->curTapPoints = 30;
+    helper->init();  // a later sign-in of the same player
     EXPECT_THAT(billing.calls, ElementsAre("start")) << "billing runs already";
+    EXPECT_EQ(helper->curTapPoints, 30);
+
+    store->set("uid", 77);
+    helper->init();  // someone else signs in on this device
+    EXPECT_EQ(currency.userId, "77");
+    EXPECT_EQ(helper->curTapPoints, 0) << "the previous player's balance is not shown";
 }
 
 TEST_F(AdsPurchasesTest, ServesACachedBalanceOtherThanZeroAndAsksOtherwise) {
