@@ -91,7 +91,9 @@ void RootClass::loadingComplete() {
 
 void RootClass::buildScreens() {
     navigator_ = std::make_unique<engine::ScreenNavigator>(stage_, juggler_);
-    navigator_->addScreen(std::string(screen_InitScreen), make<InitScreen>(*gameAssets_));
+    navigator_->addScreen(std::string(screen_InitScreen),
+                          make<InitScreen>(*gameAssets_, services_.gameService, services_.device,
+                                           services_.store, services_.outside));
     navigator_->addScreen(std::string(screen_IndexScreen), make<IndexScreen>(*gameAssets_));
     navigator_->addScreen(std::string(screen_SettingsScreen), make<SettingsScreen>(*gameAssets_));
     navigator_->addScreen(std::string(screen_CoinsScreen), make<CoinsScreen>(*gameAssets_));
@@ -103,7 +105,9 @@ void RootClass::buildScreens() {
     navigator_->addScreen(std::string(screen_AdvanceStage), make<AdvanceStage>(*gameAssets_));
     navigator_->addScreen(std::string(screen_StartGameFacebookFriends),
                           make<StartGameFacebookFriends>(*gameAssets_));
-    navigator_->addScreen(std::string(screen_EmailCreateOrLogin), make<EmailCreateOrLogin>(*gameAssets_));
+    navigator_->addScreen(std::string(screen_EmailCreateOrLogin),
+                          make<EmailCreateOrLogin>(*gameAssets_, services_.gameService, services_.device,
+                                                   services_.store, services_.outside));
     navigator_->addScreen(std::string(screen_ChooseOpponent), make<ChooseOpponent>(*gameAssets_));
     navigator_->addScreen(std::string(screen_StartGameUsernames), make<StartGameUsernames>(*gameAssets_));
     navigator_->addScreen(std::string(screen_HelpScreen), make<HelpScreen>(*gameAssets_));

@@ -24,7 +24,7 @@ using ::testing::HasSubstr;
 
 constexpr engine::Point kMiddle{360.f, 592.f};
 
-TEST(StartUpScenario, TheFirstScreenShowsItsNameInTheMiddleAndAsksTheServiceNothing) {
+TEST(StartUpScenario, TheFirstScreenShowsTheLogoInTheMiddleAndAsksTheServiceNothing) {
     Scenario game;
     game.boot();
     const auto logo = game.see("logo");
@@ -36,16 +36,14 @@ TEST(StartUpScenario, TheFirstScreenShowsItsNameInTheMiddleAndAsksTheServiceNoth
 
     game.startUp();
     EXPECT_EQ(game.screenName(), "InitScreen");
-    EXPECT_EQ(game.labelText("title"), "InitScreen");
-    const auto title = game.see("title");
-    ASSERT_TRUE(title);
-    EXPECT_FLOAT_EQ(title->box.x + title->box.width / 2.f, kMiddle.x);
-    EXPECT_FLOAT_EQ(title->box.y + title->box.height / 2.f, kMiddle.y);
+    const auto first = game.see("logo");
+    ASSERT_TRUE(first) << "the first screen's own logo";
+    EXPECT_FLOAT_EQ(first->box.x + first->box.width / 2.f, kMiddle.x);
+    EXPECT_NEAR(first->box.y + first->box.height / 2.f, kMiddle.y, 1.f);
     EXPECT_FALSE(game.window().hasSplash());
     EXPECT_EQ(game.window().backgroundColor(), app::Veltrino::kBackgroundColor);
     EXPECT_TRUE(game.service().calls().empty());
     EXPECT_TRUE(game.dialogs().alerts().empty());
-    EXPECT_FALSE(game.see("logo")) << "the logo went with the loading bar";
 }
 
 TEST(StartUpScenario, APlaceholderSlidesInAndTheBackKeyNobodyTakesLeavesTheGame) {
@@ -165,7 +163,7 @@ TEST(StartUpScenario, AScriptPlaysAgainstTheGameAndAStepThatCannotBeDoneNamesIts
 TEST(StartUpScenario, TheOffscreenBackendSavesWhatThePlayerSees) {
     Scenario game(Scenario::Backend::Offscreen);
     game.startUp();
-    game.advance(1.0);
+    game.advance(2.0);
     const std::filesystem::path file =
         std::filesystem::path(VELTRINO_TEST_OUTPUT_DIR) / "initscreen_scenario.png";
     game.savePng(file);
@@ -174,10 +172,10 @@ TEST(StartUpScenario, TheOffscreenBackendSavesWhatThePlayerSees) {
     const auto dark = [&](int x, int y) { return shot.at(x, y)[0] < 0x90; };
     const auto background = [&](int x, int y) { return std::abs(shot.at(x, y)[0] - 0xEF) <= 2; };
     EXPECT_TRUE(background(20, 20));
-    EXPECT_TRUE(background(380, 1000)) << "the bar and the logo are gone";
+    EXPECT_TRUE(background(380, 1150)) << "the loading bar is gone";
     int inked = 0;
-    for (int x = 180; x < 580; ++x) inked += dark(x, 590) ? 1 : 0;
-    EXPECT_GT(inked, 20) << "the title's glyphs cross the middle line";
+    for (int x = 180; x < 580; ++x) inked += dark(x, 250) ? 1 : 0;
+    EXPECT_GT(inked, 20) << "the risen logo's outline crosses its middle line";
 
     Scenario headless;
     EXPECT_THROW(headless.savePng(file), std::logic_error);

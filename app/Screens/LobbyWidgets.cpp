@@ -1,0 +1,63 @@
+#include "app/Screens/LobbyWidgets.h"
+
+#include "app/platform/AlertDialogs.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/core/StageViewport.h"
+
+namespace veltrino::app::lobby {
+
+std::shared_ptr<engine::TextField> addLabel(engine::Sprite& parent, const GameAssets& assets,
+                                            std::string name, std::string text, float y, float size,
+                                            bool bold) {
+    const bool twoLines = text.find('\n') != std::string::npos;
+    auto label = std::make_shared<engine::TextField>(
+        engine::kStageWidth - 40.f, size * (twoLines ? 2.6f : 1.4f), std::move(text),
+        bold ? assets.RobotoBoldFont() : assets.RobotoRegularFont(), size, labelColor);
+    label->setHAlign(engine::HAlign::Center);
+    label->setVAlign(engine::VAlign::Center);
+    label->setPosition(20.f, y);
+    label->setName(std::move(name));
+    parent.addChild(label);
+    return label;
+}
+
+std::shared_ptr<engine::Button> addButton(engine::Sprite& parent, const GameAssets& assets,
+                                          std::string_view texture, float centreX, float y) {
+    const engine::TextureRegion& region = assets.store().getTexture(texture);
+    auto button = std::make_shared<engine::Button>(region);
+    button->setPosition(centreX - static_cast<float>(region.fullWidth()) / 2.f, y);
+    button->setName(std::string(texture));
+    parent.addChild(button);
+    return button;
+}
+
+std::shared_ptr<engine::Image> addPicture(engine::Sprite& parent, const GameAssets& assets,
+                                          std::string_view texture, float centreX, float y) {
+    const engine::TextureRegion& region = assets.store().getTexture(texture);
+    auto picture = std::make_shared<engine::Image>(region);
+    picture->setPosition(centreX - static_cast<float>(region.fullWidth()) / 2.f, y);
+    picture->setName(std::string(texture));
+    parent.addChild(picture);
+    return picture;
+}
+
+std::shared_ptr<engine::TextInput> addField(engine::Sprite& parent, const GameAssets& assets,
+                                            engine::KeyboardFocus& keyboard, engine::Juggler& juggler,
+                                            std::string name, std::string prompt, std::size_t maxLength,
+                                            float y) {
+    auto field = std::make_shared<engine::TextInput>(
+        fieldWidth, fieldHeight, engine::WidgetFonts{assets.RobotoRegularFont(), assets.RobotoBoldFont()},
+        keyboard, juggler);
+    field->setPrompt(std::move(prompt));
+    field->setMaxLength(maxLength);
+    field->setPosition((engine::kStageWidth - fieldWidth) / 2.f, y);
+    field->setName(std::move(name));
+    parent.addChild(field);
+    return field;
+}
+
+void showOk(AlertDialogs& dialogs, const std::string& message, const std::string& title) {
+    dialogs.alert(message, title, {"OK"}, true, nullptr);
+}
+
+}  // namespace veltrino::app::lobby

@@ -1,0 +1,11 @@
+# The lobby's pill buttons: dark rim, a glossy body in the button's colour, a lip below and the
+# caption in white bold type. Columns: name, width, height, caption, font size, gradient top,
+# gradient bottom, lip. Blue leads on, green confirms, violet is Facebook, orange goes back.
+set(VELTRINO_PILL_BUTTONS
+  "facebookConnectBtn,520,103,Connect with Facebook,36,#8E9BFF,#3B4FD8,#1F2A7A"
+  "emailBtn,520,103,Play with e-mail,36,#7FD8FF,#1E6FE0,#123F86"
+  "logoBackBtn,200,80,‹ Back,32,#FFC36B,#F07A18,#8A3F08"
+  "createAccountSmallBtn,400,95,Create account,34,#9BF28A,#1EA84A,#0E5A25"
+  "SignInBtn,400,95,Sign in,34,#9BF28A,#1EA84A,#0E5A25"
+  "ExistingUserLoginBtn,520,90,I already have an account,30,#7FD8FF,#1E6FE0,#123F86"
+  "createAccountBtn,520,90,Make a new account,30,#7FD8FF,#1E6FE0,#123F86")
