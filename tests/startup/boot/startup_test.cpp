@@ -191,23 +191,19 @@ TEST_F(Startup, EveryScreenIsRegisteredAndThePexDescriptionsAreLoaded) {
     EXPECT_TRUE(sounds.hasSound("click"));
 }
 
-TEST_F(Startup, TheScreenshotOfInitScreenShowsItsNameOnThePlainBackground) {
+TEST_F(Startup, TheScreenshotOfInitScreenShowsTheWelcomePageOnThePlainBackground) {
     boot();
     while (RootClass::assets().isLoading()) frame();
-    frames(0.2 + 1.0);  // the pause, then past any slide
+    frames(0.2 + 2.0);  // the pause, then past the welcome page's rise and fade
     const sdl::PixelImage shot = loop.screenshot();
     sdl::savePng(shot, fs::path(VELTRINO_TEST_OUTPUT_DIR) / "initscreen.png");
 
-    // The name sits in a band around the middle; everything else (where the logo and the bar were) is
-    // the plain background. Tolerance 2: the software renderer's blending rounds by a level or so.
-    const int bandTop = 1180 / 2 - 60;
-    const int bandBottom = 1180 / 2 + 60;
-    EXPECT_LT(differingShare(shot, 0, 0, 760, bandTop, plain(0xEFEFEF), 2), 0.0001);
-    EXPECT_LT(differingShare(shot, 0, bandBottom, 760, 1180, plain(0xEFEFEF), 2), 0.0001);
-    // The title's dark glyphs: a fair share of the band's middle, not a blank screen.
-    const double inked = differingShare(shot, 180, bandTop, 580, bandBottom, plain(0xEFEFEF), 60);
+    // The risen logo sits in a band near the top; below the e-mail button (and where the bar was)
+    // is the plain background. Tolerance 2: the software renderer's blending rounds by a level or so.
+    EXPECT_LT(differingShare(shot, 0, 900, 760, 1180, plain(0xEFEFEF), 2), 0.0001);
+    const double inked = differingShare(shot, 100, 180, 660, 300, plain(0xEFEFEF), 60);
     EXPECT_GT(inked, 0.05);
-    EXPECT_LT(inked, 0.6);
+    EXPECT_LT(inked, 0.8);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST(ScriptRun, WaitsForTheFirstScreenAndSavesWhatItShows) {
     const Finished run = runVeltrino(folder,
                                      "# the first screen, then a picture of it\n"
                                      "waitscreen InitScreen 60\n"
-                                     "wait 1.2\n"
+                                     "wait 2\n"
                                      "screenshot shot.png\n");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const sdl::PixelImage shot = sdl::loadPng(folder / "shot.png");
@@ -66,9 +66,8 @@ TEST(ScriptRun, WaitsForTheFirstScreenAndSavesWhatItShows) {
     EXPECT_LE(std::abs(shot.at(shot.width / 2, shot.height * 5 / 6)[0] - 0xEF), 2)
         << "the loading bar is gone";
     int inked = 0;
-    for (int x = shot.width / 4; x < shot.width * 3 / 4; ++x)
-        inked += shot.at(x, shot.height / 2)[0] < 0x90 ? 1 : 0;
-    EXPECT_GT(inked, 20) << "the screen's name across the middle";
+    for (int x = shot.width / 4; x < shot.width * 3 / 4; ++x) inked += shot.at(x, 250)[0] < 0x90 ? 1 : 0;
+    EXPECT_GT(inked, 20) << "the welcome page's risen logo";
 }
 
 TEST(ScriptRun, AMalformedLineStopsTheRunNamingIt) {
