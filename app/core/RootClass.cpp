@@ -15,7 +15,10 @@
 #include "app/Screens/gameplay/HelpScreen.h"
 #include "app/Screens/gameplay/LoseLife.h"
 #include "app/Screens/gameplay/Prepare.h"
+#include "app/core/AppServices.h"
 #include "app/core/ProgressBar.h"
+#include "app/helpers/analytics/AnalyticsHelper.h"
+#include "app/helpers/model/CurrentGameManager.h"
 #include "engine/core/StageViewport.h"
 #include "engine/screens/ScreenNavigator.h"
 #include "engine/screens/SlideTransition.h"
@@ -98,7 +101,9 @@ void RootClass::buildScreens() {
     navigator_->addScreen(std::string(screen_SettingsScreen), make<SettingsScreen>(*gameAssets_));
     navigator_->addScreen(std::string(screen_CoinsScreen), make<CoinsScreen>(*gameAssets_));
     navigator_->addScreen(std::string(screen_Prepare), make<Prepare>(*gameAssets_));
-    navigator_->addScreen(std::string(screen_GameBoard), make<GameBoard>(*gameAssets_));
+    navigator_->addScreen(std::string(screen_GameBoard), make<GameBoard>(*gameAssets_, services_.device, services_.store,
+                                                             CurrentGameManager::getInstance(),
+                                                             AnalyticsHelper::getInstance()));
     navigator_->addScreen(std::string(screen_CompleteTurn), make<CompleteTurn>(*gameAssets_));
     navigator_->addScreen(std::string(screen_LoseLife), make<LoseLife>(*gameAssets_));
     navigator_->addScreen(std::string(screen_GameOver), make<GameOver>(*gameAssets_));

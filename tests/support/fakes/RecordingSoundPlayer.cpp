@@ -24,7 +24,7 @@ std::shared_ptr<engine::SoundChannel> RecordingSoundPlayer::play(std::string_vie
                                                                  double volume) {
     if (!hasSound(name)) throw engine::AssetError(std::string(name), "no such sound");
     auto channel = std::make_shared<RecordedChannel>();
-    plays_.push_back({std::string(name), startOffsetSeconds, loops, volume, channel});
+    plays_.push_back({std::string(name), startOffsetSeconds, loops, volume, channel, frame_});
     channels_.push_back(channel);
     return channel;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/audio/SoundPlayer.h"
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@ public:
         int loops;
         double volume;
         std::shared_ptr<engine::SoundChannel> channel;
+        std::uint64_t frame;  // of the game's loop, as the owner counts them
     };
 
     void addSound(std::string name);
@@ -36,12 +38,15 @@ public:
     [[nodiscard]] int stopAllCount() const { return stopAllCount_; }
     // Forgets what was played; channels still playing keep playing.
     void clear() { plays_.clear(); }
+    // A loop that counts its iterations tells each one here, so a play shows which it came in.
+    void setFrame(std::uint64_t frame) { frame_ = frame; }
 
 private:
     std::set<std::string, std::less<>> names_;
     std::vector<Play> plays_;
     std::vector<std::shared_ptr<engine::SoundChannel>> channels_;  // every one ever handed out
     int stopAllCount_ = 0;
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace veltrino::support

@@ -134,6 +134,7 @@ void Scenario::startUp(double limitSeconds) {
 }
 
 void Scenario::frame(double seconds) {
+    sounds_.setFrame(++frameNumber_);
     clock_.advance(seconds);
     service_.poll();
     frames_.tick();
@@ -162,6 +163,10 @@ void Scenario::drag(engine::Point from, engine::Point to, double seconds) {
         frame(kFrame);
         runner.update();
     }
+}
+
+void Scenario::pointer(int id, engine::TouchPhase phase, engine::Point at) {
+    stage_.touches().onPointer(id, phase, at.x, at.y);
 }
 
 void Scenario::back() { target_->backKey(); }

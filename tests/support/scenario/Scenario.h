@@ -91,6 +91,11 @@ public:
     // Draws the current frame and saves it; offscreen only (std::logic_error otherwise).
     void savePng(const std::filesystem::path& file);
 
+    // Iterations of the game's loop so far; a sound records the one it was started in.
+    [[nodiscard]] std::uint64_t frameNumber() const { return frameNumber_; }
+    // Touches as the backend reports them, for fingers held across frames (id 0 is the mouse).
+    void pointer(int id, engine::TouchPhase phase, engine::Point at);
+
     [[nodiscard]] engine::ManualClock& clock() { return clock_; }
     [[nodiscard]] ScriptedGameService& service() { return service_; }
     [[nodiscard]] RecordingDialogs& dialogs() { return dialogs_; }
@@ -141,6 +146,7 @@ private:
 
     std::unique_ptr<app::Veltrino> game_;
     std::unique_ptr<Target> target_;
+    std::uint64_t frameNumber_ = 0;
     bool booted_ = false;
     bool left_ = false;
 };

@@ -1,0 +1,27 @@
+#include "app/objects/gameplay/BoardEffects.h"
+
+#include "app/core/GameAssets.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/formats/PexParser.h"
+#include "engine/particles/ParticleEmitter.h"
+
+namespace veltrino::app {
+
+namespace {
+ParticleEffect effect(const GameAssets& assets, const std::string& xml, const char* texture) {
+    return {engine::parsePex(xml), assets.store().getTexture(texture)};
+}
+}  // namespace
+
+std::shared_ptr<engine::ParticleEmitter> ParticleEffect::make() const {
+    auto emitter = std::make_shared<engine::ParticleEmitter>(description_, texture_);
+    emitter->setTouchable(false);
+    return emitter;
+}
+
+BoardEffects::BoardEffects(const GameAssets& assets)
+    : ButtonGlow(effect(assets, assets.buttonGlowPexXML(), "buttonGlowPex")),
+      FireBeatsGlow(effect(assets, assets.flameButtonGlowPexXML(), "flameButtonGlowPex")),
+      SlidePex(effect(assets, assets.slidePexXML(), "slidePex")) {}
+
+}  // namespace veltrino::app

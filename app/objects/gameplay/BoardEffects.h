@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/formats/ParticleDescription.h"
+#include "engine/render/TextureRegion.h"
+
+namespace veltrino::engine {
+class ParticleEmitter;
+}
+
+namespace veltrino::app {
+
+class GameAssets;
+
+// One kind of particle effect, parsed once: each make() is a new emitter of it, not yet emitting.
+class ParticleEffect {
+public:
+    ParticleEffect(engine::ParticleDescription description, engine::TextureRegion texture)
+        : description_(std::move(description)), texture_(std::move(texture)) {}
+
+    [[nodiscard]] std::shared_ptr<engine::ParticleEmitter> make() const;
+
+private:
+    engine::ParticleDescription description_;
+    engine::TextureRegion texture_;
+};
+
+// The board's three effects, each its description with the texture of the same stem.
+struct BoardEffects {
+    ParticleEffect ButtonGlow;     // the blue light over a lit pad
+    ParticleEffect FireBeatsGlow;  // flames over a lit pad, for beats recorded with FireBeats
+    ParticleEffect SlidePex;       // the trail drawn from pad to pad along a slide
+
+    explicit BoardEffects(const GameAssets& assets);
+};
+
+}  // namespace veltrino::app
