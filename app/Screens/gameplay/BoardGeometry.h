@@ -20,7 +20,8 @@ inline constexpr int kChainGlows = 4;
 // Pad n (1 to 16), row by row from the top left.
 [[nodiscard]] constexpr engine::Point padCentre(int pad) {
     const int index = pad - 1;
-    return {90.f + kPadPitch * static_cast<float>(index % 4), 380.f + kPadPitch * static_cast<float>(index / 4)};
+    return {90.f + kPadPitch * static_cast<float>(index % 4),
+            380.f + kPadPitch * static_cast<float>(index / 4)};
 }
 
 }  // namespace veltrino::app::board

@@ -43,8 +43,8 @@ void centre(engine::Image& image, float width, float height, engine::Point at) {
 }
 }  // namespace
 
-GameBoard::GameBoard(const GameAssets& assets, DeviceServices& device, ProfileStore& store, CurrentGameManager& game,
-                     AnalyticsHelper& analytics)
+GameBoard::GameBoard(const GameAssets& assets, DeviceServices& device, ProfileStore& store,
+                     CurrentGameManager& game, AnalyticsHelper& analytics)
     : assets_(assets), device_(device), store_(store), game_(game), analytics_(analytics) {}
 
 GameBoard::~GameBoard() {
@@ -80,8 +80,9 @@ void GameBoard::build() {
     addChild(logo);
 
     restartSavedCurrentBeat_ = game_.currentBeat;
-    counter_ = std::make_shared<engine::TextField>(engine::kStageWidth, board::kCounterHeight, "",
-                                                   assets_.RobotoBoldFont(), board::kCounterFontSize, 0x333333);
+    counter_ =
+        std::make_shared<engine::TextField>(engine::kStageWidth, board::kCounterHeight, "",
+                                            assets_.RobotoBoldFont(), board::kCounterFontSize, 0x333333);
     counter_->setName("beatCounter");
     counter_->setHAlign(engine::HAlign::Center);
     counter_->setVAlign(engine::VAlign::Center);
@@ -187,7 +188,9 @@ void GameBoard::setupPlayPhase() {
     removeCaption(watchCaption_);
     finishedPlayBack_ = false;
     playCaption_ = caption("playText");
-    slideIn(playCaption_, kCaptionSlide / 2).delay(kCaptionSlide / 2).onStart([this] { finishedPlayBack_ = true; });
+    slideIn(playCaption_, kCaptionSlide / 2).delay(kCaptionSlide / 2).onStart([this] {
+        finishedPlayBack_ = true;
+    });
     officialStart();
 }
 
@@ -203,7 +206,8 @@ void GameBoard::highlightBeat(engine::Image& pad) {
     pad.setTouchable(false);
     if (counting) {
         if (rewindBtn_ && rewindBtn_->parent() && finishedPlayBack_) rewindBtn_->removeFromParent();
-        if (record && !alreadyAtMaxSlide_ && record->glowStyle) glowManager_->setBeatGlowStyle(*record->glowStyle);
+        if (record && !alreadyAtMaxSlide_ && record->glowStyle)
+            glowManager_->setBeatGlowStyle(*record->glowStyle);
     }
     const engine::Point at = board::padCentre(n);
     if (beatNo_ <= board::kChainGlows) {
@@ -332,7 +336,9 @@ std::shared_ptr<engine::Image> GameBoard::caption(const char* name) const {
 
 engine::Tween& GameBoard::slideIn(const std::shared_ptr<engine::Image>& caption, double seconds) {
     addChild(caption);
-    return *engine::tweenObject(juggler(), *caption, seconds).to(TweenProperty::X, engine::kStageWidth / 2.f).tween();
+    return *engine::tweenObject(juggler(), *caption, seconds)
+                .to(TweenProperty::X, engine::kStageWidth / 2.f)
+                .tween();
 }
 
 void GameBoard::removeCaption(std::shared_ptr<engine::Image>& caption) {
@@ -343,7 +349,8 @@ void GameBoard::removeCaption(std::shared_ptr<engine::Image>& caption) {
 }
 
 void GameBoard::updateCounter() {
-    if (counter_) counter_->setText(std::to_string(game_.currentBeat) + "/" + std::to_string(game_.currentMaxBeats));
+    if (counter_)
+        counter_->setText(std::to_string(game_.currentBeat) + "/" + std::to_string(game_.currentMaxBeats));
 }
 
 std::shared_ptr<engine::Button> GameBoard::controlButton(const char* picture, int besidePad) const {

@@ -131,7 +131,8 @@ void GameBoard::recordOrCheckPlayAssistant(TouchPhase touch, engine::Image& pad)
 
 void GameBoard::checkIfPlayOrRecordIsOver() {
     const int phase = game_.currentPhase;
-    if (game_.currentBeat >= game_.currentMaxBeats && phase == Game::gamePhase_record && !confirmBtn_->enabled()) {
+    if (game_.currentBeat >= game_.currentMaxBeats && phase == Game::gamePhase_record &&
+        !confirmBtn_->enabled()) {
         game_.setCurrentPhase(Game::gamePhase_recordSuccess);
         stopRecordBeat();
         showConfirm(true);

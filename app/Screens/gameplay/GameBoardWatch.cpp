@@ -6,9 +6,9 @@
 #include "app/Screens/gameplay/GameBoard.h"
 #include "app/core/AppServices.h"
 #include "app/helpers/model/CurrentGameManager.h"
+#include "engine/core/StageViewport.h"
 #include "engine/display/Button.h"
 #include "engine/display/Image.h"
-#include "engine/core/StageViewport.h"
 #include "engine/time/Clock.h"
 
 namespace veltrino::app {

@@ -22,7 +22,10 @@ GameBoardSoundsManager::PadSound GameBoardSoundsManager::padSound(std::string_vi
 GameBoardSoundsManager::GameBoardSoundsManager(engine::SoundPlayer& sounds, ProfileStore& store,
                                                engine::TimerQueue& timers,
                                                std::function<bool()> inRedemptionChallenge)
-    : sounds_(sounds), store_(store), timers_(timers), inRedemptionChallenge_(std::move(inRedemptionChallenge)) {
+    : sounds_(sounds),
+      store_(store),
+      timers_(timers),
+      inRedemptionChallenge_(std::move(inRedemptionChallenge)) {
     if (!store_.isSet(profile_keys::beatSoundName)) store_.set(profile_keys::beatSoundName, "8Bit");
 }
 

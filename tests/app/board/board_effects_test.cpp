@@ -1,10 +1,10 @@
+#include "app/Veltrino.h"
 #include "app/core/RootClass.h"
 #include "app/helpers/store/ProfileKeys.h"
 #include "app/helpers/store/ProfileStore.h"
 #include "app/managers/gameplay/ButtonGlowManager.h"
 #include "app/managers/sounds/GameBoardSoundsManager.h"
 #include "app/objects/gameplay/BoardEffects.h"
-#include "app/Veltrino.h"
 #include "engine/display/Sprite.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/time/Juggler.h"
@@ -19,8 +19,8 @@
 namespace veltrino::support {
 namespace {
 
-using ::testing::ElementsAre;
 using app::GameBoardSoundsManager;
+using ::testing::ElementsAre;
 
 struct SoundsFixture {
     TempFolder folder;
@@ -34,7 +34,8 @@ struct SoundsFixture {
 
     SoundsFixture() {
         for (const char* set : {"8Bit", "blipSideSynth"}) {
-            for (int pad = 1; pad <= 16; ++pad) player.addSound(GameBoardSoundsManager::padSound(set, pad).name);
+            for (int pad = 1; pad <= 16; ++pad)
+                player.addSound(GameBoardSoundsManager::padSound(set, pad).name);
         }
         player.addSound("boom");
     }
@@ -101,7 +102,8 @@ TEST(ButtonGlows, TheTrailStepsTwentyUnitsPerAxisEachFrameAndArrivesOnThePadCent
     const app::BoardEffects effects(game.game().root().gameAssets());
     engine::Juggler juggler;
     engine::Sprite glows, trail;
-    app::ButtonGlowManager manager(game.store(), app::ButtonGlowManager::Board{juggler, effects, glows, trail});
+    app::ButtonGlowManager manager(game.store(),
+                                   app::ButtonGlowManager::Board{juggler, effects, glows, trail});
     manager.spawn(90.f, 380.f);
     manager.startSlide(90.f, 380.f);
     juggler.advanceTime(Scenario::kFrame);  // the movement starts with the next frame
@@ -127,11 +129,13 @@ TEST(ButtonGlows, FlameBeatsSpawnFlamesAndATrailInFlameColours) {
     const app::BoardEffects effects(game.game().root().gameAssets());
     engine::Juggler juggler;
     engine::Sprite glows, trail;
-    app::ButtonGlowManager manager(game.store(), app::ButtonGlowManager::Board{juggler, effects, glows, trail});
+    app::ButtonGlowManager manager(game.store(),
+                                   app::ButtonGlowManager::Board{juggler, effects, glows, trail});
     manager.setBeatGlowStyle(app::ButtonGlowManager::VeltrinoGlowStyle_flameBeats);
     manager.startSlide(90.f, 380.f);
     EXPECT_EQ(manager.slidePex()->settings().startColor, (engine::ParticleColor{1.f, 0.f, 0.f, 1.f}));
-    EXPECT_EQ(manager.slidePex()->settings().finishColorVariance, (engine::ParticleColor{0.f, 0.46f, 0.f, 1.f}));
+    EXPECT_EQ(manager.slidePex()->settings().finishColorVariance,
+              (engine::ParticleColor{0.f, 0.46f, 0.f, 1.f}));
 
     // The preparation screen's manager has no board: it sets the style and draws nothing.
     app::ButtonGlowManager styleOnly(game.store());

@@ -83,7 +83,8 @@ void BoardScenario::moveAt(engine::Point at, int finger) {
     constexpr int kSteps = 6;
     for (int i = 1; i <= kSteps; ++i) {
         const float t = static_cast<float>(i) / kSteps;
-        game_.pointer(finger, engine::TouchPhase::Moved, {from.x + (at.x - from.x) * t, from.y + (at.y - from.y) * t});
+        game_.pointer(finger, engine::TouchPhase::Moved,
+                      {from.x + (at.x - from.x) * t, from.y + (at.y - from.y) * t});
         game_.advance(Scenario::kFrame);
     }
     fingerAt_[finger] = at;
@@ -105,7 +106,8 @@ std::vector<int> BoardScenario::padSoundsPlayed() {
     const std::string prefix = "VeltrinoSound_";
     for (const auto& name : game_.sounds().playedNames()) {
         const auto at = name.rfind("_beat");
-        if (name.starts_with(prefix) && at != std::string::npos) pads.push_back(std::stoi(name.substr(at + 5)));
+        if (name.starts_with(prefix) && at != std::string::npos)
+            pads.push_back(std::stoi(name.substr(at + 5)));
     }
     return pads;
 }

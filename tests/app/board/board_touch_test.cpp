@@ -25,10 +25,18 @@ Step hold() { return {Step::Wait}; }
 void perform(BoardScenario& board, const std::vector<Step>& steps) {
     for (const Step& step : steps) {
         switch (step.kind) {
-            case Step::Down: board.down(step.pad); break;
-            case Step::Move: board.moveTo(step.pad); break;
-            case Step::Up: board.up(); break;
-            case Step::Wait: board.game().advance(2.5); break;
+            case Step::Down:
+                board.down(step.pad);
+                break;
+            case Step::Move:
+                board.moveTo(step.pad);
+                break;
+            case Step::Up:
+                board.up();
+                break;
+            case Step::Wait:
+                board.game().advance(2.5);
+                break;
         }
     }
 }
@@ -42,16 +50,24 @@ struct Judging {
 
 TEST(BoardReplay, OnlyTheOrderOfThePadsAndTheLiftsAreJudged) {
     const std::vector<Judging> cases = {
-        {"touch, lift, touch, lift; held any time", {pause(), beat(3), pause(), beat(7)},
-         {down(3), hold(), lift(), hold(), down(7), lift()}, true},
+        {"touch, lift, touch, lift; held any time",
+         {pause(), beat(3), pause(), beat(7)},
+         {down(3), hold(), lift(), hold(), down(7), lift()},
+         true},
         {"a slide replayed as a slide", {pause(), beat(3), beat(4)}, {down(3), slide(4), lift()}, true},
-        {"a slide replayed as two touches: wrong at the lift", {pause(), beat(3), beat(4)},
-         {down(3), lift()}, false},
-        {"two touches replayed as a slide: wrong on arrival", {pause(), beat(3), pause(), beat(4)},
-         {down(3), slide(4)}, false},
+        {"a slide replayed as two touches: wrong at the lift",
+         {pause(), beat(3), beat(4)},
+         {down(3), lift()},
+         false},
+        {"two touches replayed as a slide: wrong on arrival",
+         {pause(), beat(3), pause(), beat(4)},
+         {down(3), slide(4)},
+         false},
         {"another pad: wrong at once", {pause(), beat(3), pause(), beat(7)}, {down(5)}, false},
-        {"sliding on past the end changes nothing", {pause(), beat(3), beat(4)},
-         {down(3), slide(4), slide(8), lift()}, true},
+        {"sliding on past the end changes nothing",
+         {pause(), beat(3), beat(4)},
+         {down(3), slide(4), slide(8), lift()},
+         true},
     };
     for (const Judging& c : cases) {
         BoardScenario board({.beats = c.beats, .stage = 2});
@@ -186,7 +202,8 @@ TEST(BoardRecord, AtStageOneASlideRecordsItsFirstPadOnlyAndConfirmWritesTheTurn)
 }
 
 TEST(BoardRecord, UndoGivesBackTheCountAnEmptyRecordingAndADisabledConfirm) {
-    BoardScenario board({.phase = Game::gamePhase_record, .beats = {}, .target = 5, .stage = 2, .currentBeat = 3});
+    BoardScenario board(
+        {.phase = Game::gamePhase_record, .beats = {}, .target = 5, .stage = 2, .currentBeat = 3});
     board.touch(1);
     board.touch(2);
     EXPECT_EQ(board.state().currentPhase, Game::gamePhase_recordSuccess);

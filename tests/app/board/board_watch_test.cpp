@@ -64,13 +64,13 @@ TEST(BoardWatch, EachBeatIsLitForItsDurationAndASlidesPadsStayLitTogetherUntilTh
         double at;
         std::vector<int> lit;
     };
-    const std::vector<Moment> timeline = {{0.2, {}},     {0.3, {3}},    {0.8, {3}},    {0.9, {}},
-                                          {1.0, {}},     {1.1, {7}},    {1.4, {7}},    {1.5, {7, 8}},
-                                          {2.7, {7, 8}}, {2.8, {}}};
+    const std::vector<Moment> timeline = {{0.2, {}},  {0.3, {3}}, {0.8, {3}},    {0.9, {}},     {1.0, {}},
+                                          {1.1, {7}}, {1.4, {7}}, {1.5, {7, 8}}, {2.7, {7, 8}}, {2.8, {}}};
     for (const Moment& moment : timeline) {
         board.advanceUntil([&] { return board.sinceStart() >= moment.at; });
         EXPECT_EQ(board.litPads(), moment.lit) << "at " << moment.at << " s";
-        EXPECT_EQ(board.state().currentPhase, moment.at < 2.75 ? Game::gamePhase_playWatch : Game::gamePhase_play)
+        EXPECT_EQ(board.state().currentPhase,
+                  moment.at < 2.75 ? Game::gamePhase_playWatch : Game::gamePhase_play)
             << "at " << moment.at << " s";
     }
     EXPECT_EQ(board.game().labelText("beatCounter"), "0/3") << "the replay counts from 0 again";
