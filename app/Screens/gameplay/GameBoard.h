@@ -25,7 +25,7 @@ class Tween;
 namespace veltrino::app {
 
 class AnalyticsHelper;
-class BoardEffects;
+struct BoardEffects;
 class BoardPowerUps;
 class ButtonGlowManager;
 class CurrentGameManager;

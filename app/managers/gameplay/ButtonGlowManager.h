@@ -14,7 +14,7 @@ class Sprite;
 
 namespace veltrino::app {
 
-class BoardEffects;
+struct BoardEffects;
 class ProfileStore;
 
 // The particle glows of lit pads and the trail of a slide. The glow style in force lives in the

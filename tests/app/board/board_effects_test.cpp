@@ -96,14 +96,23 @@ TEST(GameBoardSounds, StoppingOutsideTheChallengeSilencesEverySound) {
     EXPECT_EQ(f.player.stopAllCount(), 1);
 }
 
-TEST(ButtonGlows, TheTrailStepsTwentyUnitsPerAxisEachFrameAndArrivesOnThePadCentre) {
-    Scenario game;
+Scenario& started(Scenario& game) {
     game.startUp();
-    const app::BoardEffects effects(game.game().root().gameAssets());
+    return game;
+}
+
+// A board's glow manager over the game's own particle descriptions.
+class ButtonGlows : public ::testing::Test {
+protected:
+    Scenario game;
+    const app::BoardEffects effects{started(game).game().root().gameAssets()};
     engine::Juggler juggler;
     engine::Sprite glows, trail;
-    app::ButtonGlowManager manager(game.store(),
-                                   app::ButtonGlowManager::Board{juggler, effects, glows, trail});
+    app::ButtonGlowManager manager{game.store(),
+                                   app::ButtonGlowManager::Board{juggler, effects, glows, trail}};
+};
+
+TEST_F(ButtonGlows, TheTrailStepsTwentyUnitsPerAxisEachFrameAndArrivesOnThePadCentre) {
     manager.spawn(90.f, 380.f);
     manager.startSlide(90.f, 380.f);
     juggler.advanceTime(Scenario::kFrame);  // the movement starts with the next frame
@@ -123,14 +132,7 @@ TEST(ButtonGlows, TheTrailStepsTwentyUnitsPerAxisEachFrameAndArrivesOnThePadCent
     EXPECT_EQ(manager.slidePex(), nullptr);
 }
 
-TEST(ButtonGlows, FlameBeatsSpawnFlamesAndATrailInFlameColours) {
-    Scenario game;
-    game.startUp();
-    const app::BoardEffects effects(game.game().root().gameAssets());
-    engine::Juggler juggler;
-    engine::Sprite glows, trail;
-    app::ButtonGlowManager manager(game.store(),
-                                   app::ButtonGlowManager::Board{juggler, effects, glows, trail});
+TEST_F(ButtonGlows, FlameBeatsSpawnFlamesAndATrailInFlameColours) {
     manager.setBeatGlowStyle(app::ButtonGlowManager::VeltrinoGlowStyle_flameBeats);
     manager.startSlide(90.f, 380.f);
     EXPECT_EQ(manager.slidePex()->settings().startColor, (engine::ParticleColor{1.f, 0.f, 0.f, 1.f}));

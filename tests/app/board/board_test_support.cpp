@@ -19,7 +19,7 @@ app::BeatRecord pause(double millis) {
     return {std::string(app::BeatRecord::typePause), 0, {}, {}, {}, {}, {}, millis};
 }
 
-BoardScenario::BoardScenario(Turn turn, Scenario::Backend backend) : game_(backend) {
+BoardScenario::BoardScenario(const Turn& turn, Scenario::Backend backend) : game_(backend) {
     game_.startUp();
     Game& state = Game::getInstance();
     state = Game();

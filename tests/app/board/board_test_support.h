@@ -29,7 +29,7 @@ public:
         bool newGame = false;
     };
 
-    explicit BoardScenario(Turn turn, Scenario::Backend backend = Scenario::Backend::Headless);
+    explicit BoardScenario(const Turn& turn, Scenario::Backend backend = Scenario::Backend::Headless);
 
     [[nodiscard]] Scenario& game() { return game_; }
     [[nodiscard]] app::CurrentGameManager& state() { return app::CurrentGameManager::getInstance(); }
