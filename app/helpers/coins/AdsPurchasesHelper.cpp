@@ -86,50 +86,76 @@ void AdsPurchasesHelper::getUserCoins(const CoinsCallback& userCoinsCallBack, bo
         return;
     }
     if (!connected()) return;
-    wiring_->currency.getBalance(bound([this, userCoinsCallBack](const CurrencyReply& reply) {
-        if (!reply.ok()) return;
-        curTapPoints = reply.balance;
-        userCoinsCallBack(reply.balance);
-    }));
+    inTurn([this, userCoinsCallBack](const Done& done) {
+        wiring_->currency.getBalance(bound([this, userCoinsCallBack, done](const CurrencyReply& reply) {
+            if (reply.ok()) {
+                curTapPoints = reply.balance;
+                userCoinsCallBack(reply.balance);
+            }
+            done();
+        }));
+    });
+}
+
+// One wallet request at a time: answers then come in the order the requests were made, so the
+// cached balance is never overwritten by an older one.
+void AdsPurchasesHelper::inTurn(std::function<void(const Done&)> request) {
+    walletQueue_.push_back(std::move(request));
+    if (!walletBusy_) runNextInTurn();
+}
+
+void AdsPurchasesHelper::runNextInTurn() {
+    walletBusy_ = !walletQueue_.empty();
+    if (!walletBusy_) return;
+    auto request = std::move(walletQueue_.front());
+    walletQueue_.pop_front();
+    request([this] { runNextInTurn(); });
 }
 
 void AdsPurchasesHelper::spendCoins(std::int64_t amount, const CoinsCallback& successCallback,
                                     const std::function<void()>& failCallback) {
     if (!connected()) return;
-    trySpend(amount, wiring_->newRequestKey(), 1, successCallback, failCallback);
+    inTurn([this, amount, key = wiring_->newRequestKey(), successCallback, failCallback](const Done& done) {
+        trySpend(amount, key, 1, successCallback, failCallback, done);
+    });
 }
 
 // Every try carries the same key, so a spend whose answer was lost is not taken twice.
 void AdsPurchasesHelper::trySpend(std::int64_t amount, const std::string& key, int tryNumber,
-                                  const CoinsCallback& success, const std::function<void()>& fail) {
+                                  const CoinsCallback& success, const std::function<void()>& fail,
+                                  const Done& done) {
     wiring_->currency.spend(
-        amount, key, bound([this, amount, key, tryNumber, success, fail](const CurrencyReply& reply) {
+        amount, key, bound([this, amount, key, tryNumber, success, fail, done](const CurrencyReply& reply) {
             if (reply.ok()) {
                 curTapPoints = reply.balance;
+                done();
                 success(reply.balance);
                 return;
             }
             if (reply.reason == wire::kBalanceTooLow || tryNumber >= spendTries) {
                 if (reply.reason != wire::kBalanceTooLow)
                     engine::trace("spend failed " + std::to_string(tryNumber) + " times: " + reply.reason);
+                done();
                 fail();
                 return;
             }
             const double wait = firstSpendRetrySeconds * std::pow(2.0, tryNumber - 1);
-            wiring_->timers.start(wait, bound([this, amount, key, tryNumber, success, fail] {
-                                      trySpend(amount, key, tryNumber + 1, success, fail);
+            wiring_->timers.start(wait, bound([this, amount, key, tryNumber, success, fail, done] {
+                                      trySpend(amount, key, tryNumber + 1, success, fail, done);
                                   }));
         }));
 }
 
 void AdsPurchasesHelper::addCoins(const CoinsCallback& successCallback, std::int64_t amount) {
     if (!connected()) return;
-    wiring_->currency.award(amount, wiring_->newRequestKey(),
-                            bound([this, successCallback](const CurrencyReply& reply) {
-                                if (!reply.ok()) return;  // a lost reward is not sent again
-                                curTapPoints = reply.balance;
-                                successCallback(reply.balance);
-                            }));
+    inTurn([this, amount, key = wiring_->newRequestKey(), successCallback](const Done& done) {
+        wiring_->currency.award(amount, key, bound([this, successCallback, done](const CurrencyReply& reply) {
+                                    done();
+                                    if (!reply.ok()) return;  // a lost reward is not sent again
+                                    curTapPoints = reply.balance;
+                                    successCallback(reply.balance);
+                                }));
+    });
 }
 
 void AdsPurchasesHelper::showFullscreenAd() {
@@ -224,19 +250,22 @@ void AdsPurchasesHelper::credit(const OwnedPurchase& purchase) {
         pendingCredits().remove(purchase.purchaseToken);
         return;
     }
-    wiring_->currency.creditPurchase(
-        purchase, bound([this, token = purchase.purchaseToken](const CurrencyReply& reply) {
-            // Refused means it never will be credited (a receipt that does not verify); a failure
-            // stays pending for the next start.
-            if (reply.status == CurrencyReply::Status::Failed) return;
-            pendingCredits().remove(token);
-            if (!reply.ok()) {
-                engine::trace("the wallet refused a purchase: " + reply.reason);
-                return;
-            }
-            curTapPoints = reply.balance;
-            if (updateCoinsScreenFunction) updateCoinsScreenFunction(reply.balance);
-        }));
+    inTurn([this, purchase](const Done& done) {
+        wiring_->currency.creditPurchase(
+            purchase, bound([this, token = purchase.purchaseToken, done](const CurrencyReply& reply) {
+                done();
+                // Refused means it never will be credited (a receipt that does not verify); a
+                // failure stays pending for the next start.
+                if (reply.status == CurrencyReply::Status::Failed) return;
+                pendingCredits().remove(token);
+                if (!reply.ok()) {
+                    engine::trace("the wallet refused a purchase: " + reply.reason);
+                    return;
+                }
+                curTapPoints = reply.balance;
+                if (updateCoinsScreenFunction) updateCoinsScreenFunction(reply.balance);
+            }));
+    });
 }
 
 }  // namespace veltrino::app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,9 +86,13 @@ private:
     struct FromGetInstance {};
     explicit AdsPurchasesHelper(FromGetInstance /*unused*/);
 
+    using Done = std::function<void()>;
+
     [[nodiscard]] bool connected() const { return wiring_ && connected_; }
+    void inTurn(std::function<void(const Done&)> request);
+    void runNextInTurn();
     void trySpend(std::int64_t amount, const std::string& key, int tryNumber, const CoinsCallback& success,
-                  const std::function<void()>& fail);
+                  const std::function<void()>& fail, const Done& done);
     void startBilling();
     void onInventory(const BillingService::Result& result, const std::vector<OwnedPurchase>& owned);
     void onConsumed(const BillingService::Result& result, const OwnedPurchase& purchase);
@@ -104,6 +109,8 @@ private:
     bool connected_ = false;
     std::string userId_;  // whom the service was connected for
     bool billingReady_ = false;
+    std::deque<std::function<void(const Done&)>> walletQueue_;
+    bool walletBusy_ = false;    // a wallet request is out
     bool chainBusy_ = false;     // an inventory load or a consume is out
     bool reloadWanted_ = false;  // asked for while busy
 };

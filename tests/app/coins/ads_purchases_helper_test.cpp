@@ -205,6 +205,22 @@ TEST_F(AdsPurchasesTest, ASpendThatKeepsFailingEndsInTheFailureWithLongerWaits) 
     EXPECT_THAT(spent, IsEmpty());
 }
 
+TEST_F(AdsPurchasesTest, WalletRequestsGoOneAtATimeSoTheCacheIsNeverOlderThanTheLastChange) {
+    startApp();
+    currency.balance = 10;
+    std::vector<std::int64_t> seen;
+    helper->getUserCoins(record(seen));
+    helper->spendCoins(3, record(seen), [] { FAIL(); });
+    helper->addCoins(record(seen), 5);
+    for (const char* expected : {"balance", "spend 3", "award 5"}) {
+        ASSERT_EQ(currency.requests.size(), 1U) << expected;
+        EXPECT_EQ(currency.requests.next(), expected);
+        currency.requests.settle();
+    }
+    EXPECT_THAT(seen, ElementsAre(10, 7, 12));
+    EXPECT_EQ(helper->curTapPoints, 12);
+}
+
 TEST_F(AdsPurchasesTest, AwardsAreCachedAndALostAwardIsNotSentAgain) {
     startApp();
     std::vector<std::int64_t> awarded;

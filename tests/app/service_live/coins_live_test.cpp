@@ -89,10 +89,8 @@ TEST_F(CoinsLiveTest, ABoughtPackReachesTheWalletAndPaysForTurns) {
         251, [&](std::int64_t coins) { spent.push_back(coins); }, [&] { ++refused; });
     runUntil([&] { return refused > 0; });
     EXPECT_EQ(refused, 1) << "Balance too low";
-    // One after the other: the answers of overlapping changes may come in either order.
     helper.spendCoins(
         50, [&](std::int64_t coins) { spent.push_back(coins); }, [&] { ++refused; });
-    runUntil([&] { return spent.size() == 1; });
     helper.addCoins([&](std::int64_t coins) { spent.push_back(coins); });
     runUntil([&] { return spent.size() == 2; });
     EXPECT_EQ(spent, (std::vector<std::int64_t>{200, 201}));
