@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string>
 
 #include "server/store/SqliteStatement.h"
@@ -12,6 +13,9 @@
 namespace veltrino::server {
 
 namespace {
+
+// Units in one commit at most, so that a flood of writes still answers the first of them soon.
+constexpr std::size_t kMaxBatch = 256;
 
 // Another process on the same file (a backup, a second server by mistake) makes us wait, not fail.
 constexpr int kBusyTimeoutMs = 5000;
@@ -122,17 +126,63 @@ SqliteStore::~SqliteStore() {
     sqlite3_close(db_);
 }
 
+// Group commit: whoever finds no batch being written leads one with every unit waiting then (its
+// own among them), and the others wait for its commit, which costs one disk sync for all. A unit
+// returns only once the commit that holds it is durable.
 void SqliteStore::transact(const std::function<void(StoreTransaction&)>& work) {
-    std::lock_guard lock(mutex_);
-    SqliteStatement(*statements_, "BEGIN IMMEDIATE").run();
+    Unit unit{&work, nullptr, false};
+    std::unique_lock lock(queueMutex_);
+    queue_.push_back(&unit);
+    while (!unit.done) {
+        if (writing_) {
+            written_.wait(lock);
+            continue;
+        }
+        writing_ = true;
+        const auto take = static_cast<std::ptrdiff_t>(std::min(queue_.size(), kMaxBatch));
+        std::vector<Unit*> batch(queue_.begin(), queue_.begin() + take);
+        queue_.erase(queue_.begin(), queue_.begin() + take);
+        lock.unlock();
+        commitBatch(batch);
+        lock.lock();
+        for (Unit* done : batch) done->done = true;
+        writing_ = false;
+        written_.notify_all();
+    }
+    lock.unlock();
+    if (unit.failure) std::rethrow_exception(unit.failure);
+}
+
+// Each unit runs inside a savepoint of the one transaction, so a unit that throws is undone alone
+// and its neighbours still commit. A failure of the database itself fails every unit not yet
+// committed, and none of them leaves a change behind.
+void SqliteStore::commitBatch(const std::vector<Unit*>& batch) {
+    const std::lock_guard lock(mutex_);
     try {
+        SqliteStatement(*statements_, "BEGIN IMMEDIATE").run();
         SqliteTransaction transaction(*statements_);
-        work(transaction);
+        for (Unit* each : batch) {
+            Unit& unit = *each;
+            SqliteStatement(*statements_, "SAVEPOINT unit").run();
+            try {
+                (*unit.work)(transaction);
+            } catch (...) {
+                unit.failure = std::current_exception();
+                // The database may have ended the whole transaction on a failure of its own.
+                if (sqlite3_get_autocommit(db_) != 0) throw;
+                SqliteStatement(*statements_, "ROLLBACK TO unit").run();
+            }
+            SqliteStatement(*statements_, "RELEASE unit").run();
+        }
         SqliteStatement(*statements_, "COMMIT").run();
     } catch (...) {
         // A failed COMMIT may already have ended the transaction; ROLLBACK then just reports an error.
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
+        const auto failure = std::current_exception();
+        // A unit that failed on its own is reported as such; the others, run or not, fail with it.
+        for (Unit* unit : batch) {
+            if (!unit->failure) unit->failure = failure;
+        }
     }
 }
 

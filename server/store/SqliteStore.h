@@ -1,5 +1,7 @@
 #pragma once
 
+#include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -15,8 +17,10 @@ namespace veltrino::server {
 
 class SqliteStatementCache;
 
-// The store in one SQLite file (WAL journal, foreign keys on). Writes go through one connection,
-// serialised by a mutex: SQLite has a single writer anyway, and every unit of work is short. Reads
+// The store in one SQLite file (WAL journal, foreign keys on). Writes go through one connection:
+// SQLite has a single writer anyway. Units of work that arrive while one commit syncs are committed
+// together by the next (each in a savepoint of its own), and each caller returns after the commit
+// that holds its unit. Reads
 // run on read-only connections of their own (one per concurrent reader, kept for reuse), which WAL
 // lets proceed beside each other and beside the writer.
 class SqliteStore : public Store {
@@ -35,6 +39,13 @@ public:
     bool healthy() override;
 
 private:
+    struct Unit {
+        const std::function<void(StoreTransaction&)>* work;
+        std::exception_ptr failure;
+        bool done;
+    };
+    void commitBatch(const std::vector<Unit*>& batch);
+
     struct Reader;
     std::unique_ptr<Reader> takeReader();
     void giveReader(std::unique_ptr<Reader> reader);
@@ -43,6 +54,11 @@ private:
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
     std::unique_ptr<SqliteStatementCache> statements_;  // of db_, which outlives it
+
+    std::mutex queueMutex_;  // guards the three below
+    std::vector<Unit*> queue_;
+    bool writing_ = false;
+    std::condition_variable written_;
 
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<Reader>> idleReaders_;
