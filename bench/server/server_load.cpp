@@ -95,13 +95,17 @@ int main(int argc, char** argv) {
         const auto checkIns = runPhase(options, [&](int t, int) { pairs[t].host.checkIn(); });
         std::cout << bench::format("checkIn (50 games)", checkIns) << '\n';
 
-        // Turns alternate: the guest answers the host's opening turn, then the host, and so on.
+        // Turns alternate by the game's rules: the guest answers the host's opening turn, then the
+        // host, and so on.
+        std::vector<TurnProgress> progress(pairs.size());
         const auto turns = runPhase(options, [&](int t, int i) {
             Pair& pair = pairs[t];
+            TurnProgress& game = progress[t];
+            game.next();
             Player& submitter = i % 2 == 0 ? pair.guest : pair.host;
             Player& opponent = i % 2 == 0 ? pair.host : pair.guest;
             submitter.result("updateGame2", {pair.gameId, submitter.uid, submitter.username, opponent.uid, 3,
-                                             3, 1, i + 2, beatsOf(i + 2), 0, 0, false});
+                                             3, game.stage, game.beats, beatsOf(game.beats), 0, 0, false});
         });
         std::cout << bench::format("updateGame", turns) << '\n';
         std::cout << "ratio checkIn/updateGame throughput: "

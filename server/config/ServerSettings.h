@@ -39,7 +39,7 @@ struct ServerSettings {
     std::filesystem::path pushKey;  // the relay's MAC key; empty: a fresh one per run (ids then last one run)
     int pushHoldSeconds = 25;       // how long a poll with nothing to deliver is held
     int ioThreads = 2;
-    int workerThreads = 4;  // database work runs here, never on the I/O threads
+    int workerThreads = 32;  // database work runs here, never on the I/O threads
     HttpLimits limits;
     std::filesystem::path backupDestination;  // set: copy the SQLite database there and exit
 };

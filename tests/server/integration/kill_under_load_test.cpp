@@ -24,22 +24,6 @@ constexpr int kTurnsPerGame = 24;
 constexpr int kKillRounds = 3;
 constexpr auto kRetryFor = std::chrono::seconds(60);
 
-// Where an honest game is after each turn: the target grows by the stage number, and a stage ends
-// at ten beats per stage number, the next starting afresh at its own number of beats.
-struct Progress {
-    int stage = 1;
-    int beats = 1;
-    void next() {
-        const int reached = beats + stage;
-        if (stage < 4 && reached >= 10 * stage) {
-            ++stage;
-            beats = stage;
-        } else {
-            beats = reached;
-        }
-    }
-};
-
 // Turns go on while service processes are killed with SIGKILL: one process on a SQLite file,
 // restarted after each kill, or two on one PostgreSQL database, the survivor serving meanwhile.
 // Every device resends its unanswered turn until it is answered, as the game's client does.
@@ -135,7 +119,7 @@ TEST_P(KillUnderLoad, NoAcknowledgedTurnIsLostAndRetriesAreAnsweredAsRetries) {
     for (std::size_t g = 0; g < tables.size(); ++g) {
         devices.emplace_back([&, g] {
             Table& table = tables[g];
-            Progress progress;
+            TurnProgress progress;
             for (int n = 1; n <= kTurnsPerGame; ++n) {
                 progress.next();
                 const bool byP1 = n % 2 == 0;
@@ -182,7 +166,7 @@ TEST_P(KillUnderLoad, NoAcknowledgedTurnIsLostAndRetriesAreAnsweredAsRetries) {
     EXPECT_TRUE(faults.empty()) << faults.front();
     EXPECT_EQ(acknowledged.load(), total);
     EXPECT_GT(resent.load(), 0) << "the kills hit no call in flight, so nothing was tried";
-    Progress end;
+    TurnProgress end;
     for (int n = 1; n <= kTurnsPerGame; ++n) end.next();
     for (Table& table : tables) {
         table.p1.moveTo(liveUrl(0));

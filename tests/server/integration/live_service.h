@@ -85,6 +85,22 @@ private:
     std::unique_ptr<ServerProcess> server_;
 };
 
+// Where an honest game is after each turn: the target grows by the stage number, and a stage ends
+// at ten beats per stage number, the next starting afresh at its own number of beats.
+struct TurnProgress {
+    int stage = 1;
+    int beats = 1;
+    void next() {
+        const int reached = beats + stage;
+        if (stage < 4 && reached >= 10 * stage) {
+            ++stage;
+            beats = stage;
+        } else {
+            beats = reached;
+        }
+    }
+};
+
 // A sequence of beat records as the board sends them: integers, texts, reals and dates mixed.
 amf::Value beatsOf(int count, double startMillis = 1.7e12);
 
