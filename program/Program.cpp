@@ -2,8 +2,11 @@
 
 #include "app/core/RootClass.h"
 #include "app/core/Settings.h"
+#include "app/helpers/push/PushNotificationHelper.h"
 #include "app/helpers/store/ProfileDir.h"
 #include "app/helpers/store/ProfileStore.h"
+#include "app/platform/DesktopPushClient.h"
+#include "app/platform/ServiceJsonClient.h"
 #include "engine/core/StageViewport.h"
 #include "engine/core/Trace.h"
 
@@ -52,19 +55,32 @@ Program::Program(const app::Settings& settings, const std::filesystem::path& ass
               return engine::WidgetFonts{assets.RobotoRegularFont(), assets.RobotoBoldFont()};
           },
           platform_),
+      facebook_(http_, frames_.timers(), store_, links_, dialogs_,
+                app::DesktopFacebook::Settings{settings.facebookAppId, settings.graphBase}),
       clipboard_(loop_.window()),
       keyboard_(stage_, &clipboard_),
       keyboardFollowsFocus_(keyboard_.changed().connect(
           [this](engine::TextInputListener* focused) { loop_.window().setTextInputListener(focused); })),
-      services_{{{http_, store_, settings.gateway, app::RootClass::appPushNotifyDeveopmentMode},
+      services_{{{http_, store_, settings.gateway, app::RootClass::appPushNotifyDeveopmentMode,
+                  [this] { return facebook_.accessToken(); }},
                  frames_.timers(),
                  dialogs_},
                 {clock, frames_.timers(), keyboard_, loop_.window(), sounds_, loop_.appActivation(), random_,
                  platform_},
                 store_,
-                {http_, images_, dialogs_, links_, settings_}},
+                {http_, images_, dialogs_, links_, settings_, &facebook_}},
       game_({loop_.window(), loader_, sounds_, frames_, stage_}, assetDir, services_) {
-    loop_.addPoller([this] { http_.poll(); });
+    loop_.addPoller([this] {
+        http_.poll();
+        facebook_.poll();
+    });
+    app::PushNotificationHelper::getInstance().useServices(
+        [this](const std::string& senderId) {
+            return std::make_unique<app::DesktopPushClient>(http_, frames_.timers(), store_, dialogs_,
+                                                            app::originOf(settings_.gateway) + "/push/",
+                                                            senderId);
+        },
+        store_, platform_, settings.pushSenderId);
     engine::trace(app::describeSettings(settings));
     engine::trace(audio_.format().describe());
     engine::trace("random: seed " + std::to_string(random_.seed()) + " (--seed replays this run)");

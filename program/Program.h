@@ -4,6 +4,7 @@
 #include "app/core/AppServices.h"
 #include "app/core/Settings.h"
 #include "app/platform/CurlHttpClient.h"
+#include "app/platform/DesktopFacebook.h"
 #include "app/platform/HttpImageLoader.h"
 #include "app/platform/OverlayAlertDialogs.h"
 #include "engine/core/Random.h"
@@ -86,6 +87,7 @@ private:
     app::CurlHttpClient http_;
     app::HttpImageLoader images_;
     app::OverlayAlertDialogs dialogs_;
+    app::DesktopFacebook facebook_;
     engine::WindowClipboard clipboard_;
     engine::KeyboardFocus keyboard_;
     engine::ScopedConnection keyboardFollowsFocus_;

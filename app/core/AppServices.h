@@ -22,6 +22,7 @@ namespace veltrino::app {
 
 class AlertDialogs;
 class DatabaseHelper;
+class FacebookService;
 class HttpClient;
 class ProfileStore;
 class TimeoutHelper;
@@ -76,6 +77,8 @@ struct OutsideServices {
     engine::LinkOpener& links;
     // The addresses and identifiers of the outside services.
     const Settings& settings;
+    // Login, Graph requests and the feed dialog; none where the program has no social service.
+    FacebookService* facebook{};
 };
 
 // The process-wide services, by concern: made once at start-up before the game (real ones in the

@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
     files.rlim_cur = files.rlim_max;
     ::setrlimit(RLIMIT_NOFILE, &files);
     try {
-        PushRelay relay("381992745027", std::string(32, 'b'), PushRelay::Limits{std::chrono::seconds(120)});
+        PushRelay relay("100000000001", std::string(32, 'b'), PushRelay::Limits{std::chrono::seconds(120)});
         NoBackend backend;
         RemotingGateway gateway(backend);
         ServerSettings settings;
@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
 
         std::vector<Subscriber> subscribers(count);
         for (Subscriber& s : subscribers) {
-            s.id = *relay.registerDevice("381992745027");
+            s.id = *relay.registerDevice("100000000001");
             s.fd = connectTo(port);
         }
         const long before = residentKiB();

@@ -35,7 +35,7 @@ struct ServerSettings {
     std::string graphBase;                      // empty: Facebook identities cannot be verified
     std::string billingPublicKey;               // Base64 Ed25519 key receipts must verify against
     std::filesystem::path billingSandboxKey;    // empty: no sandbox store is served
-    std::string pushSenderId = "381992745027";  // what the game's push client registers with
+    std::string pushSenderId = "100000000001";  // what the game's push client registers with
     std::filesystem::path pushKey;  // the relay's MAC key; empty: a fresh one per run (ids then last one run)
     int pushHoldSeconds = 25;       // how long a poll with nothing to deliver is held
     int ioThreads = 2;

@@ -39,6 +39,11 @@ inline constexpr std::string_view previousScreenString = "previousScreenString";
 // The Facebook friend picker.
 inline constexpr std::string_view fbFriendsArr = "fbFriendsArr";
 
+// Kept by the desktop's platform services, as a phone keeps them for its apps: the Facebook access
+// token of the active login (a secret: never traced) and the push relay's registration id.
+inline constexpr std::string_view facebookAccessToken = "facebookAccessToken";
+inline constexpr std::string_view pushRegistrationId = "pushRegistrationId";
+
 // "gameID317_lastGameStageAdvanceSeen2": this device has announced stage 2 of game 317.
 [[nodiscard]] inline std::string stageAdvanceSeen(std::int64_t gameId, int stage) {
     return "gameID" + std::to_string(gameId) + "_lastGameStageAdvanceSeen" + std::to_string(stage);

@@ -13,7 +13,7 @@ namespace {
 using amf::Value;
 using nlohmann::json;
 
-constexpr const char* kSenderId = "381992745027";
+constexpr const char* kSenderId = "100000000001";
 
 // The relay's two calls as the game's push client makes them.
 json relayCall(const std::string& base, const std::string& path, const json& body, long* status = nullptr) {

@@ -21,12 +21,12 @@ protected:
         return reply;
     }
 
-    PushRelay relay{"381992745027", std::string(32, 'k'), {}};
+    PushRelay relay{"100000000001", std::string(32, 'k'), {}};
     ApiRoute route = pushRelayRoute(relay);
 };
 
 TEST_F(PushRelayApiTest, RegistrationAndPollsAnswerWithTheRightStatus) {
-    const auto registered = call("/push/register", R"({"senderId": "381992745027"})");
+    const auto registered = call("/push/register", R"({"senderId": "100000000001"})");
     ASSERT_TRUE(registered);
     ASSERT_EQ(registered->status, 200u);
     const std::string id = json::parse(registered->body)["registrationId"];

@@ -39,9 +39,9 @@ protected:
     }
 
     std::chrono::steady_clock::time_point now{std::chrono::hours(1000)};
-    PushRelay relay{"381992745027", kKey, PushRelay::Limits{10s, 1h, 3}, [this] { return now; }};
-    std::string ann = *relay.registerDevice("381992745027");
-    std::string bob = *relay.registerDevice("381992745027");
+    PushRelay relay{"100000000001", kKey, PushRelay::Limits{10s, 1h, 3}, [this] { return now; }};
+    std::string ann = *relay.registerDevice("100000000001");
+    std::string bob = *relay.registerDevice("100000000001");
 };
 
 TEST_F(PushRelayTest, OnlyIdsTheRelayIssuedAreAccepted) {
@@ -50,11 +50,11 @@ TEST_F(PushRelayTest, OnlyIdsTheRelayIssuedAreAccepted) {
     EXPECT_NE(ann, bob);
     EXPECT_TRUE(relay.isRegistration(ann));
 
-    PushRelay other{"381992745027", std::string(32, 'o'), {}};
+    PushRelay other{"100000000001", std::string(32, 'o'), {}};
     std::string tampered = ann;
     tampered[0] = tampered[0] == 'a' ? 'b' : 'a';
     for (const std::string& forged : {std::string(), std::string("x"), tampered, ann + "0",
-                                      ann.substr(0, ann.find('.')), *other.registerDevice("381992745027")}) {
+                                      ann.substr(0, ann.find('.')), *other.registerDevice("100000000001")}) {
         SCOPED_TRACE(forged);
         EXPECT_FALSE(relay.isRegistration(forged));
         Answers answers;

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "app/helpers/store/ProfileKeys.h"
+#include "app/helpers/store/ProfileStore.h"
+#include "app/platform/CurlHttpClient.h"
+#include "app/platform/DesktopFacebook.h"
+#include "engine/screens/Stage.h"
+#include "engine/time/Clock.h"
+#include "engine/time/TimerQueue.h"
+#include "tests/app/platform_live/sign_in_browser.h"
+#include "tests/server/integration/graph_service.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/scenario/RecordingDialogs.h"
+
+namespace veltrino::app {
+namespace {
+
+using server::testing::GraphService;
+
+class DesktopFacebookLive : public ::testing::Test {
+protected:
+    // Runs the game's loop until `done` holds (or a generous bound passes).
+    void loopUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 5000 && !done(); ++i) {
+            http.poll();
+            facebook.poll();
+            timers.update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    template <class Result>
+    Result await(const std::function<void(std::function<void(const Result&)>)>& start) {
+        std::optional<Result> result;
+        bool inside = true;
+        start([&](const Result& r) {
+            EXPECT_FALSE(inside) << "never inside the call that started it";
+            result = r;
+        });
+        inside = false;
+        loopUntil([&] { return result.has_value(); });
+        EXPECT_TRUE(result.has_value());
+        return result.value_or(Result{});
+    }
+    FacebookLogin login() {
+        return await<FacebookLogin>([this](auto done) { facebook.login({"email"}, done); });
+    }
+    GraphReply get(const std::string& path, const GraphParameters& parameters = {}) {
+        return await<GraphReply>([&](auto done) { facebook.graphRequest(path, "GET", parameters, done); });
+    }
+
+    GraphService graph;
+    support::TempFolder folder;
+    ProfileStore store{folder.path()};
+    CurlHttpClient http;
+    engine::SystemClock clock;
+    engine::TimerQueue timers{clock};
+    engine::Stage stage;
+    support::RecordingDialogs dialogs{stage};
+    testing::SignInBrowser browser{"p1001@example.com", GraphService::kPassword};
+    DesktopFacebook facebook{http,    timers,
+                             store,   browser,
+                             dialogs, DesktopFacebook::Settings{GraphService::kAppId, graph.baseUrl() + "/"}};
+};
+
+TEST_F(DesktopFacebookLive, SignInOnTheServicesPageThenMeFriendsPicturesAndAFeedPost) {
+    EXPECT_TRUE(facebook.isSupported());
+    EXPECT_FALSE(facebook.isLoggedIn());
+    ASSERT_EQ(login().outcome, FacebookLogin::Outcome::LoggedIn);
+    ASSERT_EQ(browser.opened().size(), 1u);
+    EXPECT_EQ(browser.opened()[0].find(GraphService::kPassword), std::string::npos);
+    EXPECT_NE(browser.opened()[0].find("scope=email"), std::string::npos);
+    EXPECT_TRUE(facebook.isLoggedIn());
+    EXPECT_EQ(store.text(profile_keys::facebookAccessToken), facebook.accessToken()) << "kept across runs";
+
+    const GraphReply me = get("me");
+    ASSERT_EQ(me.problem, GraphReply::Problem::None) << me.reason;
+    EXPECT_EQ(me.body["id"], "1001");
+    EXPECT_EQ(me.body["email"], "p1001@example.com");
+    const GraphReply friends = get("me/friends", {{"fields", "id,name,first_name"}});
+    ASSERT_EQ(friends.body["data"].size(), 8u);
+    EXPECT_EQ(friends.body["data"][0].size(), 3u);
+
+    EXPECT_EQ(facebook.pictureAddress("2002"), graph.baseUrl() + "/2002/picture");
+    std::optional<HttpResponse> picture;
+    http.send(HttpRequest{"GET", facebook.pictureAddress("2002"), {}, {}},
+              [&](const HttpResponse& r) { picture = r; });
+    loopUntil([&] { return picture.has_value(); });
+    ASSERT_TRUE(picture && picture->ok());
+    EXPECT_EQ(picture->contentType, "image/png");
+
+    const GraphParameters post{{"to", "2002"},
+                               {"name", "Veltrino"},
+                               {"caption", "Veltrino - Get your beats on!"},
+                               {"description", "hello"}};
+    bool answered = false;
+    FeedResult cancelled;
+    facebook.feedDialog(post, [&](const FeedResult& r) {
+        cancelled = r;
+        answered = true;
+    });
+    ASSERT_NE(dialogs.open(), nullptr);
+    EXPECT_NE(dialogs.open()->message.find("hello"), std::string::npos);
+    dialogs.press("Cancel");
+    loopUntil([&] { return answered; });
+    EXPECT_EQ(cancelled.outcome, FeedResult::Outcome::Cancelled);
+
+    answered = false;
+    FeedResult posted;
+    facebook.feedDialog(post, [&](const FeedResult& r) {
+        posted = r;
+        answered = true;
+    });
+    dialogs.press("Post");
+    loopUntil([&] { return answered; });
+    ASSERT_EQ(posted.outcome, FeedResult::Outcome::Posted);
+    const GraphReply feed = get("me/feed");
+    ASSERT_EQ(feed.body["data"].size(), 1u);
+    EXPECT_EQ(feed.body["data"][0]["id"], posted.postId);
+    EXPECT_EQ(feed.body["data"][0]["to"]["id"], "2002");
+}
+
+TEST_F(DesktopFacebookLive, AClosedLoginsTokenIsRevokedAndReportedAsSuch) {
+    ASSERT_EQ(login().outcome, FacebookLogin::Outcome::LoggedIn);
+    const std::string token = facebook.accessToken();
+    facebook.closeLogin();
+    EXPECT_FALSE(facebook.isLoggedIn());
+    EXPECT_FALSE(store.isSet(profile_keys::facebookAccessToken));
+    loopUntil([&] { return http.inFlight() == 0; });
+
+    const GraphReply none = get("me/friends");
+    EXPECT_EQ(none.problem, GraphReply::Problem::TokenInvalid);
+    store.set(profile_keys::facebookAccessToken, ProfileValue(token));  // as a copy of the old profile would
+    const GraphReply revoked = get("me/friends");
+    EXPECT_EQ(revoked.problem, GraphReply::Problem::TokenInvalid);
+    EXPECT_EQ(revoked.reason, "revoked");
+    EXPECT_TRUE(revoked.body.contains("error"));
+    EXPECT_FALSE(revoked.body.contains("data"));
+}
+
+TEST_F(DesktopFacebookLive, ACancelledOrRefusedSignInIsNoLogin) {
+    browser.cancels = true;
+    EXPECT_EQ(login().outcome, FacebookLogin::Outcome::Cancelled);
+    EXPECT_FALSE(facebook.isLoggedIn());
+
+    testing::SignInBrowser wrongPassword{"p1001@example.com", "not it"};
+    DesktopFacebook refused{
+        http,          timers,  store,
+        wrongPassword, dialogs, DesktopFacebook::Settings{GraphService::kAppId, graph.baseUrl() + "/", 1.0}};
+    std::optional<FacebookLogin> result;
+    refused.login({"email"}, [&](const FacebookLogin& r) { result = r; });
+    loopUntil([&] { return result.has_value(); });
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->outcome, FacebookLogin::Outcome::Failed)
+        << "the page never comes back: the login times out";
+    EXPECT_FALSE(refused.isLoggedIn());
+}
+
+}  // namespace
+}  // namespace veltrino::app

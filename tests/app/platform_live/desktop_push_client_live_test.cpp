@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "app/helpers/push/PushNotificationHelper.h"
+#include "app/helpers/store/ProfileKeys.h"
+#include "app/helpers/store/ProfileStore.h"
+#include "app/platform/CurlHttpClient.h"
+#include "app/platform/DesktopPushClient.h"
+#include "engine/screens/Stage.h"
+#include "engine/time/Clock.h"
+#include "engine/time/TimerQueue.h"
+#include "protocol/amf/Reading.h"
+#include "tests/server/integration/live_service.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/scenario/RecordingDialogs.h"
+
+namespace veltrino::app {
+namespace {
+
+using server::testing::LiveService;
+using server::testing::Player;
+
+// One game on one machine: its own profile, its own push registration.
+struct Device {
+    Device(const std::filesystem::path& folder, HttpClient& http, engine::TimerQueue& timers,
+           engine::Stage& stage, const std::string& relay)
+        : store(folder), dialogs(stage) {
+        push.useServices(
+            [&, relay](const std::string& senderId) {
+                return std::make_unique<DesktopPushClient>(http, timers, store, dialogs, relay, senderId);
+            },
+            store, engine::Platform{"Linux"}, "100000000001");
+        push.handleRefreshFunction = [this] { ++refreshes; };
+    }
+    [[nodiscard]] std::string registrationId() const {
+        const auto* ids = store.get(profile_keys::androidPushNotifyIds).as<ProfileValue::Array>();
+        return ids != nullptr && !ids->empty() && ids->front().as<std::string>() != nullptr
+                   ? *ids->front().as<std::string>()
+                   : "";
+    }
+
+    ProfileStore store;
+    support::RecordingDialogs dialogs;
+    PushNotificationHelper push;
+    int refreshes = 0;
+};
+
+class DesktopPushLive : public ::testing::Test {
+protected:
+    void loopUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 5000 && !done(); ++i) {
+            http.poll();
+            timers.update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    std::unique_ptr<Device> device(const std::string& name) {
+        return std::make_unique<Device>(folder / name, http, timers, stage, service.baseUrl() + "/push/");
+    }
+    // The account call carries the device's registration id, as the sign-in screens send it.
+    Player signUp(const std::string& username, const Device& on) {
+        Player player{service.client(), 0, username, ""};
+        amf::Array ids;
+        ids.dense.emplace_back(on.registrationId());
+        const amf::Value reply = player.result(
+            "createUserAccount",
+            {username, username + "@example.com", "pw-" + username, amf::Value(std::move(ids))});
+        player.uid = amf::readId(reply[0]).value_or(0);
+        return player;
+    }
+    void startsGameAgainst(Player& creator, const std::string& opponent) {
+        const amf::Value beats = server::testing::beatsOf(1, 1.7e12 + 1000.0 * ++games_);
+        creator.result("createNewGame2", server::testing::newGameArguments(creator, opponent, "", beats));
+    }
+
+    LiveService service{{"--push-hold", "20"}};
+    support::TempFolder folder;
+    CurlHttpClient http;
+    engine::SystemClock clock;
+    engine::TimerQueue timers{clock};
+    engine::Stage stage;
+    int games_ = 0;
+};
+
+TEST_F(DesktopPushLive, ATurnReachesTheOpponentsGameAsARefreshAndAToast) {
+    auto ann = device("ann");
+    auto bob = device("bob");
+    ann->push.init();
+    bob->push.init();
+    loopUntil([&] { return !ann->registrationId().empty() && !bob->registrationId().empty(); });
+    ASSERT_FALSE(bob->registrationId().empty()) << "registered and stored for the account calls";
+    Player annPlayer = signUp("ann", *ann);
+    signUp("bob", *bob);
+
+    startsGameAgainst(annPlayer, "bob");
+    loopUntil([&] { return bob->refreshes > 0; });
+    EXPECT_EQ(bob->refreshes, 1);
+    ASSERT_EQ(bob->dialogs.toasts().size(), 1u);
+    EXPECT_EQ(bob->dialogs.toasts()[0], "You have a new game!");
+    EXPECT_EQ(ann->refreshes, 0);
+}
+
+TEST_F(DesktopPushLive, AGameThatWasClosedHearsOnItsNextStartWithoutRegisteringAgain) {
+    auto bob = device("bob");
+    bob->push.init();
+    loopUntil([&] { return !bob->registrationId().empty(); });
+    const std::string id = bob->registrationId();
+    Player ann = signUp("ann", *device("ann"));
+    signUp("bob", *bob);
+    bob.reset();  // the game is closed; its last poll is still held and is replaced by the next
+
+    startsGameAgainst(ann, "bob");
+    auto again = device("bob");  // the same profile folder
+    again->push.init();
+    loopUntil([&] { return again->refreshes > 0; });
+    EXPECT_EQ(again->refreshes, 1) << "kept by the relay while the game was closed";
+    EXPECT_EQ(again->registrationId(), id);
+}
+
+TEST_F(DesktopPushLive, ALostRelayIsRetriedWithoutBlockingTheLoop) {
+    auto bob = device("bob");
+    bob->push.init();
+    loopUntil([&] { return !bob->registrationId().empty(); });
+    ASSERT_EQ(service.stop(), 0);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 100; ++i) {
+        http.poll();
+        timers.update();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5))
+        << "nothing waits on the relay";
+    EXPECT_EQ(bob->refreshes, 0);
+}
+
+}  // namespace
+}  // namespace veltrino::app
