@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <optional>
-#include <thread>
 
 #include "app/helpers/store/ProfileKeys.h"
 #include "app/helpers/store/ProfileStore.h"
@@ -12,6 +10,7 @@
 #include "engine/screens/Stage.h"
 #include "engine/time/Clock.h"
 #include "engine/time/TimerQueue.h"
+#include "tests/app/platform_live/game_loop.h"
 #include "tests/app/platform_live/sign_in_browser.h"
 #include "tests/server/integration/graph_service.h"
 #include "tests/support/TempFolder.h"
@@ -26,12 +25,13 @@ class DesktopFacebookLive : public ::testing::Test {
 protected:
     // Runs the game's loop until `done` holds (or a generous bound passes).
     void loopUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 5000 && !done(); ++i) {
-            http.poll();
-            facebook.poll();
-            timers.update();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        testing::loopUntil(
+            [this] {
+                http.poll();
+                facebook.poll();
+                timers.update();
+            },
+            done);
     }
     template <class Result>
     Result await(const std::function<void(std::function<void(const Result&)>)>& start) {

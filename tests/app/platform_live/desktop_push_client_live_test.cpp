@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <functional>
-#include <thread>
 
 #include "app/helpers/push/PushNotificationHelper.h"
 #include "app/helpers/store/ProfileKeys.h"
@@ -13,6 +12,7 @@
 #include "engine/time/Clock.h"
 #include "engine/time/TimerQueue.h"
 #include "protocol/amf/Reading.h"
+#include "tests/app/platform_live/game_loop.h"
 #include "tests/server/integration/live_service.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/scenario/RecordingDialogs.h"
@@ -51,11 +51,12 @@ struct Device {
 class DesktopPushLive : public ::testing::Test {
 protected:
     void loopUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 5000 && !done(); ++i) {
-            http.poll();
-            timers.update();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        testing::loopUntil(
+            [this] {
+                http.poll();
+                timers.update();
+            },
+            done);
     }
     std::unique_ptr<Device> device(const std::string& name) {
         return std::make_unique<Device>(folder / name, http, timers, stage, service.baseUrl() + "/push/");
