@@ -143,11 +143,11 @@ int main(int argc, char** argv) {
         std::thread serving([&server] { server.run(); });
 
         std::vector<Subscriber> subscribers(count);
+        const long before = residentKiB();  // so the connection's own cost counts too
         for (Subscriber& s : subscribers) {
             s.id = *relay.registerDevice("100000000001");
             s.fd = connectTo(port);
         }
-        const long before = residentKiB();
         for (Subscriber& s : subscribers) sendPoll(s, relay.stream(), 0);
         while (relay.heldPolls() < count) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const long held = residentKiB();
@@ -170,8 +170,10 @@ int main(int argc, char** argv) {
         std::printf(
             "  notifications delivered per second: %.0f (each round: one note to all, then all poll again)\n",
             static_cast<double>(count) * rounds / seconds);
-        std::printf("  memory per held subscription: %.1f KiB (resident growth while %zu polls are held)\n",
-                    static_cast<double>(held - before) / static_cast<double>(count), count);
+        std::printf(
+            "  memory per held subscription: %.1f KiB (resident growth from connecting to holding %zu "
+            "polls)\n",
+            static_cast<double>(held - before) / static_cast<double>(count), count);
         for (Subscriber& s : subscribers) ::close(s.fd);
         server.stop();
         serving.join();
