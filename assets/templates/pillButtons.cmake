@@ -8,4 +8,13 @@ set(VELTRINO_PILL_BUTTONS
   "createAccountSmallBtn,400,95,Create account,34,#9BF28A,#1EA84A,#0E5A25"
   "SignInBtn,400,95,Sign in,34,#9BF28A,#1EA84A,#0E5A25"
   "ExistingUserLoginBtn,520,90,I already have an account,30,#7FD8FF,#1E6FE0,#123F86"
-  "createAccountBtn,520,90,Make a new account,30,#7FD8FF,#1E6FE0,#123F86")
+  "createAccountBtn,520,90,Make a new account,30,#7FD8FF,#1E6FE0,#123F86"
+  "newGameBtn,330,95,New game,36,#9BF28A,#1EA84A,#0E5A25"
+  "settingsBtn,330,95,Settings,36,#7FD8FF,#1E6FE0,#123F86"
+  "faceBookBtn,200,70,Facebook,26,#8E9BFF,#3B4FD8,#1F2A7A"
+  "twitterBtn,200,70,Twitter,26,#8CEBFF,#2F9BE0,#125A86"
+  "claimPrizeBtn,180,64,Claim prize!,24,#FFF3B0,#FFC629,#C77A00"
+  "yourTurnBtn,180,64,Your turn,24,#9BF28A,#1EA84A,#0E5A25"
+  "theirTurnBtn,180,64,Their turn,24,#7FD8FF,#1E6FE0,#123F86"
+  "youWonBtn,180,64,You won,24,#FFC36B,#F07A18,#8A3F08"
+  "youLostBtn,180,64,You lost,24,#CFCFD8,#8A8A9C,#4A4A5C")
