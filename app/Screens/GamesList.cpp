@@ -12,7 +12,9 @@ const std::string& firstSet(const std::string& first, const std::string& second)
     return first.empty() ? second : first;
 }
 
-std::string orRandomName(const std::string& name) { return name.empty() ? std::string(randomOpponentName) : name; }
+std::string orRandomName(const std::string& name) {
+    return name.empty() ? std::string(randomOpponentName) : name;
+}
 
 }  // namespace
 
@@ -32,10 +34,14 @@ std::vector<GameRecord> inListOrder(const std::vector<GameRecord>& games, std::i
 
 std::string_view badgeOf(const GameRecord& game, std::int64_t myUid) {
     switch (groupOf(game, myUid)) {
-        case Group::ClaimPrize: return "claimPrizeBtn";
-        case Group::YourTurn: return "yourTurnBtn";
-        case Group::TheirTurn: return "theirTurnBtn";
-        case Group::Finished: break;
+        case Group::ClaimPrize:
+            return "claimPrizeBtn";
+        case Group::YourTurn:
+            return "yourTurnBtn";
+        case Group::TheirTurn:
+            return "theirTurnBtn";
+        case Group::Finished:
+            break;
     }
     return game.winnerId == myUid ? "youWonBtn" : "youLostBtn";
 }
@@ -47,7 +53,8 @@ std::string rowName(const GameRecord& game, std::int64_t myUid) {
 
 std::string shortName(const GameRecord& game, std::int64_t myUid) {
     const bool p1 = game.p1uid == myUid;
-    return orRandomName(firstSet(p1 ? game.p2firstname : game.p1firstname, p1 ? game.p2username : game.p1username));
+    return orRandomName(
+        firstSet(p1 ? game.p2firstname : game.p1firstname, p1 ? game.p2username : game.p1username));
 }
 
 std::string rowLabel(const GameRecord& game, std::int64_t myUid) {

@@ -17,12 +17,12 @@
 #include "app/helpers/store/ProfileStore.h"
 #include "app/platform/AlertDialogs.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/audio/SoundPlayer.h"
 #include "engine/core/StageViewport.h"
 #include "engine/platform/AppActivation.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/platform/Platform.h"
 #include "engine/screens/ScreenNavigator.h"
-#include "engine/audio/SoundPlayer.h"
 
 namespace veltrino::app {
 
@@ -45,8 +45,8 @@ const char* const IndexScreen::updateMessage =
     "Please update quickly, it only takes a few seconds, and it lets me keep improving the game. Updates are "
     "free anyway!";
 
-IndexScreen::IndexScreen(const GameAssets& assets, const GameServiceAccess& gameService, const DeviceServices& device,
-                         ProfileStore& store, const OutsideServices& outside)
+IndexScreen::IndexScreen(const GameAssets& assets, const GameServiceAccess& gameService,
+                         const DeviceServices& device, ProfileStore& store, const OutsideServices& outside)
     : assets_(assets), gameService_(gameService), device_(device), store_(store), outside_(outside) {}
 
 IndexScreen::~IndexScreen() {
@@ -55,7 +55,9 @@ IndexScreen::~IndexScreen() {
 
 std::int64_t IndexScreen::myUid() const { return store_.integer(keys::uid).value_or(0); }
 
-void IndexScreen::initialize() { AnalyticsHelper::getInstance().trackPageView(RootClass::screen_IndexScreen); }
+void IndexScreen::initialize() {
+    AnalyticsHelper::getInstance().trackPageView(RootClass::screen_IndexScreen);
+}
 
 void IndexScreen::build() {
     auto logo = lobby::addPicture(*this, assets_, "logo", kMiddleX, 20.f);
@@ -67,9 +69,9 @@ void IndexScreen::build() {
     settingsConnection_ = settings->triggered().connect([this] { settingsBtnTriggered(); });
     lobby::addLabel(*this, assets_, "heading", "Current Games", 250.f, lobby::headingSize, true);
 
-    list_ = std::make_shared<engine::ListView>(engine::kStageWidth - 40.f, kListHeight,
-                                               engine::WidgetFonts{assets_.RobotoRegularFont(), assets_.RobotoBoldFont()},
-                                               &outside_.images);
+    list_ = std::make_shared<engine::ListView>(
+        engine::kStageWidth - 40.f, kListHeight,
+        engine::WidgetFonts{assets_.RobotoRegularFont(), assets_.RobotoBoldFont()}, &outside_.images);
     list_->setPosition(20.f, kListTop);
     list_->setName("gamesList");
     addChild(list_);
@@ -78,14 +80,13 @@ void IndexScreen::build() {
 
     auto facebook = lobby::addButton(*this, assets_, "faceBookBtn", 250.f, kListTop + kListHeight + 20.f);
     auto twitter = lobby::addButton(*this, assets_, "twitterBtn", 470.f, kListTop + kListHeight + 20.f);
-    connections_.emplace_back(facebook->triggered().connect([this] {
-        socialBtnTriggered("Facebook", outside_.settings.pages.facebookPage, "like");
-    }));
-    connections_.emplace_back(twitter->triggered().connect([this] {
-        socialBtnTriggered("Twitter", outside_.settings.pages.twitterPage, "follow");
-    }));
+    connections_.emplace_back(facebook->triggered().connect(
+        [this] { socialBtnTriggered("Facebook", outside_.settings.pages.facebookPage, "like"); }));
+    connections_.emplace_back(twitter->triggered().connect(
+        [this] { socialBtnTriggered("Twitter", outside_.settings.pages.twitterPage, "follow"); }));
 
-    connections_.emplace_back(device_.activation.activated().connect([this] { handleRefreshFunctionIndexSide(); }));
+    connections_.emplace_back(
+        device_.activation.activated().connect([this] { handleRefreshFunctionIndexSide(); }));
 
     db_ = gameService_.databaseHelper();
     timeout_ = gameService_.timeoutHelper(assets_.store().getTexture("connectionErrorBtn"));
@@ -164,7 +165,8 @@ void IndexScreen::checkVersion(const amf::Value& reply) {
     const bool ios = device_.platform.isIos();
     const std::int64_t newest = service_records::integerOf(reply[ios ? 3 : 2]);
     if (newest <= (ios ? RootClass::iOsVNumber : RootClass::androidVNumber)) return;
-    const std::string page = ios ? outside_.settings.pages.appStorePage : outside_.settings.pages.googlePlayPage;
+    const std::string page =
+        ios ? outside_.settings.pages.appStorePage : outside_.settings.pages.googlePlayPage;
     engine::LinkOpener& links = outside_.links;
     outside_.dialogs.alert(updateMessage, "Update required.", {"UPDATE NOW"}, false,
                            [&links, page](int /*button*/) { links.openUrl(page); });
@@ -178,8 +180,12 @@ void IndexScreen::gameSelected() {
     const std::int64_t me = myUid();
     CurrentGameManager& current = CurrentGameManager::getInstance();
     switch (games_list::groupOf(game, me)) {
-        case games_list::Group::ClaimPrize: owner().showScreen(openWonGameToClaimPrize(current, game, me)); return;
-        case games_list::Group::YourTurn: owner().showScreen(openGameForTurn(current, game, me)); return;
+        case games_list::Group::ClaimPrize:
+            owner().showScreen(openWonGameToClaimPrize(current, game, me));
+            return;
+        case games_list::Group::YourTurn:
+            owner().showScreen(openGameForTurn(current, game, me));
+            return;
         case games_list::Group::TheirTurn: {
             const std::string name = games_list::shortName(game, me);
             lobby::showOk(outside_.dialogs, "It's " + name + "'s turn! Tell them to hurry up already!",
@@ -187,9 +193,10 @@ void IndexScreen::gameSelected() {
             return;
         }
         case games_list::Group::Finished:
-            lobby::showOk(outside_.dialogs,
-                          game.winnerId == me ? "You won this game, its over!" : "You lost this game, its over!",
-                          "Game over!");
+            lobby::showOk(
+                outside_.dialogs,
+                game.winnerId == me ? "You won this game, its over!" : "You lost this game, its over!",
+                "Game over!");
             return;
     }
 }
@@ -215,7 +222,8 @@ void IndexScreen::newGameBtnTriggered() {
 
 void IndexScreen::settingsBtnTriggered() {
     if (RootClass::exhibitionMode) {
-        lobby::showOk(outside_.dialogs, "Sorry, no changing setting in the Veltrino demo version!", kDemoTitle);
+        lobby::showOk(outside_.dialogs, "Sorry, no changing setting in the Veltrino demo version!",
+                      kDemoTitle);
         return;
     }
     settingsConnection_.disconnect();
@@ -226,8 +234,8 @@ void IndexScreen::socialBtnTriggered(const char* network, const std::string& pag
     AnalyticsHelper::getInstance().trackSocial(network, "viewWeb");
     if (RootClass::exhibitionMode) {
         lobby::showOk(outside_.dialogs,
-                      std::string("On the version that's on iTunes this would take you to my page to ") + demoWhat +
-                          " it. But I can't have you messing up the demo and leaving the app.",
+                      std::string("On the version that's on iTunes this would take you to my page to ") +
+                          demoWhat + " it. But I can't have you messing up the demo and leaving the app.",
                       kDemoTitle);
         return;
     }

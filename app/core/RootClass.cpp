@@ -97,9 +97,12 @@ void RootClass::buildScreens() {
     navigator_->addScreen(std::string(screen_InitScreen),
                           make<InitScreen>(*gameAssets_, services_.gameService, services_.device,
                                            services_.store, services_.outside));
-    navigator_->addScreen(std::string(screen_IndexScreen), make<IndexScreen>(*gameAssets_, services_.gameService, services_.device,
-                                                                   services_.store, services_.outside));
-    navigator_->addScreen(std::string(screen_SettingsScreen), make<SettingsScreen>(*gameAssets_));
+    navigator_->addScreen(std::string(screen_IndexScreen),
+                          make<IndexScreen>(*gameAssets_, services_.gameService, services_.device,
+                                            services_.store, services_.outside));
+    navigator_->addScreen(std::string(screen_SettingsScreen),
+                          make<SettingsScreen>(*gameAssets_, services_.gameService, services_.device,
+                                               services_.store, services_.outside));
     navigator_->addScreen(std::string(screen_CoinsScreen), make<CoinsScreen>(*gameAssets_));
     navigator_->addScreen(std::string(screen_Prepare), make<Prepare>(*gameAssets_));
     navigator_->addScreen(std::string(screen_GameBoard),

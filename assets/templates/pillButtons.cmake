@@ -17,4 +17,7 @@ set(VELTRINO_PILL_BUTTONS
   "yourTurnBtn,180,64,Your turn,24,#9BF28A,#1EA84A,#0E5A25"
   "theirTurnBtn,180,64,Their turn,24,#7FD8FF,#1E6FE0,#123F86"
   "youWonBtn,180,64,You won,24,#FFC36B,#F07A18,#8A3F08"
-  "youLostBtn,180,64,You lost,24,#CFCFD8,#8A8A9C,#4A4A5C")
+  "youLostBtn,180,64,You lost,24,#CFCFD8,#8A8A9C,#4A4A5C"
+  "changeUsernameBtn,300,85,Change,32,#9BF28A,#1EA84A,#0E5A25"
+  "moreFreeAppsBtn,240,70,More apps,26,#FFC36B,#F07A18,#8A3F08"
+  "logoutFacebookBtn,420,85,Log out of Facebook,30,#8E9BFF,#3B4FD8,#1F2A7A")

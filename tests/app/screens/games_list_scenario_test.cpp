@@ -139,9 +139,9 @@ TEST(GamesList, AReplyWithoutGamesSaysSo) {
 TEST(GamesList, TheAccountRowSetsTheStoredCoinsAndNullOrMalformedValuesLeaveThemAsTheyWere) {
     {
         Scenario game;
-        openGamesList(game, checkInReply({}, amf::Array{amf::Object{
-                                                 {"currentFreeCoins", 7},
-                                                 {"coinRegenStartDate", "Tue Mar 4 09:05:07 GMT+0100 2014"}}}));
+        openGamesList(game, checkInReply({}, amf::Array{amf::Object{{"currentFreeCoins", 7},
+                                                                    {"coinRegenStartDate",
+                                                                     "Tue Mar 4 09:05:07 GMT+0100 2014"}}}));
         EXPECT_EQ(game.store().integer(keys::currentFreeCoins), 7);
         ASSERT_TRUE(game.store().dateTime(keys::coinRegenStartDate));
         EXPECT_EQ(game.store().dateTime(keys::coinRegenStartDate)->millis, 1393920307000);
@@ -149,8 +149,9 @@ TEST(GamesList, TheAccountRowSetsTheStoredCoinsAndNullOrMalformedValuesLeaveThem
     Scenario game;
     game.store().set(keys::currentFreeCoins, 4);
     game.store().set(keys::coinRegenStartDate, app::DateTime{1000});
-    openGamesList(game, checkInReply({Game{}}, amf::Array{amf::Object{{"currentFreeCoins", nullptr},
-                                                                      {"coinRegenStartDate", "Tue Mar 44 2014"}}}));
+    openGamesList(game,
+                  checkInReply({Game{}}, amf::Array{amf::Object{{"currentFreeCoins", nullptr},
+                                                                {"coinRegenStartDate", "Tue Mar 44 2014"}}}));
     EXPECT_EQ(game.store().integer(keys::currentFreeCoins), 4);
     EXPECT_EQ(game.store().dateTime(keys::coinRegenStartDate)->millis, 1000);
     EXPECT_EQ(gamesList(game).items().size(), 1u) << "the game is listed all the same";
@@ -180,8 +181,18 @@ TEST(GamesList, AnOlderBuildOnThisPlatformIsAskedToUpdateWithEveryReply) {
 
 TEST(GamesList, TappingAGameOpensItByWhatThePlayerCanDoWithIt) {
     Game yoursSeen{.id = 31};
-    Game yoursNewStage{.id = 32, .p1uid = 30, .p2uid = kMe, .p2name = "Me", .p1name = "Ann Lee", .p1firstname = "Ann",
-                       .p1username = "ann", .gameStage = 3, .p1seen = 3, .p2seen = 2, .p1lives = 1, .p2lives = 2};
+    Game yoursNewStage{.id = 32,
+                       .p1uid = 30,
+                       .p2uid = kMe,
+                       .p2name = "Me",
+                       .p1name = "Ann Lee",
+                       .p1firstname = "Ann",
+                       .p1username = "ann",
+                       .gameStage = 3,
+                       .p1seen = 3,
+                       .p2seen = 2,
+                       .p1lives = 1,
+                       .p2lives = 2};
     Game theirs{.id = 33, .p2firstname = "", .lastTurnById = kMe};
     Game prize{.id = 34, .winnerId = kMe};
     Game lost{.id = 35, .lastTurnById = kMe, .winnerId = 30};
@@ -264,7 +275,8 @@ TEST(GamesList, TheSocialButtonsOpenTheMakersPagesAndTheListIsDrawn) {
     Scenario game(Scenario::Backend::Offscreen);
     Game theirs{.id = 2, .lastTurnById = kMe};
     openGamesList(game, checkInReply({Game{}, theirs, Game{.id = 3, .winnerId = kMe}}));
-    const std::filesystem::path file = std::filesystem::path(VELTRINO_TEST_OUTPUT_DIR) / "lobby_games_list.png";
+    const std::filesystem::path file =
+        std::filesystem::path(VELTRINO_TEST_OUTPUT_DIR) / "lobby_games_list.png";
     game.savePng(file);
     const sdl::PixelImage shot = sdl::loadPng(file);
     const auto pixel = shot.at(20 + 660, 330 + 65);  // the first row's badge
