@@ -10,7 +10,6 @@
 #include "app/helpers/store/ProfileKeys.h"
 #include "app/helpers/store/ProfileStore.h"
 #include "app/platform/AlertDialogs.h"
-#include "engine/core/StageViewport.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/platform/Platform.h"
 #include "engine/screens/ScreenNavigator.h"
@@ -22,7 +21,6 @@ namespace text = account_text;
 
 namespace {
 
-constexpr float kMiddleX = engine::kStageWidth / 2.f;
 constexpr float kFieldTop = 250.f;
 constexpr const char* kHey = "Hey!";
 

@@ -117,8 +117,12 @@ void RootClass::buildScreens() {
     navigator_->addScreen(std::string(screen_EmailCreateOrLogin),
                           make<EmailCreateOrLogin>(*gameAssets_, services_.gameService, services_.device,
                                                    services_.store, services_.outside));
-    navigator_->addScreen(std::string(screen_ChooseOpponent), make<ChooseOpponent>(*gameAssets_));
-    navigator_->addScreen(std::string(screen_StartGameUsernames), make<StartGameUsernames>(*gameAssets_));
+    navigator_->addScreen(std::string(screen_ChooseOpponent),
+                          make<ChooseOpponent>(*gameAssets_, services_.gameService, services_.device,
+                                               services_.store, services_.outside));
+    navigator_->addScreen(std::string(screen_StartGameUsernames),
+                          make<StartGameUsernames>(*gameAssets_, services_.gameService, services_.device,
+                                                   services_.store, services_.outside));
     navigator_->addScreen(std::string(screen_HelpScreen), make<HelpScreen>(*gameAssets_));
     navigator_->setTransition(std::make_unique<engine::SlideTransition>(1.0));
     navigator_->showScreen(screen_InitScreen);

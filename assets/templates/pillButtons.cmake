@@ -20,4 +20,8 @@ set(VELTRINO_PILL_BUTTONS
   "youLostBtn,180,64,You lost,24,#CFCFD8,#8A8A9C,#4A4A5C"
   "changeUsernameBtn,300,85,Change,32,#9BF28A,#1EA84A,#0E5A25"
   "moreFreeAppsBtn,240,70,More apps,26,#FFC36B,#F07A18,#8A3F08"
-  "logoutFacebookBtn,420,85,Log out of Facebook,30,#8E9BFF,#3B4FD8,#1F2A7A")
+  "logoutFacebookBtn,420,85,Log out of Facebook,30,#8E9BFF,#3B4FD8,#1F2A7A"
+  "findFacebookFriendsBtn,560,110,Facebook friends,38,#8E9BFF,#3B4FD8,#1F2A7A"
+  "searchByUsernameBtn,560,110,Search by username,38,#7FD8FF,#1E6FE0,#123F86"
+  "findRandomOpponentBtn,560,110,Random opponent,38,#9BF28A,#1EA84A,#0E5A25"
+  "inviteByEmailBtn,560,110,Invite by e-mail,38,#FFC36B,#F07A18,#8A3F08")

@@ -1,0 +1,115 @@
+#include "app/Screens/ChooseOpponent.h"
+
+#include "app/Screens/LobbyWidgets.h"
+#include "app/core/RootClass.h"
+#include "app/core/Settings.h"
+#include "app/helpers/analytics/AnalyticsHelper.h"
+#include "app/helpers/model/CurrentGameManager.h"
+#include "app/helpers/model/GameEntry.h"
+#include "app/helpers/model/RandomOpponent.h"
+#include "app/helpers/service/DatabaseHelper.h"
+#include "app/helpers/service/ServiceRecords.h"
+#include "app/helpers/service/TimeoutHelper.h"
+#include "app/helpers/store/ProfileKeys.h"
+#include "app/helpers/store/ProfileStore.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/core/StageViewport.h"
+#include "engine/platform/LinkOpener.h"
+#include "engine/screens/ScreenNavigator.h"
+
+namespace veltrino::app {
+
+namespace {
+
+constexpr float kMiddleX = engine::kStageWidth / 2.f;
+constexpr float kChoicesTop = 330.f;
+constexpr float kChoiceStep = 160.f;
+
+}  // namespace
+
+ChooseOpponent::ChooseOpponent(const GameAssets& assets, const GameServiceAccess& gameService,
+                               const DeviceServices& device, ProfileStore& store,
+                               const OutsideServices& outside)
+    : assets_(assets), gameService_(gameService), device_(device), store_(store), outside_(outside) {}
+
+ChooseOpponent::~ChooseOpponent() {
+    if (timeout_) timeout_->destroy();
+}
+
+void ChooseOpponent::initialize() {
+    AnalyticsHelper::getInstance().trackPageView(RootClass::screen_ChooseOpponent);
+}
+
+void ChooseOpponent::build() {
+    backBtn_ = lobby::addButton(*this, assets_, "logoBackBtn", 130.f, 40.f);
+    connections_.emplace_back(backBtn_->triggered().connect([this] { onBackKey(); }));
+    lobby::addLabel(*this, assets_, "heading", "Choose your opponent", 190.f, lobby::headingSize, true);
+
+    float y = kChoicesTop;
+    for (const char* choice :
+         {"findFacebookFriendsBtn", "searchByUsernameBtn", "findRandomOpponentBtn", "inviteByEmailBtn"}) {
+        choices_.push_back(lobby::addButton(*this, assets_, choice, kMiddleX, y));
+        y += kChoiceStep;
+    }
+    // This device has no Facebook service: the friends button does nothing.
+    connections_.emplace_back(choices_[1]->triggered().connect(
+        [this] { owner().showScreen(RootClass::screen_StartGameUsernames); }));
+    connections_.emplace_back(choices_[2]->triggered().connect([this] { randomOpponentTriggered(); }));
+    connections_.emplace_back(choices_[3]->triggered().connect([this] { inviteByEmailTriggered(); }));
+}
+
+bool ChooseOpponent::onBackKey() {
+    leaving_ = true;
+    owner().showScreen(RootClass::screen_IndexScreen);
+    return true;
+}
+
+void ChooseOpponent::randomOpponentTriggered() {
+    // Hidden, not removed: the tapped button is still handling its own touch.
+    for (const auto& choice : choices_) choice->setVisible(false);
+    backBtn_->setEnabled(false);
+    status_ =
+        lobby::addLabel(*this, assets_, "status", "Searching for random opponent...\nPlease wait.", 420.f);
+    timeout_ = gameService_.timeoutHelper(assets_.store().getTexture("connectionErrorBtn"));
+    addChild(timeout_);
+    timeout_->start(static_cast<int>(kMiddleX), static_cast<int>(status_->y() + status_->height() + 40.f),
+                    bind([this] { sendRandomSearch(); }));
+    sendRandomSearch();
+}
+
+void ChooseOpponent::sendRandomSearch() {
+    clients_.push_back(gameService_.databaseHelper());
+    clients_.back()->checkOpenRandomGamesIfNoneCreate(
+        bind([this](const amf::Value& reply) { randomSearchCallback(reply); }),
+        store_.integer(profile_keys::uid).value_or(0));
+}
+
+void ChooseOpponent::randomSearchCallback(const amf::Value& reply) {
+    if (leaving_) return;
+    backBtn_->setEnabled(true);
+    timeout_->cancel();
+    const std::string answer = service_records::textOf(reply[0]);
+    CurrentGameManager& current = CurrentGameManager::getInstance();
+    if (answer == "gotGame") {
+        const std::string_view next =
+            joinOpenRandomGame(current, service_records::integerOf(reply[1]),
+                               service_records::integerOf(reply[2]), service_records::beatsFromAmf(reply[3]));
+        AnalyticsHelper::getInstance().trackEvent("RandomOpponent", "FoundRandomOpponent");
+        owner().showScreen(next);
+    } else if (answer == "noGamesMakeOne") {
+        const std::string_view next = startNewGame(current, unjoinedRandomOpponent());
+        AnalyticsHelper::getInstance().trackEvent("RandomOpponent", "CreateGameRandomOpponent");
+        owner().showScreen(next);
+    }
+    // Anything else: the message stays and the way out is back.
+}
+
+void ChooseOpponent::inviteByEmailTriggered() {
+    outside_.links.openUrl(engine::mailtoLink(
+        "Play with me!",
+        "Hey, play this game Veltrino with me! The App store download link is on the website " +
+            outside_.settings.pages.website));
+    AnalyticsHelper::getInstance().trackSocial("Email", "inviteByEmailBtn");
+}
+
+}  // namespace veltrino::app
