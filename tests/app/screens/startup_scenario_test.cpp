@@ -46,18 +46,18 @@ TEST(StartUpScenario, TheFirstScreenShowsTheLogoInTheMiddleAndAsksTheServiceNoth
     EXPECT_TRUE(game.dialogs().alerts().empty());
 }
 
-TEST(StartUpScenario, APlaceholderSlidesInAndTheBackKeyNobodyTakesLeavesTheGame) {
+TEST(StartUpScenario, AScreenSlidesInAndTheBackKeyNobodyTakesLeavesTheGame) {
     Scenario game;
     game.startUp();
     game.game().root().navigator()->showScreen(app::RootClass::screen_IndexScreen);
     game.advance(0.5);
     EXPECT_EQ(game.screenName(), "IndexScreen");
-    const auto sliding = game.see("title");
+    const auto sliding = game.see("heading");
     ASSERT_TRUE(sliding);
-    EXPECT_GT(sliding->box.x, 0.f) << "half-way in from the right";
+    EXPECT_GT(sliding->box.x, 20.f) << "half-way in from the right";
     game.advance(0.6);
-    EXPECT_EQ(game.labelText("title"), "IndexScreen");
-    EXPECT_FLOAT_EQ(game.see("title")->box.x, 0.f);
+    EXPECT_EQ(game.labelText("heading"), "Current Games");
+    EXPECT_FLOAT_EQ(game.see("heading")->box.x, 20.f);
     EXPECT_THAT(game.game().root().navigator()->history(), ElementsAre("InitScreen", "IndexScreen"));
 
     EXPECT_FALSE(game.left());
