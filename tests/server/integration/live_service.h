@@ -57,6 +57,8 @@ public:
     void kill() { server_->kill(); }
 
     [[nodiscard]] std::string baseUrl() const { return server_->baseUrl(); }
+    [[nodiscard]] pid_t pid() const { return server_->pid(); }
+    [[nodiscard]] int port() const { return server_->port(); }
     // The SQLite file the service keeps (when it was given no database of its own).
     [[nodiscard]] std::filesystem::path sqliteFile() const { return folder_.path() / "veltrino.sqlite"; }
     std::unique_ptr<GatewayClient> client() const { return std::make_unique<GatewayClient>(baseUrl()); }

@@ -27,6 +27,7 @@ public:
 
     [[nodiscard]] std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
     [[nodiscard]] int port() const { return port_; }
+    [[nodiscard]] pid_t pid() const { return pid_; }
 
     // SIGTERM, then the exit status (as from a normal exit; -1 when killed by a signal).
     int stop();
