@@ -105,11 +105,15 @@ void RootClass::buildScreens() {
                                                services_.store, services_.outside));
     navigator_->addScreen(std::string(screen_CoinsScreen), make<CoinsScreen>(*gameAssets_));
     navigator_->addScreen(std::string(screen_Prepare), make<Prepare>(*gameAssets_));
-    navigator_->addScreen(std::string(screen_GameBoard),
-                          make<GameBoard>(*gameAssets_, services_.device, services_.store,
-                                          CurrentGameManager::getInstance(), AnalyticsHelper::getInstance()));
+    navigator_->addScreen(
+        std::string(screen_GameBoard),
+        make<GameBoard>(*gameAssets_, services_.device, services_.store, CurrentGameManager::getInstance(),
+                        AnalyticsHelper::getInstance(), services_.outside));
     navigator_->addScreen(std::string(screen_CompleteTurn), make<CompleteTurn>(*gameAssets_));
-    navigator_->addScreen(std::string(screen_LoseLife), make<LoseLife>(*gameAssets_));
+    navigator_->addScreen(
+        std::string(screen_LoseLife),
+        make<LoseLife>(*gameAssets_, services_.device, services_.store, CurrentGameManager::getInstance(),
+                       AnalyticsHelper::getInstance(), services_.outside));
     navigator_->addScreen(std::string(screen_GameOver), make<GameOver>(*gameAssets_));
     navigator_->addScreen(std::string(screen_AdvanceStage), make<AdvanceStage>(*gameAssets_));
     navigator_->addScreen(std::string(screen_StartGameFacebookFriends),

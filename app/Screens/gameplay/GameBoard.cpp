@@ -11,6 +11,7 @@
 #include "app/helpers/model/CurrentGameManager.h"
 #include "app/managers/gameplay/ButtonGlowManager.h"
 #include "app/managers/sounds/GameBoardSoundsManager.h"
+#include "app/objects/PlayerStatsObject.h"
 #include "app/objects/gameplay/BoardEffects.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Random.h"
@@ -44,8 +45,13 @@ void centre(engine::Image& image, float width, float height, engine::Point at) {
 }  // namespace
 
 GameBoard::GameBoard(const GameAssets& assets, DeviceServices& device, ProfileStore& store,
-                     CurrentGameManager& game, AnalyticsHelper& analytics)
-    : assets_(assets), device_(device), store_(store), game_(game), analytics_(analytics) {}
+                     CurrentGameManager& game, AnalyticsHelper& analytics, OutsideServices& outside)
+    : assets_(assets),
+      device_(device),
+      store_(store),
+      game_(game),
+      analytics_(analytics),
+      outside_(outside) {}
 
 GameBoard::~GameBoard() {
     touchListening_.disconnect();
@@ -55,6 +61,7 @@ GameBoard::~GameBoard() {
     stopStrobe();
     restoreBackground();
     if (confirmGlow_) juggler().remove(confirmGlow_.get());
+    if (stats_) stats_->destroy();
     glowManager_.reset();
 }
 
@@ -111,6 +118,14 @@ void GameBoard::build() {
         engine::tweenObject(juggler(), faded, kFadeIn).to(TweenProperty::Alpha, 1.f);
     }
     addChild(boardGroup_);
+
+    auto [p1, p2] = PlayerStatsObject::forCurrentGame(store_, game_, game_.lives);
+    stats_ = std::make_shared<PlayerStatsObject>(
+        PlayerStatsObject::Uses{assets_, outside_.images, juggler(), outside_.dialogs, analytics_,
+                                outside_.settings, game_, nullptr},
+        std::move(p1), std::move(p2));
+    stats_->setTouchable(false);
+    addChild(stats_);
 
     effects_ = std::make_unique<BoardEffects>(assets_);
     padGlowLayer_ = std::make_shared<engine::Sprite>();

@@ -30,8 +30,10 @@ class BoardPowerUps;
 class ButtonGlowManager;
 class CurrentGameManager;
 class GameBoardSoundsManager;
+class PlayerStatsObject;
 class ProfileStore;
 struct DeviceServices;
+struct OutsideServices;
 
 // The board a turn is played on: sixteen pads, the beat counter, the stats bar and the captions and
 // buttons of the phase. It watches the sequence, judges the replay and records the new beats; the
@@ -39,7 +41,7 @@ struct DeviceServices;
 class GameBoard final : public engine::Screen {
 public:
     GameBoard(const GameAssets& assets, DeviceServices& device, ProfileStore& store, CurrentGameManager& game,
-              AnalyticsHelper& analytics);
+              AnalyticsHelper& analytics, OutsideServices& outside);
     ~GameBoard() override;
 
     // The power-ups' part of the board; before the board is first drawn.
@@ -111,6 +113,7 @@ private:
     ProfileStore& store_;
     CurrentGameManager& game_;
     AnalyticsHelper& analytics_;
+    OutsideServices& outside_;
     std::unique_ptr<BoardPowerUps> powerUps_;
     std::unique_ptr<GameBoardSoundsManager> sounds_;
     std::unique_ptr<BoardEffects> effects_;
@@ -121,6 +124,7 @@ private:
     std::shared_ptr<engine::Image> background_;
     std::array<std::shared_ptr<engine::Image>, 16> pads_;
     std::shared_ptr<engine::Sprite> padGlowLayer_, trailLayer_;
+    std::shared_ptr<PlayerStatsObject> stats_;
     std::array<std::shared_ptr<engine::Image>, 4> chainGlows_;
     std::array<bool, 4> chainGlowFading_{};
     std::shared_ptr<engine::Image> watchCaption_, recordCaption_, playCaption_;

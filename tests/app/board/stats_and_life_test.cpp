@@ -1,0 +1,243 @@
+#include "app/Veltrino.h"
+#include "app/core/AppServices.h"
+#include "app/core/RootClass.h"
+#include "app/helpers/analytics/AnalyticsHelper.h"
+#include "app/helpers/store/ProfileKeys.h"
+#include "app/objects/PlayerStatsObject.h"
+#include "app/platform/AnalyticsService.h"
+#include "app/platform/FeedDialog.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/display/Image.h"
+#include "engine/screens/ScreenNavigator.h"
+#include "engine/sdl/PixelImage.h"
+#include "tests/app/board/board_test_support.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace veltrino::support {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using Game = app::CurrentGameManager;
+
+// Social reports only, which is what the stats bar sends.
+class SocialReports final : public app::AnalyticsService {
+public:
+    std::vector<std::string> actions;
+
+    [[nodiscard]] bool isAvailable() const override { return true; }
+    std::unique_ptr<app::AnalyticsTracker> makeTracker(const std::string& /*trackingId*/) override {
+        struct Tracker final : app::AnalyticsTracker {
+            explicit Tracker(std::vector<std::string>& into) : actions(into) {}
+            void sendScreenView(const std::string& /*name*/) override {}
+            void sendEvent(const std::string& /*c*/, const std::string& /*a*/,
+                           const std::optional<std::string>& /*l*/) override {}
+            void sendSocial(const std::string& network, const std::string& action) override {
+                actions.push_back(network + "/" + action);
+            }
+            void sendPurchase(const app::AnalyticsPurchase& /*purchase*/) override {}
+            std::vector<std::string>& actions;
+        };
+        return std::make_unique<Tracker>(actions);
+    }
+};
+
+class FakeFeed final : public app::FeedDialog {
+public:
+    bool supported = true;
+    Result answer = Result::Posted;
+    std::vector<Parameters> opened;
+
+    [[nodiscard]] bool isSupported() const override { return supported; }
+    void feedDialog(const Parameters& parameters, std::function<void(Result)> done) override {
+        opened.push_back(parameters);
+        done(answer);
+    }
+};
+
+struct StatsBar {
+    Scenario game;
+    std::shared_ptr<SocialReports> reports = std::make_shared<SocialReports>();
+    app::AnalyticsHelper analytics;
+    FakeFeed feed;
+    Game state;
+    engine::Juggler juggler;
+
+    StatsBar() {
+        game.startUp();
+        analytics.useService(reports, "UA-test");
+        analytics.init();
+        state.lives = 2;
+        state.setOpponentData(app::OpponentData{7, "rival", "1007", "", "Riv", "", 1});
+        game.store().set(app::profile_keys::username, "zoe");
+    }
+
+    std::shared_ptr<app::PlayerStatsObject> make(const std::string& opponentPicture, bool withFacebook) {
+        auto [p1, p2] = app::PlayerStatsObject::forCurrentGame(game.store(), state, state.lives);
+        p2.imgUrl = opponentPicture;
+        const app::AppServices& services = game.game().root().services();
+        auto bar = std::make_shared<app::PlayerStatsObject>(
+            app::PlayerStatsObject::Uses{game.game().root().gameAssets(), services.outside.images, juggler,
+                                         services.outside.dialogs, analytics, services.outside.settings,
+                                         state, withFacebook ? &feed : nullptr},
+            p1, p2);
+        game.stage().overlayLayer().addChild(bar);
+        return bar;
+    }
+
+    // Full hearts of a row, from the picture outwards.
+    std::vector<bool> hearts(const app::PlayerStatsObject& bar, const char* side) {
+        std::vector<bool> full;
+        const engine::TextureRegion& heartFull =
+            game.game().root().gameAssets().store().getTexture("heartFull");
+        for (int i = 1; i <= 3; ++i) {
+            const auto* heart = dynamic_cast<const engine::Image*>(bar.childByName(side + std::to_string(i)));
+            full.push_back(heart->region().texture == heartFull.texture && heart->region().x == heartFull.x &&
+                           heart->region().y == heartFull.y);
+        }
+        return full;
+    }
+};
+
+TEST(PlayerStats, NamesFallBackToUsernamesAndRowsShowTheCounts) {
+    StatsBar f;
+    auto bar = f.make("", false);
+    EXPECT_EQ(f.game.labelText("playerName"), "zoe");
+    EXPECT_EQ(f.game.labelText("opponentName"), "rival");
+    EXPECT_TRUE(f.game.see("playerFrame"));
+    EXPECT_FALSE(f.game.see("opponentPictureTap")) << "no picture address, no tap target";
+    EXPECT_THAT(f.hearts(*bar, "playerHeart"), ElementsAre(true, true, false));
+    EXPECT_THAT(f.hearts(*bar, "opponentHeart"), ElementsAre(true, false, false));
+    for (const auto& [lives, row] :
+         std::vector<std::pair<int, std::vector<bool>>>{{1, {true, false, false}},
+                                                        {3, {true, true, true}},
+                                                        {5, {true, true, true}},
+                                                        {0, {false, false, false}}}) {
+        bar->updateLives(lives);
+        EXPECT_EQ(f.hearts(*bar, "playerHeart"), row) << lives;
+    }
+    const auto left = f.game.see("playerHeart1")->box, right = f.game.see("playerHeart3")->box;
+    EXPECT_LT(left.x, right.x) << "the player's hearts count from the picture to the right";
+    EXPECT_GT(f.game.see("opponentHeart1")->box.x, f.game.see("opponentHeart3")->box.x);
+}
+
+TEST(PlayerStats, AnAddedHeartPulsesAndCallsBackOnceFourSecondsLaterWithTheNewCount) {
+    StatsBar f;
+    auto bar = f.make("", false);
+    int calls = 0;
+    bar->addHeart([&] { ++calls; });
+    f.state.lives = 3;
+    for (int frame = 0; frame < 239; ++frame) f.juggler.advanceTime(Scenario::kFrame);
+    EXPECT_EQ(calls, 0);
+    EXPECT_THAT(f.hearts(*bar, "playerHeart"), ElementsAre(true, true, true)) << "drawn after the pulse";
+    for (int frame = 0; frame < 120; ++frame) f.juggler.advanceTime(Scenario::kFrame);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(bar->childByName("addedHeart"), nullptr);
+}
+
+TEST(PlayerStats, TappingTheOpponentsPictureOpensTheFeedDialogOrOnlyAToast) {
+    StatsBar f;
+    auto bar = f.make("http://pictures.test/rival.png", true);
+    const engine::Point picture = app::PlayerStatsObject::kOpponentPicture;
+    f.game.tap(picture);
+    EXPECT_THAT(f.game.dialogs().toasts(), ElementsAre("Loading message dialog..."));
+    ASSERT_EQ(f.feed.opened.size(), 1u);
+    EXPECT_EQ(f.feed.opened[0].at("to"), "1007");
+    EXPECT_EQ(f.feed.opened[0].at("caption"), "Veltrino - Get your beats on!");
+    f.feed.answer = app::FeedDialog::Result::Cancelled;
+    f.game.tap(picture);
+    f.feed.answer = app::FeedDialog::Result::None;
+    f.game.tap(picture);
+    EXPECT_THAT(f.reports->actions,
+                ElementsAre("Facebook/postMsgOnFriendsWall", "Facebook/cancelPostMsgOnFriendsWall"));
+
+    f.feed.supported = false;
+    f.game.tap(picture);
+    EXPECT_EQ(f.feed.opened.size(), 3u) << "without Facebook only the toast shows";
+    EXPECT_EQ(f.game.dialogs().toasts().size(), 4u);
+}
+
+// The life-lost screen's large row of hearts, full or not.
+std::vector<bool> largeHearts(Scenario& game) {
+    const engine::TextureRegion& heartFull = game.game().root().gameAssets().store().getTexture("heartFull");
+    const engine::Screen* screen = game.game().root().navigator()->activeScreen();
+    std::vector<bool> full;
+    for (int i = 1; i <= 3; ++i) {
+        const auto* heart =
+            dynamic_cast<const engine::Image*>(screen->childByName("lifeHeart" + std::to_string(i)));
+        full.push_back(heart->region().x == heartFull.x && heart->region().y == heartFull.y);
+    }
+    return full;
+}
+
+TEST(LoseLifeScreen, TheHeartsEmptyAfterTwoSecondsAndRetryAfterOneMoreLeadsBackToWatch) {
+    struct Case {
+        int livesBefore;
+        std::vector<std::string> sounds;
+        std::vector<bool> after;
+    };
+    for (const Case& c :
+         {Case{3, {"fail0", "fail1"}, {true, true, false}}, Case{2, {"fail1"}, {true, false, false}}}) {
+        BoardScenario board({.beats = {pause(), beat(3), pause(), beat(7)}, .lives = c.livesBefore});
+        board.watchToTheEnd();
+        board.touch(3);
+        board.down(5);  // wrong
+        board.up();
+        board.advanceUntil([&] { return board.game().screenName() == "LoseLife"; });
+        Scenario& game = board.game();
+        const double shown = game.clock().nowSeconds();
+        std::vector<std::string> fails;
+        for (const auto& name : game.sounds().playedNames()) {
+            if (name.starts_with("fail")) fails.push_back(name);
+        }
+        EXPECT_EQ(fails, c.sounds);
+        EXPECT_EQ(game.labelText("beatCounter"), "1/2") << "as far as the replay got";
+        EXPECT_EQ(game.window().backgroundColor(), app::Veltrino::kBackgroundColor);
+        board.advanceUntil([&] { return game.clock().nowSeconds() - shown >= 1.9; });
+        EXPECT_EQ(largeHearts(game), (std::vector<bool>{true, true, c.livesBefore == 3}))
+            << "the count before the loss";
+        board.advanceUntil([&] { return game.clock().nowSeconds() - shown >= 2.5; });
+        EXPECT_EQ(largeHearts(game), c.after);
+        EXPECT_FALSE(game.see("retryBtn"));
+        game.back();
+        EXPECT_FALSE(game.left());
+        board.advanceUntil([&] { return game.see("retryBtn").has_value(); });
+        EXPECT_NEAR(game.clock().nowSeconds() - shown, 3.0, 0.1);
+        const auto retry = game.see("retryBtn");
+        game.tap({retry->box.x + retry->box.width / 2, retry->box.y + retry->box.height / 2});
+        EXPECT_EQ(game.screenName(), "GameBoard");
+        EXPECT_EQ(board.state().currentPhase, Game::gamePhase_playWatch);
+        EXPECT_EQ(board.state().currentBeat, 0);
+    }
+}
+
+}  // namespace
+}  // namespace veltrino::support
+
+namespace veltrino::support {
+namespace {
+
+TEST(LoseLifeScreen, ItsScreenshotShowsTwoRedHeartsAndAGreyOneBesideTheRetryButton) {
+    BoardScenario board({.beats = {pause(), beat(3)}}, Scenario::Backend::Offscreen);
+    board.watchToTheEnd();
+    board.down(5);
+    board.advanceUntil([&] { return board.game().see("retryBtn").has_value(); });
+    const auto file = std::filesystem::path(VELTRINO_TEST_OUTPUT_DIR) / "lose_life.png";
+    board.game().savePng(file);
+    const sdl::PixelImage shot = sdl::loadPng(file);
+    // The offscreen picture is the design box, 20 units wider than the stage on each side.
+    const auto at = [&](float x, float y) { return shot.at(static_cast<int>(x) + 20, static_cast<int>(y)); };
+    const auto* red = at(210.f, 470.f);
+    const auto* grey = at(510.f, 470.f);
+    EXPECT_GT(red[0], red[1] + 80);
+    EXPECT_LT(std::abs(grey[0] - grey[1]), 20);
+    EXPECT_GT(grey[0], 150);
+}
+
+}  // namespace
+}  // namespace veltrino::support
