@@ -39,7 +39,7 @@ void centreOn(engine::Image& image, float side, engine::Point at) {
 
 }  // namespace
 
-PlayerStatsObject::PlayerStatsObject(const Uses& uses, Player p1, Player p2) : uses_(uses) {
+PlayerStatsObject::PlayerStatsObject(const Uses& uses, const Player& p1, const Player& p2) : uses_(uses) {
     setName("playerStats");
     setTouchable(true);
     buildSide(p1, false);
@@ -48,7 +48,7 @@ PlayerStatsObject::PlayerStatsObject(const Uses& uses, Player p1, Player p2) : u
 
 PlayerStatsObject::~PlayerStatsObject() = default;
 
-std::pair<PlayerStatsObject::Player, PlayerStatsObject::Player> PlayerStatsObject::forCurrentGame(
+std::pair<PlayerStatsObject::Player, PlayerStatsObject::Player> PlayerStatsObject::players(
     const ProfileStore& store, const CurrentGameManager& game, int p1Lives) {
     Player p1{store.text(profile_keys::name), store.text(profile_keys::icon), p1Lives};
     if (p1.name.empty()) p1.name = store.text(profile_keys::username);
@@ -58,6 +58,12 @@ std::pair<PlayerStatsObject::Player, PlayerStatsObject::Player> PlayerStatsObjec
         if (p2.name.empty()) p2.name = game.opponentData->username;
     }
     return {std::move(p1), std::move(p2)};
+}
+
+std::shared_ptr<PlayerStatsObject> PlayerStatsObject::forCurrentGame(const Uses& uses,
+                                                                     const ProfileStore& store, int p1Lives) {
+    const auto [p1, p2] = players(store, uses.game, p1Lives);
+    return std::make_shared<PlayerStatsObject>(uses, p1, p2);
 }
 
 void PlayerStatsObject::buildSide(const Player& player, bool opponent) {

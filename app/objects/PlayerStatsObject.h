@@ -55,14 +55,17 @@ public:
         FeedDialog* feed = nullptr;
     };
 
-    PlayerStatsObject(const Uses& uses, Player p1, Player p2);
+    PlayerStatsObject(const Uses& uses, const Player& p1, const Player& p2);
     ~PlayerStatsObject() override;
 
     // Both players as every screen shows them: the profile's name (or username) and picture with
     // `p1Lives`, the opponent's with their lives; a name left empty falls back to the username.
-    [[nodiscard]] static std::pair<Player, Player> forCurrentGame(const ProfileStore& store,
-                                                                  const CurrentGameManager& game,
-                                                                  int p1Lives);
+    [[nodiscard]] static std::pair<Player, Player> players(const ProfileStore& store,
+                                                           const CurrentGameManager& game, int p1Lives);
+    // The bar of those two players.
+    [[nodiscard]] static std::shared_ptr<PlayerStatsObject> forCurrentGame(const Uses& uses,
+                                                                           const ProfileStore& store,
+                                                                           int p1Lives);
 
     void updateLives(int lives);
     // A heart pulses over the player's picture, the row shows the state's lives, and a second later

@@ -119,11 +119,9 @@ void GameBoard::build() {
     }
     addChild(boardGroup_);
 
-    auto [p1, p2] = PlayerStatsObject::forCurrentGame(store_, game_, game_.lives);
-    stats_ = std::make_shared<PlayerStatsObject>(
-        PlayerStatsObject::Uses{assets_, outside_.images, juggler(), outside_.dialogs, analytics_,
-                                outside_.settings, game_, nullptr},
-        std::move(p1), std::move(p2));
+    stats_ = PlayerStatsObject::forCurrentGame({assets_, outside_.images, juggler(), outside_.dialogs,
+                                                analytics_, outside_.settings, game_, nullptr},
+                                               store_, game_.lives);
     stats_->setTouchable(false);
     addChild(stats_);
 

@@ -101,11 +101,9 @@ void LoseLife::build() {
     line->setPosition(0.f, kLineTop);
     addChild(line);
 
-    auto [p1, p2] = PlayerStatsObject::forCurrentGame(store_, game_, game_.lives + 1);
-    stats_ = std::make_shared<PlayerStatsObject>(
-        PlayerStatsObject::Uses{assets_, outside_.images, juggler(), outside_.dialogs, analytics_,
-                                outside_.settings, game_, nullptr},
-        std::move(p1), std::move(p2));
+    stats_ = PlayerStatsObject::forCurrentGame({assets_, outside_.images, juggler(), outside_.dialogs,
+                                                analytics_, outside_.settings, game_, nullptr},
+                                               store_, game_.lives + 1);
     addChild(stats_);
 
     juggler().delayedCall(

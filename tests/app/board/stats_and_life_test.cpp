@@ -22,7 +22,6 @@ namespace veltrino::support {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using Game = app::CurrentGameManager;
 
 // Social reports only, which is what the stats bar sends.
@@ -78,7 +77,7 @@ struct StatsBar {
     }
 
     std::shared_ptr<app::PlayerStatsObject> make(const std::string& opponentPicture, bool withFacebook) {
-        auto [p1, p2] = app::PlayerStatsObject::forCurrentGame(game.store(), state, state.lives);
+        auto [p1, p2] = app::PlayerStatsObject::players(game.store(), state, state.lives);
         p2.imgUrl = opponentPicture;
         const app::AppServices& services = game.game().root().services();
         auto bar = std::make_shared<app::PlayerStatsObject>(
