@@ -4,9 +4,9 @@
 
 #include "app/Screens/gameplay/BoardGeometry.h"
 #include "app/Screens/gameplay/BoardPowerUps.h"
-#include "app/Veltrino.h"
 #include "app/core/AppServices.h"
 #include "app/core/ScreenNames.h"
+#include "app/core/WindowBackground.h"
 #include "app/helpers/analytics/AnalyticsHelper.h"
 #include "app/helpers/model/CurrentGameManager.h"
 #include "app/managers/gameplay/ButtonGlowManager.h"
@@ -23,7 +23,6 @@
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/platform/NativeWindow.h"
 #include "engine/screens/ScreenNavigator.h"
-#include "engine/screens/Stage.h"
 
 namespace veltrino::app {
 
@@ -312,10 +311,7 @@ void GameBoard::stopStrobe() {
     if (powerUps_ && powerUps_->strobeRunning()) powerUps_->stopStrobe();
 }
 
-void GameBoard::restoreBackground() {
-    device_.window.setBackgroundColor(Veltrino::kBackgroundColor);
-    if (auto* stage = dynamic_cast<engine::Stage*>(&root())) stage->setColor(Veltrino::kBackgroundColor);
-}
+void GameBoard::restoreBackground() { restoreWindowBackground(device_.window, *this); }
 
 const BeatRecord* GameBoard::recordAt(int index) const {
     if (!game_.beatsData || index < 0 || index >= static_cast<int>(game_.beatsData->size())) return nullptr;

@@ -1,10 +1,10 @@
 #include "app/Screens/gameplay/LoseLife.h"
 
 #include "app/Screens/gameplay/BoardGeometry.h"
-#include "app/Veltrino.h"
 #include "app/core/AppServices.h"
 #include "app/core/GameAssets.h"
 #include "app/core/ScreenNames.h"
+#include "app/core/WindowBackground.h"
 #include "app/helpers/analytics/AnalyticsHelper.h"
 #include "app/helpers/analytics/AnalyticsVocabulary.h"
 #include "app/helpers/model/CurrentGameManager.h"
@@ -15,9 +15,7 @@
 #include "engine/display/Button.h"
 #include "engine/display/Image.h"
 #include "engine/display/TextField.h"
-#include "engine/platform/NativeWindow.h"
 #include "engine/screens/ScreenNavigator.h"
-#include "engine/screens/Stage.h"
 
 namespace veltrino::app {
 
@@ -59,8 +57,7 @@ void LoseLife::initialize() {
     // Left with two lives both sounds play together; with one, only the last.
     if (game_.lives >= 2) device_.sounds.play("fail0");
     if (game_.lives >= 1) device_.sounds.play("fail1");
-    device_.window.setBackgroundColor(Veltrino::kBackgroundColor);
-    if (auto* stage = dynamic_cast<engine::Stage*>(&root())) stage->setColor(Veltrino::kBackgroundColor);
+    restoreWindowBackground(device_.window, *this);
 }
 
 void LoseLife::build() {
