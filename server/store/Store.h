@@ -37,6 +37,9 @@ public:
     // Makes the account player 2 of the games created for its Facebook id or username before it
     // had an account (random games excepted). Empty texts match nothing.
     virtual void attachPendingGames(std::int64_t uid, std::string_view fbid, std::string_view username) = 0;
+    // Whether attachPendingGames would find anything, so that a caller may skip the write; a store
+    // that cannot tell cheaply answers true.
+    virtual bool hasPendingGames(std::string_view /*fbid*/, std::string_view /*username*/) { return true; }
 
     // The queue of open random games, oldest first.
     virtual void enqueueOpenGame(std::int64_t gameId, std::int64_t creatorUid) = 0;
