@@ -36,15 +36,26 @@ CallResult checkIn(ServiceParts& parts, const CallContext& context, std::string_
 
     std::vector<Game> games;
     Account account;
-    parts.store.transact([&](StoreTransaction& tx) {
+    bool pending = false;
+    const auto look = [&](StoreTransaction& tx) {
         auto found = tx.accountByUid(uid);
         if (!found) throw Fault(faultcode::kNotFound, "no account " + std::to_string(uid));
         account = std::move(*found);
         // The Facebook id and username come from the account, where they were proven, never from
         // the request.
-        tx.attachPendingGames(uid, account.fbid, account.username);
-        games = tx.gamesOfPlayer(uid);
-    });
+        pending = tx.hasPendingGames(account.fbid, account.username);
+        if (!pending) games = tx.gamesOfPlayer(uid);
+    };
+    // Mostly a read beside the others; only games made for this player before it had an account
+    // need the writer, to be attached to it.
+    parts.store.read(look);
+    if (pending) {
+        parts.store.transact([&](StoreTransaction& tx) {
+            look(tx);
+            tx.attachPendingGames(uid, account.fbid, account.username);
+            games = tx.gamesOfPlayer(uid);
+        });
+    }
     // Built outside the transaction: decoding the sequences need not hold up other calls.
     amf::Array records;
     for (const Game& game : games) records.dense.push_back(gameRecord(game));

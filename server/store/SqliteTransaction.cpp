@@ -131,6 +131,16 @@ void SqliteTransaction::attachPendingGames(std::int64_t uid, std::string_view fb
     }
 }
 
+bool SqliteTransaction::hasPendingGames(std::string_view fbid, std::string_view username) {
+    // The same conditions as attachPendingGames, through the same partial indexes.
+    SqliteStatement query(
+        statements_,
+        "SELECT EXISTS (SELECT 1 FROM games WHERE p2uid = 0 AND random_game = 0 AND p2fbid = ?) "
+        "OR EXISTS (SELECT 1 FROM games WHERE p2uid = 0 AND random_game = 0 AND p2username_key = ?)");
+    query.bindTextOrNull(fbid).bindTextOrNull(caseKey(username));
+    return query.step() && query.readBool();
+}
+
 void SqliteTransaction::enqueueOpenGame(std::int64_t gameId, std::int64_t creatorUid) {
     SqliteStatement insert(statements_, "INSERT INTO open_random_games (game_id, creator_uid) VALUES (?, ?)");
     insert.bindInt(gameId).bindInt(creatorUid).run();
