@@ -136,6 +136,15 @@ void PostgresTransaction::attachPendingGames(std::int64_t uid, std::string_view 
     }
 }
 
+bool PostgresTransaction::hasPendingGames(std::string_view fbid, std::string_view username) {
+    // The same conditions as attachPendingGames; empty texts match nothing.
+    PgStatement query(connection_,
+                      "SELECT 1 FROM games WHERE p2uid = 0 AND NOT random_game AND "
+                      "((p2fbid = $1 AND $1 <> '') OR (p2username_key = $2 AND $2 <> '')) LIMIT 1");
+    query.bindText(fbid).bindText(caseKey(username));
+    return query.step();
+}
+
 void PostgresTransaction::enqueueOpenGame(std::int64_t gameId, std::int64_t creatorUid) {
     PgStatement insert(connection_, "INSERT INTO open_random_games (game_id, creator_uid) VALUES ($1, $2)");
     insert.bindInt(gameId).bindInt(creatorUid).run();

@@ -26,6 +26,7 @@ public:
     void updateGame(const Game& game) override;
     std::vector<Game> gamesOfPlayer(std::int64_t uid) override;
     void attachPendingGames(std::int64_t uid, std::string_view fbid, std::string_view username) override;
+    bool hasPendingGames(std::string_view fbid, std::string_view username) override;
 
     void enqueueOpenGame(std::int64_t gameId, std::int64_t creatorUid) override;
     std::optional<std::int64_t> oldestOpenGameNotBy(std::int64_t uid) override;

@@ -171,7 +171,12 @@ TEST_P(StoreTest, PendingGamesAttachByFacebookIdOrUsernameOnly) {
 
     store->transact([&](StoreTransaction& tx) {
         for (Game* game : {&byFbid, &byName, &takenAlready, &openRandom}) game->id = tx.insertGame(*game);
+        EXPECT_TRUE(tx.hasPendingGames("555", ""));
+        EXPECT_TRUE(tx.hasPendingGames("", "dRUMMER"));
+        EXPECT_FALSE(tx.hasPendingGames("556", "drum"));
+        EXPECT_FALSE(tx.hasPendingGames("", "")) << "empty texts match nothing";
         tx.attachPendingGames(newcomer, "555", "drummer");
+        EXPECT_FALSE(tx.hasPendingGames("555", "drummer")) << "an open random game is never pending";
         std::vector<std::int64_t> ids;
         for (const Game& game : tx.gamesOfPlayer(newcomer)) ids.push_back(game.id);
         EXPECT_EQ(ids, (std::vector<std::int64_t>{byFbid.id, byName.id}));
