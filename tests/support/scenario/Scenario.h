@@ -88,6 +88,8 @@ public:
     // Whether the game left by itself (the back key nobody took) or quit from a script.
     [[nodiscard]] bool left() const { return left_; }
 
+    // Draws the current frame on the scenario's device (each frame does it by itself when headless).
+    void draw();
     // Draws the current frame and saves it; offscreen only (std::logic_error otherwise).
     void savePng(const std::filesystem::path& file);
 
@@ -114,7 +116,6 @@ private:
     struct Offscreen;
 
     void frame(double seconds);
-    void draw();
 
     Backend backend_;
     std::unique_ptr<Offscreen> offscreen_;

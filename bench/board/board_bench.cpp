@@ -1,0 +1,131 @@
+// One frame of the board while it plays back a 30-beat sequence of slides, with every pad glow,
+// chain glow and the trail alive, split into update and draw, on the headless device and on the
+// offscreen software renderer, each against an empty frame. Then how long a touch takes to reach
+// the mixer. Prints figures and ratios; asserts nothing.
+#include "app/Screens/gameplay/BoardGeometry.h"
+#include "app/Screens/gameplay/GameBoard.h"
+#include "app/Veltrino.h"
+#include "app/core/RootClass.h"
+#include "app/helpers/model/CurrentGameManager.h"
+#include "app/managers/gameplay/ButtonGlowManager.h"
+#include "engine/particles/ParticleEmitter.h"
+#include "engine/screens/ScreenNavigator.h"
+#include "engine/sdl/SdlAudioDevice.h"
+#include "tests/support/scenario/Scenario.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+using namespace veltrino;
+using support::Scenario;
+using Game = app::CurrentGameManager;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBeats = 30;
+constexpr int kRun = 4;  // pads per slide: the most that light together
+constexpr int kFrames = 240;
+
+app::BeatRecord record(std::string_view type, int pad, double millis) {
+    return {std::string(type), pad, {}, {}, {}, {}, {}, millis};
+}
+
+// Runs of four pads, each beat held long enough that a whole run stays lit while it is measured.
+app::BeatSequence slides() {
+    app::BeatSequence beats{record(app::BeatRecord::typePause, 0, 200)};
+    for (int i = 0; i < kBeats; ++i) {
+        beats.push_back(
+            record(app::BeatRecord::typeBeat, (i * 5) % 16 + 1, i % kRun == kRun - 1 ? 60000 : 150));
+        if (i % kRun == kRun - 1) beats.push_back(record(app::BeatRecord::typePause, 0, 200));
+    }
+    return beats;
+}
+
+app::GameBoard& showBoard(Scenario& game, const app::BeatSequence& beats) {
+    game.startUp();
+    Game& state = Game::getInstance();
+    state = Game();
+    state.beatsData = beats;
+    state.currentMaxBeats = kBeats;
+    state.lives = 3;
+    state.setCurrentPhase(Game::gamePhase_playWatch);
+    state.setOpponentData(app::OpponentData{7, "rival", "", "Rival", "Riv", "", 3});
+    game.game().root().navigator()->showScreen(app::RootClass::screen_GameBoard);
+    // Slid in, the first phase begun, the first run of four lit; drawn each frame, as the board is
+    // built when it is first drawn.
+    for (double t = 0; t < 2.2; t += Scenario::kFrame) {
+        game.advance(Scenario::kFrame);
+        game.draw();
+    }
+    return dynamic_cast<app::GameBoard&>(*game.game().root().navigator()->activeScreen());
+}
+
+double millisPerFrame(const std::function<void()>& work) {
+    const auto start = Clock::now();
+    for (int i = 0; i < kFrames; ++i) work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / kFrames;
+}
+
+void boardFrame(Scenario::Backend backend, const char* name) {
+    Scenario game(backend);
+    app::GameBoard& board = showBoard(game, slides());
+    engine::Juggler& effects = board.juggler();
+    const double update = millisPerFrame([&] { effects.advanceTime(Scenario::kFrame); });
+    const double draw = millisPerFrame([&] { game.draw(); });
+    const auto lit = board.glowManager().activeGlows().size();
+
+    // Where the draw goes: the same frame without the particle effects.
+    for (const auto& glow : board.glowManager().activeGlows()) glow->setVisible(false);
+    if (auto* trail = board.glowManager().slidePex()) trail->setVisible(false);
+    const double drawNoParticles = millisPerFrame([&] { game.draw(); });
+
+    engine::Juggler empty;
+    const double emptyUpdate = millisPerFrame([&] { empty.advanceTime(Scenario::kFrame); });
+    game.stage().screenLayer().setVisible(false);
+    const double emptyDraw = millisPerFrame([&] { game.draw(); });
+    std::printf("board frame, %s (%zu pad glows, 4 chain glows, the trail):\n", name, lit);
+    std::printf("  update %.3f ms (empty %.4f ms), draw %.3f ms (empty %.3f ms, x%.1f)\n", update,
+                emptyUpdate, draw, emptyDraw, draw / emptyDraw);
+    std::printf(
+        "  draw without the pad glows and the trail %.3f ms: the particles take %.0f %% of the draw\n",
+        drawNoParticles, (draw - drawNoParticles) / draw * 100.0);
+    std::printf("  update + draw = %.1f %% of a 60 fps frame\n", (update + draw) / (1000.0 / 60.0) * 100.0);
+}
+
+// A touch is read at the top of a loop iteration and its pad's sound is handed to the mixer in the
+// same iteration; from there it waits for at most one mixer buffer.
+void touchToMixer() {
+    Scenario game;
+    app::BeatSequence beats{record(app::BeatRecord::typePause, 0, 100),
+                            record(app::BeatRecord::typeBeat, 6, 100)};
+    showBoard(game, beats);
+    game.advance(2.5);  // the replay is open
+    const auto start = Clock::now();
+    game.pointer(0, engine::TouchPhase::Began, app::board::padCentre(6));
+    const double dispatch = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const bool played =
+        !game.sounds().plays().empty() && game.sounds().plays().back().frame == game.frameNumber();
+
+    const sdl::SdlAudioDevice audio;
+    const sdl::AudioFormat& format = audio.format();
+    const double buffer = 1000.0 * format.bufferFrames / format.frequency;
+    std::printf(
+        "touch to mixer (%s): dispatch to play %.3f ms, %s; then one %d-frame buffer at %d Hz = %.2f ms\n",
+        format.describe().c_str(), dispatch, played ? "in the touch's own frame" : "NOT in the touch's frame",
+        format.bufferFrames, format.frequency, buffer);
+    std::printf("  at worst a touch waits one 60 fps frame to be read: %.1f ms from finger to mixer output\n",
+                1000.0 / 60.0 + dispatch + buffer);
+}
+
+}  // namespace
+
+int main() {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    boardFrame(Scenario::Backend::Headless, "headless device");
+    boardFrame(Scenario::Backend::Offscreen, "offscreen software renderer, 760x1184");
+    touchToMixer();
+    return 0;
+}
