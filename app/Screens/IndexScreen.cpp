@@ -10,6 +10,7 @@
 #include "app/helpers/analytics/AnalyticsHelper.h"
 #include "app/helpers/model/CurrentGameManager.h"
 #include "app/helpers/model/GameEntry.h"
+#include "app/helpers/push/PushNotificationHelper.h"
 #include "app/helpers/service/DatabaseHelper.h"
 #include "app/helpers/service/ServiceRecords.h"
 #include "app/helpers/service/TimeoutHelper.h"
@@ -50,6 +51,7 @@ IndexScreen::IndexScreen(const GameAssets& assets, const GameServiceAccess& game
     : assets_(assets), gameService_(gameService), device_(device), store_(store), outside_(outside) {}
 
 IndexScreen::~IndexScreen() {
+    if (refreshRegistered_) PushNotificationHelper::getInstance().handleRefreshFunction = nullptr;
     if (timeout_) timeout_->destroy();
 }
 
@@ -87,6 +89,9 @@ void IndexScreen::build() {
 
     connections_.emplace_back(
         device_.activation.activated().connect([this] { handleRefreshFunctionIndexSide(); }));
+    // Every notification may be a turn in one of the games listed here.
+    PushNotificationHelper::getInstance().handleRefreshFunction = bind([this] { handleRefreshFunctionIndexSide(); });
+    refreshRegistered_ = true;
 
     db_ = gameService_.databaseHelper();
     timeout_ = gameService_.timeoutHelper(assets_.store().getTexture("connectionErrorBtn"));

@@ -63,6 +63,7 @@ private:
     std::shared_ptr<engine::ListView> list_;
     std::vector<GameRecord> games_;  // in list order
     int smileyColorCount = 0;
+    bool refreshRegistered_ = false;
     std::vector<engine::ScopedConnection> connections_;
     engine::ScopedConnection newGameConnection_, settingsConnection_;
 };

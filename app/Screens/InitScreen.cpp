@@ -5,6 +5,7 @@
 #include "app/core/Settings.h"
 #include "app/helpers/analytics/AnalyticsHelper.h"
 #include "app/helpers/coins/AdsPurchasesHelper.h"
+#include "app/helpers/push/PushNotificationHelper.h"
 #include "app/helpers/service/DatabaseHelper.h"
 #include "app/helpers/service/PushWait.h"
 #include "app/helpers/service/ServiceRecords.h"
@@ -12,6 +13,7 @@
 #include "app/helpers/store/ProfileKeys.h"
 #include "app/helpers/store/ProfileStore.h"
 #include "app/platform/AlertDialogs.h"
+#include "app/platform/FacebookService.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/StageViewport.h"
 #include "engine/screens/ScreenNavigator.h"
@@ -28,6 +30,14 @@ constexpr float kLogoWelcomeTop = 170.f;
 constexpr float kLabelGap = 8.f;
 constexpr double kLogoRise = 1.0;
 constexpr double kButtonsFadeIn = 1.5;
+
+constexpr const char* kInfoError = "Error getting Facebook Info. Check your data connection & Try again.";
+
+// A text member of a Graph reply; empty when absent or not a text.
+std::string memberText(const nlohmann::json& body, const char* key) {
+    const auto found = body.find(key);
+    return found != body.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
 
 std::string usernameText(const std::string& username) {
     return "Your username is " + username +
@@ -47,6 +57,7 @@ InitScreen::~InitScreen() {
 }
 
 void InitScreen::initialize() {
+    PushNotificationHelper::getInstance().init();
     AnalyticsHelper& analytics = AnalyticsHelper::getInstance();
     analytics.init();
     analytics.trackPageView(RootClass::screen_InitScreen);
@@ -57,11 +68,12 @@ void InitScreen::build() {
     logo_ = lobby::addPicture(*this, assets_, "logo", kMiddleX,
                               (engine::kStageHeight - static_cast<float>(logo.fullHeight())) / 2.f);
     status_ = lobby::addLabel(*this, assets_, "status", "Initializing...", 0.f);
+    status_->setSize(status_->width(), lobby::labelSize * 2.6f);  // room for "Please wait." below
     status_->setY(logo_->y() - status_->height() - kLabelGap);
 
     if (RootClass::exhibitionMode) {
         signInExhibitionAccount();
-    } else if (store_.isSet(keys::uid) && store_.boolean(keys::signedInWithEmail)) {
+    } else if (store_.isSet(keys::uid) && (facebookLoggedIn() || store_.boolean(keys::signedInWithEmail))) {
         // The games list checks in; nothing goes to the service from here. The move waits until
         // this screen is in place, never in the middle of drawing it.
         signedIn_ = true;
@@ -102,9 +114,52 @@ void InitScreen::showWelcomePage() {
     emailConnection_ = emailBtn_->triggered().connect([this] { emailBtnTriggered(); });
 }
 
+bool InitScreen::facebookLoggedIn() const {
+    return outside_.facebook != nullptr && outside_.facebook->isSupported() && outside_.facebook->isLoggedIn();
+}
+
+std::string InitScreen::pictureAddress(const std::string& fbid) const {
+    if (outside_.facebook != nullptr) return outside_.facebook->pictureAddress(fbid);
+    return outside_.settings.graphBase + fbid + "/picture";
+}
+
 void InitScreen::facebookConnectTriggered() {
-    // This device has no Facebook service to sign in with.
-    outside_.dialogs.toast("Error launching Facebook connect...Check your internet!");
+    FacebookService* facebook = outside_.facebook;
+    if (facebook == nullptr || !facebook->isSupported()) {
+        outside_.dialogs.toast("Error launching Facebook connect...Check your internet!");
+        return;
+    }
+    outside_.dialogs.toast("Launching Facebook connect...");
+    facebook->login({"email"}, bind([this, facebook](const FacebookLogin& login) {
+                        if (login.outcome != FacebookLogin::Outcome::LoggedIn) {
+                            outside_.dialogs.toast(
+                                "Error connecting with Facebook. Check your data connection & Try again.");
+                            return;
+                        }
+                        facebook->graphRequest("me", "GET", {},
+                                               bind([this](const GraphReply& me) { facebookInfoCallback(me); }));
+                    }));
+}
+
+void InitScreen::facebookInfoCallback(const GraphReply& me) {
+    if (me.problem != GraphReply::Problem::None || !me.body.is_object() || memberText(me.body, "id").empty()) {
+        outside_.dialogs.toast(kInfoError);
+        return;
+    }
+    status_->setText("Logging in...\nPlease wait.");
+    for (engine::DisplayObject* gone : std::initializer_list<engine::DisplayObject*>{
+             orText_.get(), emailBtn_.get(), facebookConnectBtn_.get(), connectText_.get()})
+        gone->setVisible(false);
+    const std::string fbid = memberText(me.body, "id");
+    store_.set(keys::fbid, fbid);
+    store_.set(keys::name, memberText(me.body, "name"));
+    store_.set(keys::email, memberText(me.body, "email"));
+    store_.set(keys::firstname, memberText(me.body, "first_name"));
+    store_.set(keys::icon, pictureAddress(fbid));
+    // Without one, whatever was proposed before stays.
+    if (const std::string username = memberText(me.body, "username"); !username.empty())
+        store_.set(keys::tryUsername, username);
+    startAccountCall();
 }
 
 void InitScreen::emailBtnTriggered() {
@@ -137,7 +192,7 @@ void InitScreen::sendAccountCall() {
     clients_.back()->createOrUpdateUserAccount(
         bind([this](const amf::Value& reply) { accountCallback(reply); }), store_.text(keys::email),
         store_.text(keys::tryUsername), fbid, store_.text(keys::name), store_.text(keys::firstname),
-        outside_.settings.graphBase + fbid + "/picture");
+        pictureAddress(fbid));
 }
 
 void InitScreen::accountCallback(const amf::Value& reply) {

@@ -16,6 +16,7 @@
 namespace veltrino::app {
 
 class DatabaseHelper;
+struct GraphReply;
 class ProfileStore;
 class TimeoutHelper;
 
@@ -37,7 +38,10 @@ protected:
 
 private:
     void showWelcomePage();
+    [[nodiscard]] bool facebookLoggedIn() const;
+    [[nodiscard]] std::string pictureAddress(const std::string& fbid) const;
     void facebookConnectTriggered();
+    void facebookInfoCallback(const GraphReply& me);
     void emailBtnTriggered();
     void signInExhibitionAccount();
     void startAccountCall();

@@ -5,11 +5,15 @@
 #include "app/core/Settings.h"
 #include "app/helpers/account/AccountText.h"
 #include "app/helpers/analytics/AnalyticsHelper.h"
+#include "app/helpers/coins/AdsPurchasesHelper.h"
 #include "app/helpers/service/DatabaseHelper.h"
 #include "app/helpers/service/ServiceRecords.h"
+#include "app/helpers/store/FacebookSignOut.h"
 #include "app/helpers/store/ProfileKeys.h"
 #include "app/helpers/store/ProfileStore.h"
 #include "app/platform/AlertDialogs.h"
+#include "app/platform/FacebookService.h"
+#include "engine/core/StageViewport.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/platform/Platform.h"
 #include "engine/screens/ScreenNavigator.h"
@@ -72,6 +76,21 @@ void SettingsScreen::build() {
     page("twitterBtn", 345.f, "Twitter", outside_.settings.pages.twitterPage);
     auto more = lobby::addButton(*this, assets_, "moreFreeAppsBtn", 580.f, 760.f);
     connections_.emplace_back(more->triggered().connect([this] { moreAppsTriggered(); }));
+
+    FacebookService* facebook = outside_.facebook;
+    if (facebook != nullptr && facebook->isSupported() && facebook->isLoggedIn()) {
+        auto logout = lobby::addButton(*this, assets_, "logoutFacebookBtn", engine::kStageWidth / 2.f, 900.f);
+        connections_.emplace_back(logout->triggered().connect([this] { logoutTriggered(); }));
+    }
+}
+
+void SettingsScreen::logoutTriggered() {
+    outside_.dialogs.toast("Logging out...");
+    // The account id stays: an e-mail player keeps playing.
+    clearFacebookIdentity(store_);
+    AdsPurchasesHelper::getInstance().curTapPoints = 0;
+    outside_.facebook->closeLogin();
+    owner().showScreen(RootClass::screen_InitScreen);
 }
 
 void SettingsScreen::setEditable(bool editable) {

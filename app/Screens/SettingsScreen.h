@@ -36,6 +36,7 @@ private:
     void updateUsernameCallback(const amf::Value& reply);
     void setEditable(bool editable);
     void moreAppsTriggered();
+    void logoutTriggered();
 
     const GameAssets& assets_;
     const GameServiceAccess& gameService_;

@@ -2,6 +2,7 @@
 #include "app/Veltrino.h"
 #include "app/core/RootClass.h"
 #include "app/helpers/model/CurrentGameManager.h"
+#include "app/helpers/push/PushNotificationHelper.h"
 #include "app/helpers/store/ProfileKeys.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/screens/ScreenNavigator.h"
@@ -173,6 +174,17 @@ TEST(GamesList, AnOlderBuildOnThisPlatformIsAskedToUpdateWithEveryReply) {
     EXPECT_EQ(game.service().calls().size(), 2u) << "coming back to the foreground checks in again";
     ASSERT_NE(game.dialogs().open(), nullptr);
     EXPECT_EQ(game.dialogs().open()->title, "Update required.");
+
+    game.dialogs().press("UPDATE NOW");
+    app::PushNotificationHelper::getInstance().handleRefreshFunction();
+    game.advance(Scenario::kFrame);
+    EXPECT_EQ(game.service().calls().size(), 3u) << "a push notification checks in again";
+    EXPECT_EQ(game.dialogs().open()->title, "Update required.");
+
+    game.game().root().navigator()->showScreen(app::RootClass::screen_SettingsScreen);
+    game.advance(1.1);
+    EXPECT_FALSE(app::PushNotificationHelper::getInstance().handleRefreshFunction)
+        << "the games list took its refresh with it";
 
     Scenario other;
     openGamesList(other, checkInReply({}, amf::Array{}, 2, 3));

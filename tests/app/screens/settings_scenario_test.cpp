@@ -1,6 +1,7 @@
 #include "app/Screens/SettingsScreen.h"
 #include "app/Veltrino.h"
 #include "app/core/RootClass.h"
+#include "app/helpers/coins/AdsPurchasesHelper.h"
 #include "app/helpers/store/ProfileKeys.h"
 #include "engine/screens/ScreenNavigator.h"
 #include "engine/sdl/PixelImage.h"
@@ -122,6 +123,29 @@ TEST(Settings, APlayerWithoutAUsernameIsAskedToPickOneAndThePagesOpen) {
     game.back();
     game.advance(1.1);
     EXPECT_EQ(game.screenName(), "IndexScreen");
+}
+
+TEST(Settings, LoggingOutOfFacebookClearsExactlyItsKeysAndTheCoinCacheAndKeepsTheAccount) {
+    Scenario game;
+    game.facebook().token = "from-last-run";
+    for (std::string_view key : {keys::fbid, keys::name, keys::email, keys::firstname, keys::icon})
+        game.store().set(key, std::string("kept?"));
+    game.store().set(keys::androidPushNotifyIds, app::ProfileValue::Array{std::string("push-1")});
+    game.store().set(keys::currentFreeCoins, 6);
+    app::AdsPurchasesHelper::getInstance().curTapPoints = 40;
+    openSettings(game, "zoe");
+    game.tap(centreOf(game, "logoutFacebookBtn"));
+    EXPECT_THAT(game.dialogs().toasts(), ElementsAre("Logging out..."));
+    for (std::string_view key : {keys::fbid, keys::name, keys::email, keys::firstname, keys::icon, keys::username})
+        EXPECT_FALSE(game.store().contains(key)) << key;
+    EXPECT_EQ(game.store().integer(keys::uid), 12) << "the account id stays";
+    EXPECT_TRUE(game.store().boolean(keys::signedInWithEmail));
+    EXPECT_TRUE(game.store().isSet(keys::androidPushNotifyIds));
+    EXPECT_EQ(game.store().integer(keys::currentFreeCoins), 6);
+    EXPECT_EQ(app::AdsPurchasesHelper::getInstance().curTapPoints, 0);
+    EXPECT_EQ(game.facebook().closedLogins, 1);
+    game.advance(1.2);
+    EXPECT_EQ(game.screenName(), "IndexScreen") << "signed in with e-mail, the sign-in screen goes straight on";
 }
 
 }  // namespace

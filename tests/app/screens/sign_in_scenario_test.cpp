@@ -57,6 +57,7 @@ TEST(SignIn, AStoredAccountWithTheEmailMarkGoesStraightToTheGamesListAndAsksTheS
 
 TEST(SignIn, AStoredAccountWithoutEitherSignInIsOfferedTheWaysIn) {
     Scenario game;
+    game.facebook().supported = false;
     game.store().set(keys::uid, std::int64_t{42});
     game.startUp();
     game.advance(2.0);
@@ -103,6 +104,94 @@ TEST(SignIn, TheWelcomePageAndTheEmailScreenDrawTheirButtons) {
     const sdl::PixelImage email = sdl::loadPng(dir / "lobby_email.png");
     EXPECT_TRUE(differsFromBackground(email, centreOf(game, "createAccountSmallBtn")));
     EXPECT_TRUE(differsFromBackground(email, centreOf(game, "logoBackBtn")));
+}
+
+TEST(SignIn, AnActiveFacebookLoginWithAStoredAccountGoesStraightToTheGamesList) {
+    Scenario game;
+    game.store().set(keys::uid, std::int64_t{42});
+    game.facebook().token = "kept-from-last-run";
+    game.startUp();
+    game.advance(1.2);
+    EXPECT_EQ(game.screenName(), "IndexScreen");
+    EXPECT_TRUE(game.facebook().requests.empty());
+}
+
+using Outcome = app::FacebookLogin::Outcome;
+
+TEST(SignIn, FacebookSignInStoresTheProfileWaitsForPushIdsAndNamesTheUsernameLater) {
+    const struct {
+        amf::Value username;
+        std::string title;
+    } cases[] = {{"zoe_fb", "Username: zoe_fb"}, {"", "Username"}};
+    for (const auto& c : cases) {
+        Scenario game;
+        game.store().set(keys::tryUsername, std::string("proposed"));
+        game.facebook().logins.push_back({Outcome::LoggedIn, ""});
+        game.facebook().graphReplies.push_back(FakeFacebookService::data(
+            {{"id", "1001"}, {"name", "Zoe Lee"}, {"first_name", "Zoe"}, {"email", "zoe@x.com"}}));
+        game.service().answer("createOrUpdateUserAccount", ScriptedGameService::result(accountReply(33, c.username)));
+        game.startUp();
+        game.advance(1.6);
+        tapOn(game, "facebookConnectBtn");
+        game.advance(0.1);
+        EXPECT_THAT(game.dialogs().toasts(), ElementsAre("Launching Facebook connect..."));
+        EXPECT_THAT(game.facebook().loginPermissions, ElementsAre(ElementsAre("email")));
+        ASSERT_EQ(game.facebook().requests.size(), 1u);
+        EXPECT_EQ(game.facebook().requests[0].path, "me");
+        EXPECT_EQ(game.facebook().requests[0].method, "GET");
+        EXPECT_EQ(game.labelText("status"), "Logging in...\nPlease wait.");
+        EXPECT_FALSE(game.see("emailBtn"));
+        EXPECT_EQ(game.store().text(keys::fbid), "1001");
+        EXPECT_EQ(game.store().text(keys::icon), "http://graph.test/1001/picture");
+
+        game.advance(4.8);
+        EXPECT_TRUE(game.service().calls().empty()) << "no push ids yet: the call waits";
+        game.advance(0.2);
+        ASSERT_FALSE(game.service().calls().empty());
+        const auto& call = game.service().calls()[0];
+        EXPECT_EQ(call.method, "createOrUpdateUserAccount");
+        ASSERT_EQ(call.arguments.size(), 6u) << "no push lists stored";
+        const char* sent[] = {"zoe@x.com", "proposed", "1001", "Zoe Lee", "Zoe", "http://graph.test/1001/picture"};
+        for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(call.arguments[i].asString(), sent[i]) << i;
+        EXPECT_EQ(game.store().integer(keys::uid), 33);
+
+        game.advance(1.1);
+        EXPECT_EQ(game.screenName(), "IndexScreen");
+        EXPECT_EQ(game.dialogs().open(), nullptr);
+        game.advance(1.0);
+        ASSERT_NE(game.dialogs().open(), nullptr) << "two seconds on, over the games list";
+        EXPECT_EQ(game.dialogs().open()->title, c.title);
+        EXPECT_FALSE(game.dialogs().open()->dismissable);
+    }
+}
+
+TEST(SignIn, ARefusedFacebookLoginOrAnEmptyProfileKeepsTheWelcomePage) {
+    const struct {
+        app::FacebookLogin login;
+        app::GraphReply me;
+        std::string toast;
+    } cases[] = {
+        {{Outcome::Cancelled, ""}, {}, "Error connecting with Facebook. Check your data connection & Try again."},
+        {{Outcome::Failed, "no network"}, {}, "Error connecting with Facebook. Check your data connection & Try again."},
+        {{Outcome::LoggedIn, ""}, {}, "Error getting Facebook Info. Check your data connection & Try again."},
+        {{Outcome::LoggedIn, ""},
+         FakeFacebookService::data(nlohmann::json::object()),
+         "Error getting Facebook Info. Check your data connection & Try again."},
+    };
+    for (const auto& c : cases) {
+        Scenario game;
+        game.facebook().logins.push_back(c.login);
+        game.facebook().graphReplies.push_back(c.me);
+        game.startUp();
+        game.advance(1.6);
+        tapOn(game, "facebookConnectBtn");
+        game.advance(0.1);
+        EXPECT_THAT(game.dialogs().toasts(), ElementsAre("Launching Facebook connect...", c.toast));
+        EXPECT_TRUE(game.see("emailBtn"));
+        game.advance(6.0);
+        EXPECT_TRUE(game.service().calls().empty());
+        EXPECT_FALSE(game.store().contains(keys::fbid));
+    }
 }
 
 TEST(EmailAccount, FieldsDropTheirCharactersAsTheyAreTyped) {

@@ -106,7 +106,7 @@ Scenario::Scenario(Backend backend) : backend_(backend) {
         {{service_, store_, kGateway, false}, frames_.timers(), dialogs_},
         {clock_, frames_.timers(), keyboard_, window_, sounds_, activation_, random_, platform_},
         store_,
-        {service_, *images_, dialogs_, links_, settings_}});
+        {service_, *images_, dialogs_, links_, settings_, &facebook_}});
     game_ = std::make_unique<app::Veltrino>(
         app::Veltrino::Platform{window_, *loader_, sounds_, frames_, stage_}, VELTRINO_ASSET_DIR, *services_);
     target_ = std::make_unique<Target>(*this);
@@ -137,6 +137,7 @@ void Scenario::frame(double seconds) {
     sounds_.setFrame(++frameNumber_);
     clock_.advance(seconds);
     service_.poll();
+    facebook_.answerAll();
     frames_.tick();
     if (backend_ == Backend::Headless) draw();
 }

@@ -17,6 +17,7 @@
 #include "engine/widgets/KeyboardFocus.h"
 #include "tests/support/FailingRecordWriter.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/fakes/FakeFacebookService.h"
 #include "tests/support/fakes/RecordingLinkOpener.h"
 #include "tests/support/fakes/RecordingNativeWindow.h"
 #include "tests/support/fakes/RecordingSoundPlayer.h"
@@ -108,6 +109,8 @@ public:
     [[nodiscard]] RecordingNativeWindow& window() { return window_; }
     [[nodiscard]] engine::AppActivation& activation() { return activation_; }
     [[nodiscard]] RecordingLinkOpener& links() { return links_; }
+    // Answers each frame, after the game service's.
+    [[nodiscard]] FakeFacebookService& facebook() { return facebook_; }
     [[nodiscard]] engine::Stage& stage() { return stage_; }
     [[nodiscard]] app::Veltrino& game() { return *game_; }
 
@@ -142,6 +145,7 @@ private:
     engine::SeededRandom random_{kSeed};
     engine::Platform platform_{"Scenario"};
     RecordingLinkOpener links_;
+    FakeFacebookService facebook_;
     app::Settings settings_;
     std::unique_ptr<app::AppServices> services_;
 
