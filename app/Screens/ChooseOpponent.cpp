@@ -3,6 +3,7 @@
 #include "app/Screens/LobbyWidgets.h"
 #include "app/core/RootClass.h"
 #include "app/core/Settings.h"
+#include "app/helpers/account/FacebookConnect.h"
 #include "app/helpers/analytics/AnalyticsHelper.h"
 #include "app/helpers/model/CurrentGameManager.h"
 #include "app/helpers/model/GameEntry.h"
@@ -12,10 +13,13 @@
 #include "app/helpers/service/TimeoutHelper.h"
 #include "app/helpers/store/ProfileKeys.h"
 #include "app/helpers/store/ProfileStore.h"
+#include "app/platform/AlertDialogs.h"
+#include "app/platform/FacebookService.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/StageViewport.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/screens/ScreenNavigator.h"
+#include "protocol/amf/Reading.h"
 
 namespace veltrino::app {
 
@@ -51,7 +55,7 @@ void ChooseOpponent::build() {
         choices_.push_back(lobby::addButton(*this, assets_, choice, kMiddleX, y));
         y += kChoiceStep;
     }
-    // This device has no Facebook service: the friends button does nothing.
+    connections_.emplace_back(choices_[0]->triggered().connect([this] { facebookFriendsTriggered(); }));
     connections_.emplace_back(choices_[1]->triggered().connect(
         [this] { owner().showScreen(RootClass::screen_StartGameUsernames); }));
     connections_.emplace_back(choices_[2]->triggered().connect([this] { randomOpponentTriggered(); }));
@@ -64,17 +68,52 @@ bool ChooseOpponent::onBackKey() {
     return true;
 }
 
-void ChooseOpponent::randomOpponentTriggered() {
-    // Hidden, not removed: the tapped button is still handling its own touch.
+void ChooseOpponent::startWaiting(const char* message, std::function<void()> send) {
+    // Hidden, not removed: a tapped button may still be handling its own touch.
     for (const auto& choice : choices_) choice->setVisible(false);
     backBtn_->setEnabled(false);
-    status_ =
-        lobby::addLabel(*this, assets_, "status", "Searching for random opponent...\nPlease wait.", 420.f);
+    status_ = lobby::addLabel(*this, assets_, "status", std::string(message) + "\nPlease wait.", 420.f);
     timeout_ = gameService_.timeoutHelper(assets_.store().getTexture("connectionErrorBtn"));
     addChild(timeout_);
     timeout_->start(static_cast<int>(kMiddleX), static_cast<int>(status_->y() + status_->height() + 40.f),
-                    bind([this] { sendRandomSearch(); }));
-    sendRandomSearch();
+                    bind(send));
+    send();
+}
+
+void ChooseOpponent::facebookFriendsTriggered() {
+    FacebookService* facebook = outside_.facebook;
+    if (facebook == nullptr || !facebook->isSupported()) return;
+    if (facebook->isLoggedIn()) {
+        owner().showScreen(RootClass::screen_StartGameFacebookFriends);
+        return;
+    }
+    connectFacebook(*facebook, outside_.dialogs, bind([this, facebook](const FacebookProfile& profile) {
+        storeFacebookProfile(store_, profile, facebook->pictureAddress(profile.fbid));
+        startWaiting("Connecting Facebook...", [this] { sendFacebookInfo(); });
+    }));
+}
+
+void ChooseOpponent::sendFacebookInfo() {
+    namespace keys = profile_keys;
+    clients_.push_back(gameService_.databaseHelper());
+    clients_.back()->updateFacebookInfo(
+        bind([this](const amf::Value& reply) { facebookInfoCallback(reply); }),
+        store_.integer(keys::uid).value_or(0), store_.text(keys::fbid), store_.text(keys::name),
+        store_.text(keys::firstname), store_.text(keys::icon));
+}
+
+void ChooseOpponent::facebookInfoCallback(const amf::Value& reply) {
+    timeout_->cancel();
+    backBtn_->setEnabled(true);
+    if (amf::truthy(reply)) {
+        owner().showScreen(RootClass::screen_StartGameFacebookFriends);
+    } else {
+        outside_.dialogs.toast("Error getting Facebook Info. Check your data connection & Try again.");
+    }
+}
+
+void ChooseOpponent::randomOpponentTriggered() {
+    startWaiting("Searching for random opponent...", [this] { sendRandomSearch(); });
 }
 
 void ChooseOpponent::sendRandomSearch() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,11 @@ protected:
     void build() override;
 
 private:
+    // Only the back button stays, with the message and the request's time-out.
+    void startWaiting(const char* message, std::function<void()> send);
+    void facebookFriendsTriggered();
+    void sendFacebookInfo();
+    void facebookInfoCallback(const amf::Value& reply);
     void randomOpponentTriggered();
     void sendRandomSearch();
     void randomSearchCallback(const amf::Value& reply);

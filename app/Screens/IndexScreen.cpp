@@ -90,7 +90,8 @@ void IndexScreen::build() {
     connections_.emplace_back(
         device_.activation.activated().connect([this] { handleRefreshFunctionIndexSide(); }));
     // Every notification may be a turn in one of the games listed here.
-    PushNotificationHelper::getInstance().handleRefreshFunction = bind([this] { handleRefreshFunctionIndexSide(); });
+    PushNotificationHelper::getInstance().handleRefreshFunction =
+        bind([this] { handleRefreshFunctionIndexSide(); });
     refreshRegistered_ = true;
 
     db_ = gameService_.databaseHelper();

@@ -3,6 +3,7 @@
 #include "app/Screens/LobbyWidgets.h"
 #include "app/core/RootClass.h"
 #include "app/core/Settings.h"
+#include "app/helpers/account/FacebookConnect.h"
 #include "app/helpers/analytics/AnalyticsHelper.h"
 #include "app/helpers/coins/AdsPurchasesHelper.h"
 #include "app/helpers/push/PushNotificationHelper.h"
@@ -30,14 +31,6 @@ constexpr float kLogoWelcomeTop = 170.f;
 constexpr float kLabelGap = 8.f;
 constexpr double kLogoRise = 1.0;
 constexpr double kButtonsFadeIn = 1.5;
-
-constexpr const char* kInfoError = "Error getting Facebook Info. Check your data connection & Try again.";
-
-// A text member of a Graph reply; empty when absent or not a text.
-std::string memberText(const nlohmann::json& body, const char* key) {
-    const auto found = body.find(key);
-    return found != body.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
 
 std::string usernameText(const std::string& username) {
     return "Your username is " + username +
@@ -115,7 +108,8 @@ void InitScreen::showWelcomePage() {
 }
 
 bool InitScreen::facebookLoggedIn() const {
-    return outside_.facebook != nullptr && outside_.facebook->isSupported() && outside_.facebook->isLoggedIn();
+    return outside_.facebook != nullptr && outside_.facebook->isSupported() &&
+           outside_.facebook->isLoggedIn();
 }
 
 std::string InitScreen::pictureAddress(const std::string& fbid) const {
@@ -129,36 +123,18 @@ void InitScreen::facebookConnectTriggered() {
         outside_.dialogs.toast("Error launching Facebook connect...Check your internet!");
         return;
     }
-    outside_.dialogs.toast("Launching Facebook connect...");
-    facebook->login({"email"}, bind([this, facebook](const FacebookLogin& login) {
-                        if (login.outcome != FacebookLogin::Outcome::LoggedIn) {
-                            outside_.dialogs.toast(
-                                "Error connecting with Facebook. Check your data connection & Try again.");
-                            return;
-                        }
-                        facebook->graphRequest("me", "GET", {},
-                                               bind([this](const GraphReply& me) { facebookInfoCallback(me); }));
-                    }));
+    connectFacebook(*facebook, outside_.dialogs,
+                    bind([this](const FacebookProfile& profile) { facebookConnected(profile); }));
 }
 
-void InitScreen::facebookInfoCallback(const GraphReply& me) {
-    if (me.problem != GraphReply::Problem::None || !me.body.is_object() || memberText(me.body, "id").empty()) {
-        outside_.dialogs.toast(kInfoError);
-        return;
-    }
+void InitScreen::facebookConnected(const FacebookProfile& profile) {
     status_->setText("Logging in...\nPlease wait.");
     for (engine::DisplayObject* gone : std::initializer_list<engine::DisplayObject*>{
              orText_.get(), emailBtn_.get(), facebookConnectBtn_.get(), connectText_.get()})
         gone->setVisible(false);
-    const std::string fbid = memberText(me.body, "id");
-    store_.set(keys::fbid, fbid);
-    store_.set(keys::name, memberText(me.body, "name"));
-    store_.set(keys::email, memberText(me.body, "email"));
-    store_.set(keys::firstname, memberText(me.body, "first_name"));
-    store_.set(keys::icon, pictureAddress(fbid));
+    storeFacebookProfile(store_, profile, pictureAddress(profile.fbid));
     // Without one, whatever was proposed before stays.
-    if (const std::string username = memberText(me.body, "username"); !username.empty())
-        store_.set(keys::tryUsername, username);
+    if (!profile.username.empty()) store_.set(keys::tryUsername, profile.username);
     startAccountCall();
 }
 

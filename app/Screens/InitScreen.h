@@ -16,7 +16,7 @@
 namespace veltrino::app {
 
 class DatabaseHelper;
-struct GraphReply;
+struct FacebookProfile;
 class ProfileStore;
 class TimeoutHelper;
 
@@ -41,7 +41,7 @@ private:
     [[nodiscard]] bool facebookLoggedIn() const;
     [[nodiscard]] std::string pictureAddress(const std::string& fbid) const;
     void facebookConnectTriggered();
-    void facebookInfoCallback(const GraphReply& me);
+    void facebookConnected(const FacebookProfile& profile);
     void emailBtnTriggered();
     void signInExhibitionAccount();
     void startAccountCall();

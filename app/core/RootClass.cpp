@@ -116,8 +116,10 @@ void RootClass::buildScreens() {
                        AnalyticsHelper::getInstance(), services_.outside));
     navigator_->addScreen(std::string(screen_GameOver), make<GameOver>(*gameAssets_));
     navigator_->addScreen(std::string(screen_AdvanceStage), make<AdvanceStage>(*gameAssets_));
-    navigator_->addScreen(std::string(screen_StartGameFacebookFriends),
-                          make<StartGameFacebookFriends>(*gameAssets_));
+    navigator_->addScreen(
+        std::string(screen_StartGameFacebookFriends),
+        make<StartGameFacebookFriends>(*gameAssets_, services_.gameService, services_.device, services_.store,
+                                       services_.outside));
     navigator_->addScreen(std::string(screen_EmailCreateOrLogin),
                           make<EmailCreateOrLogin>(*gameAssets_, services_.gameService, services_.device,
                                                    services_.store, services_.outside));

@@ -5,6 +5,7 @@
 #include "engine/screens/ScreenNavigator.h"
 #include "engine/sdl/PixelImage.h"
 #include "engine/widgets/TextInput.h"
+#include "tests/app/screens/lobby_touches.h"
 #include "tests/support/scenario/Scenario.h"
 
 #include <gmock/gmock.h>
@@ -18,14 +19,6 @@ namespace {
 
 namespace keys = app::profile_keys;
 using ::testing::ElementsAre;
-
-engine::Point centreOf(Scenario& game, std::string_view name) {
-    const auto seen = game.see(name);
-    if (!seen) throw std::logic_error("nothing named " + std::string(name) + " is shown");
-    return {seen->box.x + seen->box.width / 2.f, seen->box.y + seen->box.height / 2.f};
-}
-
-void tapOn(Scenario& game, std::string_view name) { game.tap(centreOf(game, name)); }
 
 // From the games list's new-game button, once its check-in is answered.
 void openChooseOpponent(Scenario& game) {

@@ -6,6 +6,7 @@
 #include "engine/screens/ScreenNavigator.h"
 #include "engine/sdl/PixelImage.h"
 #include "engine/widgets/TextInput.h"
+#include "tests/app/screens/lobby_touches.h"
 #include "tests/support/scenario/Scenario.h"
 
 #include <gmock/gmock.h>
@@ -19,12 +20,6 @@ namespace {
 
 namespace keys = app::profile_keys;
 using ::testing::ElementsAre;
-
-engine::Point centreOf(Scenario& game, std::string_view name) {
-    const auto seen = game.see(name);
-    if (!seen) throw std::logic_error("nothing named " + std::string(name) + " is shown");
-    return {seen->box.x + seen->box.width / 2.f, seen->box.y + seen->box.height / 2.f};
-}
 
 // From the games list's settings button, as a signed-in player gets there.
 void openSettings(Scenario& game, const std::string& username) {
@@ -136,7 +131,8 @@ TEST(Settings, LoggingOutOfFacebookClearsExactlyItsKeysAndTheCoinCacheAndKeepsTh
     openSettings(game, "zoe");
     game.tap(centreOf(game, "logoutFacebookBtn"));
     EXPECT_THAT(game.dialogs().toasts(), ElementsAre("Logging out..."));
-    for (std::string_view key : {keys::fbid, keys::name, keys::email, keys::firstname, keys::icon, keys::username})
+    for (std::string_view key :
+         {keys::fbid, keys::name, keys::email, keys::firstname, keys::icon, keys::username})
         EXPECT_FALSE(game.store().contains(key)) << key;
     EXPECT_EQ(game.store().integer(keys::uid), 12) << "the account id stays";
     EXPECT_TRUE(game.store().boolean(keys::signedInWithEmail));
@@ -145,7 +141,8 @@ TEST(Settings, LoggingOutOfFacebookClearsExactlyItsKeysAndTheCoinCacheAndKeepsTh
     EXPECT_EQ(app::AdsPurchasesHelper::getInstance().curTapPoints, 0);
     EXPECT_EQ(game.facebook().closedLogins, 1);
     game.advance(1.2);
-    EXPECT_EQ(game.screenName(), "IndexScreen") << "signed in with e-mail, the sign-in screen goes straight on";
+    EXPECT_EQ(game.screenName(), "IndexScreen")
+        << "signed in with e-mail, the sign-in screen goes straight on";
 }
 
 }  // namespace

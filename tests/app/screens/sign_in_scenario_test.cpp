@@ -4,6 +4,7 @@
 #include "app/helpers/store/ProfileKeys.h"
 #include "engine/screens/ScreenNavigator.h"
 #include "engine/sdl/PixelImage.h"
+#include "tests/app/screens/lobby_touches.h"
 #include "tests/support/scenario/Scenario.h"
 
 #include <gmock/gmock.h>
@@ -18,19 +19,6 @@ namespace {
 namespace keys = app::profile_keys;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-engine::Point centreOf(Scenario& game, std::string_view name) {
-    const auto seen = game.see(name);
-    if (!seen) throw std::logic_error("nothing named " + std::string(name) + " is shown");
-    return {seen->box.x + seen->box.width / 2.f, seen->box.y + seen->box.height / 2.f};
-}
-
-void tapOn(Scenario& game, std::string_view name) { game.tap(centreOf(game, name)); }
-
-void fill(Scenario& game, std::string_view field, std::string_view text) {
-    tapOn(game, field);
-    game.type(text);
-}
 
 // The e-mail account screen, reached from the welcome page as a player would.
 void openEmailScreen(Scenario& game) {
@@ -129,7 +117,8 @@ TEST(SignIn, FacebookSignInStoresTheProfileWaitsForPushIdsAndNamesTheUsernameLat
         game.facebook().logins.push_back({Outcome::LoggedIn, ""});
         game.facebook().graphReplies.push_back(FakeFacebookService::data(
             {{"id", "1001"}, {"name", "Zoe Lee"}, {"first_name", "Zoe"}, {"email", "zoe@x.com"}}));
-        game.service().answer("createOrUpdateUserAccount", ScriptedGameService::result(accountReply(33, c.username)));
+        game.service().answer("createOrUpdateUserAccount",
+                              ScriptedGameService::result(accountReply(33, c.username)));
         game.startUp();
         game.advance(1.6);
         tapOn(game, "facebookConnectBtn");
@@ -151,7 +140,8 @@ TEST(SignIn, FacebookSignInStoresTheProfileWaitsForPushIdsAndNamesTheUsernameLat
         const auto& call = game.service().calls()[0];
         EXPECT_EQ(call.method, "createOrUpdateUserAccount");
         ASSERT_EQ(call.arguments.size(), 6u) << "no push lists stored";
-        const char* sent[] = {"zoe@x.com", "proposed", "1001", "Zoe Lee", "Zoe", "http://graph.test/1001/picture"};
+        const char* sent[] = {"zoe@x.com", "proposed", "1001",
+                              "Zoe Lee",   "Zoe",      "http://graph.test/1001/picture"};
         for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(call.arguments[i].asString(), sent[i]) << i;
         EXPECT_EQ(game.store().integer(keys::uid), 33);
 
@@ -171,8 +161,12 @@ TEST(SignIn, ARefusedFacebookLoginOrAnEmptyProfileKeepsTheWelcomePage) {
         app::GraphReply me;
         std::string toast;
     } cases[] = {
-        {{Outcome::Cancelled, ""}, {}, "Error connecting with Facebook. Check your data connection & Try again."},
-        {{Outcome::Failed, "no network"}, {}, "Error connecting with Facebook. Check your data connection & Try again."},
+        {{Outcome::Cancelled, ""},
+         {},
+         "Error connecting with Facebook. Check your data connection & Try again."},
+        {{Outcome::Failed, "no network"},
+         {},
+         "Error connecting with Facebook. Check your data connection & Try again."},
         {{Outcome::LoggedIn, ""}, {}, "Error getting Facebook Info. Check your data connection & Try again."},
         {{Outcome::LoggedIn, ""},
          FakeFacebookService::data(nlohmann::json::object()),

@@ -34,7 +34,8 @@ public:
         if (outcome.outcome == app::FacebookLogin::Outcome::LoggedIn) token = "token-from-test";
         due_.emplace_back([done = std::move(done), outcome] { done(outcome); });
     }
-    void graphRequest(const std::string& path, const std::string& method, const app::GraphParameters& parameters,
+    void graphRequest(const std::string& path, const std::string& method,
+                      const app::GraphParameters& parameters,
                       std::function<void(const app::GraphReply&)> done) override {
         requests.push_back({path, method, parameters});
         app::GraphReply reply;
@@ -52,7 +53,8 @@ public:
         ++closedLogins;
         token.clear();
     }
-    void feedDialog(const app::GraphParameters& parameters, std::function<void(const app::FeedResult&)> done) override {
+    void feedDialog(const app::GraphParameters& parameters,
+                    std::function<void(const app::FeedResult&)> done) override {
         feeds.push_back(parameters);
         due_.emplace_back([done = std::move(done)] { done(app::FeedResult{}); });
     }
@@ -74,7 +76,7 @@ public:
 
     bool supported = true;
     std::string token;
-    std::deque<app::FacebookLogin> logins;  // none left: a failed login
+    std::deque<app::FacebookLogin> logins;     // none left: a failed login
     std::deque<app::GraphReply> graphReplies;  // none left: no answer
     std::vector<std::vector<std::string>> loginPermissions;
     std::vector<Request> requests;
