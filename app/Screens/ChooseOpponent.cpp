@@ -68,7 +68,7 @@ bool ChooseOpponent::onBackKey() {
     return true;
 }
 
-void ChooseOpponent::startWaiting(const char* message, std::function<void()> send) {
+void ChooseOpponent::startWaiting(const char* message, const std::function<void()>& send) {
     // Hidden, not removed: a tapped button may still be handling its own touch.
     for (const auto& choice : choices_) choice->setVisible(false);
     backBtn_->setEnabled(false);

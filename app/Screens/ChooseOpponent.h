@@ -33,7 +33,7 @@ protected:
 
 private:
     // Only the back button stays, with the message and the request's time-out.
-    void startWaiting(const char* message, std::function<void()> send);
+    void startWaiting(const char* message, const std::function<void()>& send);
     void facebookFriendsTriggered();
     void sendFacebookInfo();
     void facebookInfoCallback(const amf::Value& reply);
