@@ -14,6 +14,7 @@
 #include "app/Screens/gameplay/GameOver.h"
 #include "app/Screens/gameplay/HelpScreen.h"
 #include "app/Screens/gameplay/LoseLife.h"
+#include "app/Screens/gameplay/PowerUpsOnBoard.h"
 #include "app/Screens/gameplay/Prepare.h"
 #include "app/core/AppServices.h"
 #include "app/core/ProgressBar.h"
@@ -105,10 +106,13 @@ void RootClass::buildScreens() {
                                                services_.store, services_.outside));
     navigator_->addScreen(std::string(screen_CoinsScreen), make<CoinsScreen>(*gameAssets_));
     navigator_->addScreen(std::string(screen_Prepare), make<Prepare>(*gameAssets_));
-    navigator_->addScreen(
-        std::string(screen_GameBoard),
-        make<GameBoard>(*gameAssets_, services_.device, services_.store, CurrentGameManager::getInstance(),
-                        AnalyticsHelper::getInstance(), services_.outside));
+    navigator_->addScreen(std::string(screen_GameBoard), [this] {
+        CurrentGameManager& game = CurrentGameManager::getInstance();
+        auto board = std::make_shared<GameBoard>(*gameAssets_, services_.device, services_.store, game,
+                                                 AnalyticsHelper::getInstance(), services_.outside);
+        board->usePowerUps(std::make_unique<PowerUpsOnBoard>(*board, *gameAssets_, services_.device, game));
+        return board;
+    });
     navigator_->addScreen(std::string(screen_CompleteTurn), make<CompleteTurn>(*gameAssets_));
     navigator_->addScreen(
         std::string(screen_LoseLife),

@@ -6,10 +6,13 @@
 
 namespace veltrino::app {
 
+void setWindowBackground(engine::NativeWindow& window, engine::DisplayObject& onStage, std::uint32_t rgb) {
+    window.setBackgroundColor(rgb);
+    if (auto* stage = dynamic_cast<engine::Stage*>(&onStage.root())) stage->setColor(rgb);
+}
+
 void restoreWindowBackground(engine::NativeWindow& window, engine::DisplayObject& onStage) {
-    window.setBackgroundColor(Veltrino::kBackgroundColor);
-    if (auto* stage = dynamic_cast<engine::Stage*>(&onStage.root()))
-        stage->setColor(Veltrino::kBackgroundColor);
+    setWindowBackground(window, onStage, Veltrino::kBackgroundColor);
 }
 
 }  // namespace veltrino::app

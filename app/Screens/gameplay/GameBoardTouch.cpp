@@ -64,8 +64,10 @@ void GameBoard::beatTouch(engine::TouchEvent& event) {
                 alreadyAtMaxSlide_ = false;
                 clearBeats();
                 checkIfPlayOrRecordIsOver();
+                // After a wrong beat the lift is judged no more: the closing animation keeps its
+                // pads uncovered and its background plain.
                 const BeatRecord* next = record ? recordAt(currentPlayBackIndex_ + 1) : nullptr;
-                if (next) {
+                if (next && !currentlyLosingLife_) {
                     if (!next->isPause() && powerUps_) powerUps_->placeCovers(currentPlayBackIndex_ + 1);
                     applyBackgroundOf(next);
                 }

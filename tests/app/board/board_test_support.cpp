@@ -32,6 +32,8 @@ BoardScenario::BoardScenario(const Turn& turn, Scenario::Backend backend) : game
     state.lives = turn.lives;
     state.currentBeat = turn.currentBeat;
     state.setCurrentPhase(turn.phase);
+    state.playItemInUse = turn.playItem;
+    state.recordItemInUse = turn.recordItem;
     state.setOpponentData(app::OpponentData{7, "rival", "", "Rival", "Riv", "", 3});
     game_.game().root().navigator()->showScreen(app::RootClass::screen_GameBoard);
     // The first phase starts when the caption has come in: the skip button or the undo button shows.

@@ -7,6 +7,7 @@
 #include "tests/support/scenario/Scenario.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
         int lives = 3;
         int currentBeat = 0;
         bool newGame = false;
+        std::optional<std::string> playItem{};    // the play power-up in force
+        std::optional<std::string> recordItem{};  // the record power-up in force
     };
 
     explicit BoardScenario(const Turn& turn, Scenario::Backend backend = Scenario::Backend::Headless);
