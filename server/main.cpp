@@ -15,11 +15,16 @@
 #include "server/config/CommandLine.h"
 #include "server/config/ListenAddress.h"
 #include "server/http/HttpServer.h"
+#include "server/http/MetricsRoute.h"
 #include "server/identity/GraphIdentityVerifier.h"
 #include "server/logging/Log.h"
 #include "server/logging/LogPushSender.h"
+#include "server/metrics/CallMetrics.h"
+#include "server/metrics/MetricsPage.h"
+#include "server/metrics/StoreMetrics.h"
 #include "server/push/PushRelay.h"
 #include "server/relay/PushRelayApi.h"
+#include "server/remoting/MeteredBackend.h"
 #include "server/remoting/RemotingGateway.h"
 #include "server/remoting/ServiceBackend.h"
 #include "server/service/GameService.h"
@@ -45,17 +50,23 @@ std::string pushRelayKey(const veltrino::server::ServerSettings& settings) {
     return key;
 }
 
-std::unique_ptr<veltrino::server::Store> openStore(const veltrino::server::ServerSettings& settings) {
+// The store, with its part of the metrics page.
+std::unique_ptr<veltrino::server::Store> openStore(const veltrino::server::ServerSettings& settings,
+                                                   veltrino::server::MetricsPage& metrics) {
     using namespace veltrino::server;
     if (!settings.postgres.empty()) {
         // One connection per worker, and one for the health check.
-        return std::make_unique<PostgresStore>(
+        auto store = std::make_unique<PostgresStore>(
             PostgresSettings{settings.postgres, static_cast<std::size_t>(settings.workerThreads) + 1,
                              std::chrono::seconds(5)});
+        metrics.add([&pg = *store](MetricsText& out) { writePoolUse(out, pg.poolUse()); });
+        return store;
     }
     const auto& path = settings.databasePath;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-    return std::make_unique<SqliteStore>(path.string());
+    auto store = std::make_unique<SqliteStore>(path.string());
+    metrics.add([&lite = *store](MetricsText& out) { writeCommitBatches(out, lite.batchSizes()); });
+    return store;
 }
 
 std::string databaseName(const veltrino::server::ServerSettings& settings) {
@@ -83,9 +94,10 @@ int backUp(const veltrino::server::ServerSettings& settings) {
 int serve(const veltrino::server::ServerSettings& settings) {
     using namespace veltrino::server;
 
+    MetricsPage metrics;
     std::unique_ptr<Store> store;
     try {
-        store = openStore(settings);
+        store = openStore(settings, metrics);
     } catch (const std::exception& e) {
         std::cerr << "veltrino-server: cannot open the database " << databaseName(settings) << ": "
                   << e.what() << '\n';
@@ -111,12 +123,23 @@ int serve(const veltrino::server::ServerSettings& settings) {
     GameService service(*store, identity, push,
                         ServiceSettings{settings.androidVersion, settings.iosVersion, settings.exhibition});
     ServiceBackend backend(service, sessions);
-    RemotingGateway gateway(backend);
+    CallMetrics calls(service.methodNames(), {faultcode::kAll.begin(), faultcode::kAll.end()});
+    MeteredBackend metered(backend, calls);
+    RemotingGateway gateway(metered);
     CoinApis coins(*store, sessions, settings);
 
+    std::optional<HttpServer> server;
+    metrics.add([&](MetricsText& out) {
+        calls.write(out);
+        writeStoreState(out, *store);
+        out.family("veltrino_open_connections", "gauge", "HTTP connections open now.");
+        out.sample("veltrino_open_connections", static_cast<double>(server ? server->openConnections() : 0));
+        out.family("veltrino_push_relay_subscribers", "gauge", "Devices holding a poll on the push relay.");
+        out.sample("veltrino_push_relay_subscribers", static_cast<double>(relay->heldPolls()));
+    });
     std::vector<ApiRoute> routes = coins.routes();
     routes.push_back(pushRelayRoute(*relay));
-    std::optional<HttpServer> server;
+    if (settings.metrics) routes.push_back(metricsRoute(metrics));
     try {
         server.emplace(
             settings, gateway, [&store] { return store->healthy(); }, routes);
@@ -140,6 +163,7 @@ int main(int argc, char** argv) {
     if (const int* exitCode = std::get_if<int>(&parsed)) return *exitCode;
     try {
         const auto& settings = std::get<veltrino::server::ServerSettings>(parsed);
+        if (settings.jsonLogs) veltrino::server::setLogFormat(veltrino::server::LogFormat::JsonLines);
         return settings.backupDestination.empty() ? serve(settings) : backUp(settings);
     } catch (const std::exception& e) {
         std::cerr << "veltrino-server: " << e.what() << '\n';

@@ -69,6 +69,14 @@ std::variant<ServerSettings, int> readSettings(int argc, const char* const* argv
         ->capture_default_str()
         ->check(CLI::Range(1, 3600));
 
+    std::string logFormat = "text";
+    app.add_option("--log-format", logFormat, "One line per event, as text or as JSON lines")
+        ->capture_default_str()
+        ->check(CLI::IsMember({"text", "json"}));
+    app.add_flag("--metrics,!--no-metrics", settings.metrics,
+                 "Serve GET /metrics (call counts, latencies, connections, database use; nothing secret)")
+        ->capture_default_str();
+
     std::string backupTo;
     CLI::App* backup = app.add_subcommand(
         "backup", "Copy the SQLite database to DEST (safe while the service runs on it), then exit");
@@ -89,6 +97,7 @@ std::variant<ServerSettings, int> readSettings(int argc, const char* const* argv
         err << "veltrino-server: " << e.what() << '\n';
         return static_cast<int>(CLI::ExitCodes::ValidationError);
     }
+    settings.jsonLogs = logFormat == "json";
     settings.limits.idleTimeout = std::chrono::seconds(idleSeconds);
     settings.limits.headerTimeout = std::chrono::seconds(headerSeconds);
     return settings;

@@ -15,7 +15,8 @@ struct ApiRequest {
 
 struct ApiReply {
     unsigned status = 200;
-    std::string body;  // JSON
+    std::string body;
+    std::string contentType = "application/json";
 };
 
 // Runs on a worker thread, concurrently with itself.

@@ -131,6 +131,10 @@ ListenAddress HttpServer::address() const {
     return ListenAddress{endpoint.address().to_string(), endpoint.port()};
 }
 
+std::size_t HttpServer::openConnections() const {
+    return impl_->context.open.load(std::memory_order_relaxed);
+}
+
 void HttpServer::run() {
     impl_->signals.async_wait([this](boost::system::error_code ec, int) {
         if (!ec) impl_->beginShutdown();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -29,6 +30,8 @@ public:
 
     // The address actually bound (the real port when port 0 was asked for).
     [[nodiscard]] ListenAddress address() const;
+    // Connections alive now, those being refused included.
+    [[nodiscard]] std::size_t openConnections() const;
 
     // Serves until SIGTERM or SIGINT (or stop()), then stops accepting, lets requests in flight finish
     // and returns.

@@ -190,7 +190,7 @@ void HttpSession::dispatchApi(const ApiRoute& api) {
     if (api.deferred) return deferApi(api, std::move(call));
     runOnWorker([&api, call = std::move(call)] {
         ApiReply reply = api.handler(call);
-        return HttpReply{reply.status, "application/json", std::move(reply.body), {}};
+        return HttpReply{reply.status, std::move(reply.contentType), std::move(reply.body), {}};
     });
 }
 
@@ -199,7 +199,7 @@ void HttpSession::deferApi(const ApiRoute& api, ApiRequest call) {
     auto home = asio::prefer(stream_.get_executor(), asio::execution::outstanding_work.tracked);
     ApiResponder responder = [self = shared_from_this(), home](ApiReply reply) {
         asio::post(home, [self, reply = std::move(reply)]() mutable {
-            self->respond(HttpReply{reply.status, "application/json", std::move(reply.body), {}},
+            self->respond(HttpReply{reply.status, std::move(reply.contentType), std::move(reply.body), {}},
                           self->parser_->get().keep_alive());
         });
     };

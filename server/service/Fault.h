@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -14,6 +15,8 @@ inline constexpr const char* kNotAllowed = "Veltrino.NotAllowed";  // session mi
 inline constexpr const char* kNotFound = "Veltrino.NotFound";      // no such game or account
 inline constexpr const char* kConflict = "Veltrino.Conflict";      // the game is not in a state for this call
 inline constexpr const char* kAgainstRules = "Veltrino.AgainstRules";  // a move the game's rules never make
+inline constexpr std::array<const char*, 6> kAll{kBadArguments, kUnknownMethod, kNotAllowed,
+                                                 kNotFound,     kConflict,      kAgainstRules};
 }  // namespace faultcode
 
 // A refused call; the remoting layer answers it with an onStatus fault carrying code and description.

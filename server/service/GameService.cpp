@@ -28,4 +28,6 @@ CallResult GameService::call(const CallContext& context, std::string_view method
     return parts_->table.find(method)(context, method, args);
 }
 
+std::vector<std::string> GameService::methodNames() const { return parts_->table.names(); }
+
 }  // namespace veltrino::server

@@ -41,6 +41,8 @@ public:
 
     // method is the name without the "Veltrino." prefix; args are the positional arguments.
     CallResult call(const CallContext& context, std::string_view method, const std::vector<amf::Value>& args);
+    // Every method call() knows.
+    [[nodiscard]] std::vector<std::string> methodNames() const;
 
 private:
     struct Parts;

@@ -20,4 +20,10 @@ const MethodTable::Handler& MethodTable::find(std::string_view name) const {
     return found->second;
 }
 
+std::vector<std::string> MethodTable::names() const {
+    std::vector<std::string> all;
+    for (const auto& entry : handlers_) all.push_back(entry.first);
+    return all;
+}
+
 }  // namespace veltrino::server

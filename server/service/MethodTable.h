@@ -21,6 +21,7 @@ public:
     void add(std::string name, Handler handler);
     // Throws an UnknownMethod Fault for a name nobody added.
     const Handler& find(std::string_view name) const;
+    [[nodiscard]] std::vector<std::string> names() const;
 
 private:
     std::map<std::string, Handler, std::less<>> handlers_;

@@ -158,6 +158,7 @@ void SqliteStore::transact(const std::function<void(StoreTransaction&)>& work) {
 // committed, and none of them leaves a change behind.
 void SqliteStore::commitBatch(const std::vector<Unit*>& batch) {
     const std::lock_guard lock(mutex_);
+    batchSizes_.observe(batch.size());
     try {
         SqliteStatement(*statements_, "BEGIN IMMEDIATE").run();
         SqliteTransaction transaction(*statements_);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "server/metrics/Histogram.h"
 #include "server/store/SqliteMigrations.h"
 #include "server/store/Store.h"
 
@@ -38,6 +39,9 @@ public:
     void read(const std::function<void(StoreTransaction&)>& work) override;
     bool healthy() override;
 
+    // How many units of work each commit held.
+    [[nodiscard]] const Histogram& batchSizes() const { return batchSizes_; }
+
 private:
     struct Unit {
         const std::function<void(StoreTransaction&)>* work;
@@ -59,6 +63,7 @@ private:
     std::vector<Unit*> queue_;
     bool writing_ = false;
     std::condition_variable written_;
+    Histogram batchSizes_{{1, 2, 4, 8, 16, 32, 64, 128, 256}, 1};
 
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<Reader>> idleReaders_;

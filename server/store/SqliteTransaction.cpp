@@ -160,6 +160,12 @@ bool SqliteTransaction::isOpenGame(std::int64_t gameId) {
     return query.step();
 }
 
+std::int64_t SqliteTransaction::openGameCount() {
+    SqliteStatement query(statements_, "SELECT count(*) FROM open_random_games");
+    query.step();
+    return query.readInt();
+}
+
 bool SqliteTransaction::removeOpenGame(std::int64_t gameId) {
     SqliteStatement remove(statements_, "DELETE FROM open_random_games WHERE game_id = ?");
     return remove.bindInt(gameId).run() > 0;

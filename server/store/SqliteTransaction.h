@@ -28,6 +28,7 @@ public:
     void enqueueOpenGame(std::int64_t gameId, std::int64_t creatorUid) override;
     std::optional<std::int64_t> oldestOpenGameNotBy(std::int64_t uid) override;
     bool isOpenGame(std::int64_t gameId) override;
+    std::int64_t openGameCount() override;
     bool removeOpenGame(std::int64_t gameId) override;
 
     void insertSession(std::string_view tokenHash, std::int64_t uid) override;

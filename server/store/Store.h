@@ -46,6 +46,7 @@ public:
     virtual std::optional<std::int64_t> oldestOpenGameNotBy(std::int64_t uid) = 0;
     virtual bool isOpenGame(std::int64_t gameId) = 0;
     virtual bool removeOpenGame(std::int64_t gameId) = 0;  // false when it was not queued
+    virtual std::int64_t openGameCount() = 0;
 
     virtual void insertSession(std::string_view tokenHash, std::int64_t uid) = 0;
     virtual std::optional<std::int64_t> sessionAccount(std::string_view tokenHash) = 0;

@@ -72,7 +72,10 @@ void PgConnection::check(pg_result* result, const char* what) {
     const ExecStatusType status = result != nullptr ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
     const char* state = result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-    const char* message = result != nullptr ? PQresultErrorMessage(result) : PQerrorMessage(conn_);
+    // Only the primary message: the detail of a broken constraint quotes the row's values (a
+    // purchase token in a ledger key, say), and this text goes to the log.
+    const char* primary = result != nullptr ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const char* message = primary != nullptr ? primary : PQerrorMessage(conn_);
     throw PgError(std::string(what) + ": " + trimmed(message), state != nullptr ? state : "");
 }
 

@@ -168,6 +168,12 @@ bool PostgresTransaction::isOpenGame(std::int64_t gameId) {
     return query.step();
 }
 
+std::int64_t PostgresTransaction::openGameCount() {
+    PgStatement query(connection_, "SELECT count(*) FROM open_random_games");
+    query.step();
+    return query.readInt();
+}
+
 bool PostgresTransaction::removeOpenGame(std::int64_t gameId) {
     PgStatement remove(connection_, "DELETE FROM open_random_games WHERE game_id = $1");
     return remove.bindInt(gameId).run() > 0;

@@ -86,6 +86,19 @@ TEST_P(StoreTest, AccountsComeBackWithEveryFieldAfterARestart) {
     });
 }
 
+// Store errors reach the service log, so they name the constraint, never the row's values.
+TEST_P(StoreTest, AnErrorQuotesNoValueOfTheRow) {
+    const std::int64_t uid = addAccount(sampleAccount());
+    const WalletEntry entry{uid, 5, 5, "purchase:token-7f3a9c", "purchase pack"};
+    inTransaction(*store, [&](StoreTransaction& tx) { tx.appendWalletEntry(entry); });
+    try {
+        inTransaction(*store, [&](StoreTransaction& tx) { tx.appendWalletEntry(entry); });
+        ADD_FAILURE() << "a reused ledger key was accepted";
+    } catch (const StoreError& e) {
+        EXPECT_EQ(std::string(e.what()).find("token-7f3a9c"), std::string::npos) << e.what();
+    }
+}
+
 TEST_P(StoreTest, UniqueFieldsIgnoreCaseAndAllowAnyNumberOfEmptyOnes) {
     addAccount(sampleAccount());
     addAccount(Account{});
