@@ -42,7 +42,7 @@ struct ServerSettings {
     int workerThreads = 32;  // database work runs here, never on the I/O threads
     HttpLimits limits;
     bool jsonLogs = false;  // the log as JSON lines instead of text lines
-    bool metrics = true;  // GET /metrics on the listening address: counts and times only, no secrets
+    bool metrics = true;    // GET /metrics on the listening address: counts and times only, no secrets
     std::filesystem::path backupDestination;  // set: copy the SQLite database there and exit
 };
 

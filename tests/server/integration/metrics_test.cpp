@@ -13,7 +13,6 @@
 namespace veltrino::server::testing {
 namespace {
 
-
 // Every sample of a scraped page by its series ("name{labels}"); fails the test on a line that is
 // neither a comment nor a sample.
 std::map<std::string, double> samplesOf(const std::string& page) {
