@@ -113,7 +113,11 @@ void RootClass::buildScreens() {
         board->usePowerUps(std::make_unique<PowerUpsOnBoard>(*board, *gameAssets_, services_.device, game));
         return board;
     });
-    navigator_->addScreen(std::string(screen_CompleteTurn), make<CompleteTurn>(*gameAssets_));
+    navigator_->addScreen(
+        std::string(screen_CompleteTurn),
+        make<CompleteTurn>(*gameAssets_, services_.gameService, services_.device, services_.store,
+                           services_.outside, CurrentGameManager::getInstance(),
+                           AnalyticsHelper::getInstance()));
     navigator_->addScreen(
         std::string(screen_LoseLife),
         make<LoseLife>(*gameAssets_, services_.device, services_.store, CurrentGameManager::getInstance(),

@@ -24,4 +24,6 @@ set(VELTRINO_PILL_BUTTONS
   "findFacebookFriendsBtn,560,110,Facebook friends,38,#8E9BFF,#3B4FD8,#1F2A7A"
   "searchByUsernameBtn,560,110,Search by username,38,#7FD8FF,#1E6FE0,#123F86"
   "findRandomOpponentBtn,560,110,Random opponent,38,#9BF28A,#1EA84A,#0E5A25"
-  "inviteByEmailBtn,560,110,Invite by e-mail,38,#FFC36B,#F07A18,#8A3F08")
+  "inviteByEmailBtn,560,110,Invite by e-mail,38,#FFC36B,#F07A18,#8A3F08"
+  "completeTurnBtn,520,103,Back to my games,36,#9BF28A,#1EA84A,#0E5A25"
+  "continueBtn,400,103,Continue,38,#9BF28A,#1EA84A,#0E5A25")

@@ -111,6 +111,8 @@ public:
     [[nodiscard]] RecordingLinkOpener& links() { return links_; }
     // Answers each frame, after the game service's.
     [[nodiscard]] FakeFacebookService& facebook() { return facebook_; }
+    // The device's maker text, which picks the iOS or the Android path.
+    [[nodiscard]] engine::Platform& platform() { return platform_; }
     [[nodiscard]] engine::Stage& stage() { return stage_; }
     [[nodiscard]] app::Veltrino& game() { return *game_; }
 
