@@ -19,6 +19,7 @@
 #include "app/core/AppServices.h"
 #include "app/core/ProgressBar.h"
 #include "app/helpers/analytics/AnalyticsHelper.h"
+#include "app/helpers/coins/AdsPurchasesHelper.h"
 #include "app/helpers/model/CurrentGameManager.h"
 #include "engine/core/StageViewport.h"
 #include "engine/screens/ScreenNavigator.h"
@@ -123,7 +124,10 @@ void RootClass::buildScreens() {
         make<LoseLife>(*gameAssets_, services_.device, services_.store, CurrentGameManager::getInstance(),
                        AnalyticsHelper::getInstance(), services_.outside));
     navigator_->addScreen(std::string(screen_GameOver), make<GameOver>(*gameAssets_));
-    navigator_->addScreen(std::string(screen_AdvanceStage), make<AdvanceStage>(*gameAssets_));
+    navigator_->addScreen(
+        std::string(screen_AdvanceStage),
+        make<AdvanceStage>(*gameAssets_, services_.device, services_.store, CurrentGameManager::getInstance(),
+                           AnalyticsHelper::getInstance(), AdsPurchasesHelper::getInstance()));
     navigator_->addScreen(
         std::string(screen_StartGameFacebookFriends),
         make<StartGameFacebookFriends>(*gameAssets_, services_.gameService, services_.device, services_.store,

@@ -1,7 +1,7 @@
 #include "app/Screens/gameplay/CompleteTurn.h"
 
 #include "app/Screens/LobbyWidgets.h"
-#include "app/Veltrino.h"
+#include "app/Screens/gameplay/WindowBackground.h"
 #include "app/core/RootClass.h"
 #include "app/core/Settings.h"
 #include "app/helpers/analytics/AnalyticsHelper.h"
@@ -16,9 +16,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/StageViewport.h"
 #include "engine/platform/LinkOpener.h"
-#include "engine/platform/NativeWindow.h"
 #include "engine/screens/ScreenNavigator.h"
-#include "engine/screens/Stage.h"
 #include "protocol/amf/Reading.h"
 
 namespace veltrino::app {
@@ -62,18 +60,13 @@ CompleteTurn::~CompleteTurn() {
 
 void CompleteTurn::initialize() {
     analytics_.trackPageView(RootClass::screen_CompleteTurn);
-    restoreBackground();
+    restoreWindowBackground(device_.window, *this);
     const BeatSequence recording =
         beatsFromProfileValue(store_.get(profile_keys::beatsData)).value_or(BeatSequence{});
     request_ = prepareTurnRequest(game_, store_, recording);
     if (const std::string label = startNewGameLabel(request_, RootClass::exhibitionMode); !label.empty())
         analytics_.trackEvent("GamePlay", "startNewGame", label);
     sendRequest();
-}
-
-void CompleteTurn::restoreBackground() {
-    device_.window.setBackgroundColor(Veltrino::kBackgroundColor);
-    if (auto* stage = dynamic_cast<engine::Stage*>(&root())) stage->setColor(Veltrino::kBackgroundColor);
 }
 
 void CompleteTurn::build() {

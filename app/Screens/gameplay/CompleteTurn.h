@@ -45,7 +45,6 @@ protected:
     void build() override;
 
 private:
-    void restoreBackground();
     void sendRequest();
     void turnCallback(const amf::Value& reply);
     void showSubmitted();
