@@ -1,9 +1,9 @@
 #include "app/Screens/gameplay/CompleteTurn.h"
 
 #include "app/Screens/LobbyWidgets.h"
-#include "app/Screens/gameplay/WindowBackground.h"
 #include "app/core/RootClass.h"
 #include "app/core/Settings.h"
+#include "app/core/WindowBackground.h"
 #include "app/helpers/analytics/AnalyticsHelper.h"
 #include "app/helpers/coins/AdsPurchasesHelper.h"
 #include "app/helpers/model/CurrentGameManager.h"
