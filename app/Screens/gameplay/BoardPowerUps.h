@@ -22,6 +22,9 @@ public:
     virtual void stopStrobe() = 0;
     [[nodiscard]] virtual bool strobeRunning() const = 0;
 
+    // Whether a wrong beat with Redemption in force goes to the challenge; without one it costs a
+    // life, as if no power-up were in force.
+    [[nodiscard]] virtual bool offersRedemptionChallenge() const = 0;
     // The first wrong beat with Redemption in force; a pad reached during the challenge.
     virtual void startRedemptionChallenge() = 0;
     virtual void redemptionHit(int pad) = 0;

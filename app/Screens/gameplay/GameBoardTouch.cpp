@@ -160,7 +160,8 @@ void GameBoard::checkIfPlayOrRecordIsOver() {
 }
 
 void GameBoard::wrongBeat() {
-    if (powerUps_ && game_.playItemInUse == Game::itemBtn_Redemption &&
+    if (powerUps_ && powerUps_->offersRedemptionChallenge() &&
+        game_.playItemInUse == Game::itemBtn_Redemption &&
         game_.currentPhase != Game::gamePhase_playItemRedemption) {
         currentlyLosingLife_ = true;
         game_.setCurrentPhase(Game::gamePhase_endingRedemption);

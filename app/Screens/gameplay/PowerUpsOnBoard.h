@@ -28,6 +28,9 @@ public:
     void stopStrobe() override { strobe_.stop(); }
     [[nodiscard]] bool strobeRunning() const override { return strobe_.running(); }
 
+    // The challenge is not part of this board yet: a wrong beat costs a life, so the two calls
+    // below are never reached.
+    [[nodiscard]] bool offersRedemptionChallenge() const override { return false; }
     void startRedemptionChallenge() override;
     void redemptionHit(int pad) override;
 
