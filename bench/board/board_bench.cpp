@@ -56,7 +56,8 @@ app::GameBoard& showBoard(Scenario& game, const app::BeatSequence& beats) {
     game.game().root().navigator()->showScreen(app::RootClass::screen_GameBoard);
     // Slid in, the first phase begun, the first run of four lit; drawn each frame, as the board is
     // built when it is first drawn.
-    for (double t = 0; t < 2.2; t += Scenario::kFrame) {
+    const int frames = static_cast<int>(2.2 / Scenario::kFrame) + 1;
+    for (int frame = 0; frame < frames; ++frame) {
         game.advance(Scenario::kFrame);
         game.draw();
     }

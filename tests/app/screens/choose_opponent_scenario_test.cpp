@@ -68,7 +68,7 @@ TEST(ChooseOpponent, EachRandomSearchReplyLeadsWhereItSays) {
         const app::CurrentGameManager& current = app::CurrentGameManager::getInstance();
         EXPECT_EQ(current.id, 901);
         EXPECT_FALSE(current.isConsideredPlayer1);
-        EXPECT_EQ(current.gameStage, 0) << "the announcement raises it to stage 1";
+        EXPECT_EQ(current.gameStage, 1) << "joined at stage 0, the stage announcement has raised it";
         ASSERT_TRUE(current.opponentData);
         EXPECT_EQ(current.opponentData->username, "RandomOpponent77");
         ASSERT_TRUE(current.beatsData);

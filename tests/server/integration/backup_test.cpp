@@ -13,7 +13,6 @@ namespace {
 
 using amf::readId;
 using amf::truthy;
-using amf::Value;
 
 std::string integrityOf(const std::filesystem::path& file) {
     sqlite3* db = nullptr;
