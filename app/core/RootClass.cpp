@@ -141,7 +141,8 @@ void RootClass::buildScreens() {
     navigator_->addScreen(std::string(screen_StartGameUsernames),
                           make<StartGameUsernames>(*gameAssets_, services_.gameService, services_.device,
                                                    services_.store, services_.outside));
-    navigator_->addScreen(std::string(screen_HelpScreen), make<HelpScreen>(*gameAssets_));
+    navigator_->addScreen(std::string(screen_HelpScreen),
+                          make<HelpScreen>(*gameAssets_, services_.outside, AnalyticsHelper::getInstance()));
     navigator_->setTransition(std::make_unique<engine::SlideTransition>(1.0));
     navigator_->showScreen(screen_InitScreen);
 }
