@@ -55,7 +55,9 @@ void HelpScreen::build() {
     addChild(column);
 
     column->addItem(paragraph(assets_, "introText", introText, 170.f, true));
-    column->addItem(std::make_shared<engine::Image>(assets_.store().getTexture("helpImage")));
+    auto picture = std::make_shared<engine::Image>(assets_.store().getTexture("helpImage"));
+    picture->setName("helpImage");
+    column->addItem(picture);
     column->addItem(paragraph(assets_, "moreToComeText", moreToComeText, 130.f, false));
 
     auto socialRow = std::make_shared<engine::Sprite>();
