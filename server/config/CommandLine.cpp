@@ -16,6 +16,7 @@ std::variant<ServerSettings, int> readSettings(int argc, const char* const* argv
     std::string database;
     int idleSeconds = static_cast<int>(settings.limits.idleTimeout.count());
     int headerSeconds = static_cast<int>(settings.limits.headerTimeout.count());
+    int drainSeconds = static_cast<int>(settings.drainTimeout.count());
 
     CLI::App app{"Veltrino game service: AMF remoting over HTTP with a SQLite or PostgreSQL store",
                  "veltrino-server"};
@@ -68,6 +69,11 @@ std::variant<ServerSettings, int> readSettings(int argc, const char* const* argv
                    "Seconds a kept-alive connection may wait between requests, and a body or reply may take")
         ->capture_default_str()
         ->check(CLI::Range(1, 3600));
+    app.add_option("--drain-timeout", drainSeconds,
+                   "Seconds after SIGTERM that replies in flight may take before the connections still open "
+                   "are closed (work under way is finished either way)")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 3600));
 
     std::string logFormat = "text";
     app.add_option("--log-format", logFormat, "One line per event, as text or as JSON lines")
@@ -100,6 +106,7 @@ std::variant<ServerSettings, int> readSettings(int argc, const char* const* argv
     settings.jsonLogs = logFormat == "json";
     settings.limits.idleTimeout = std::chrono::seconds(idleSeconds);
     settings.limits.headerTimeout = std::chrono::seconds(headerSeconds);
+    settings.drainTimeout = std::chrono::seconds(drainSeconds);
     return settings;
 }
 

@@ -41,6 +41,9 @@ struct ServerSettings {
     int ioThreads = 2;
     int workerThreads = 32;  // database work runs here, never on the I/O threads
     HttpLimits limits;
+    // After SIGTERM, how long replies may take to reach their clients before the connections still
+    // open are closed; database work under way is finished either way.
+    std::chrono::seconds drainTimeout{10};
     bool jsonLogs = false;  // the log as JSON lines instead of text lines
     bool metrics = true;    // GET /metrics on the listening address: counts and times only, no secrets
     std::filesystem::path backupDestination;  // set: copy the SQLite database there and exit

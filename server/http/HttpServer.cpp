@@ -9,7 +9,9 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -50,6 +52,7 @@ struct HttpServer::Impl {
           acceptor(asio::make_strand(ioc)),
           signals(acceptor.get_executor(), SIGINT, SIGTERM),
           retry(acceptor.get_executor()),
+          drainTimeout(settings.drainTimeout),
           context{settings.limits, gateway, std::move(healthy), workers, std::move(apis)} {
         raiseOpenFileLimit(settings.limits.maxConnections);
         bind(settings.listen);
@@ -97,18 +100,47 @@ struct HttpServer::Impl {
         retry.cancel();
         signals.cancel(ignored);
         signals.clear(ignored);  // a second signal now ends the process the default way
-        std::vector<std::shared_ptr<HttpSession>> live;
         {
             const std::lock_guard lock(context.mutex);
             context.stopping = true;
-            for (const auto& [key, weak] : context.sessions) {
-                if (auto session = weak.lock()) live.push_back(std::move(session));
-            }
         }
         for (const ApiRoute& api : context.apis) {
             if (api.stopping) api.stopping();
         }
-        for (const auto& session : live) session->shutdown();
+        for (const auto& session : liveSessions()) session->shutdown();
+        cutOff = std::thread([this] { closeAfterBound(); });
+    }
+
+    std::vector<std::shared_ptr<HttpSession>> liveSessions() {
+        std::vector<std::shared_ptr<HttpSession>> live;
+        const std::lock_guard lock(context.mutex);
+        for (const auto& [key, weak] : context.sessions) {
+            if (auto session = weak.lock()) live.push_back(std::move(session));
+        }
+        return live;
+    }
+
+    // A client that stops reading its reply would hold the stop for as long as the write deadline;
+    // past the bound its connection is closed. Work on the worker pool is not cut short.
+    void closeAfterBound() {
+        {
+            std::unique_lock lock(drainMutex);
+            if (drainEnded.wait_for(lock, drainTimeout, [this] { return drained; })) return;
+        }
+        const auto late = liveSessions();
+        if (late.empty()) return;
+        logLine("closing " + std::to_string(late.size()) + " connection(s) still open " +
+                std::to_string(drainTimeout.count()) + " s after the stop began");
+        for (const auto& session : late) session->abort();
+    }
+
+    void endDrain() {
+        {
+            const std::lock_guard lock(drainMutex);
+            drained = true;
+        }
+        drainEnded.notify_all();
+        if (cutOff.joinable()) cutOff.join();
     }
 
     int ioThreads;
@@ -117,6 +149,11 @@ struct HttpServer::Impl {
     tcp::acceptor acceptor;
     asio::signal_set signals;
     asio::steady_timer retry;
+    std::chrono::seconds drainTimeout;
+    std::mutex drainMutex;
+    std::condition_variable drainEnded;
+    bool drained = false;  // guarded by drainMutex
+    std::thread cutOff;
     ConnectionContext context;
 };
 
@@ -145,6 +182,7 @@ void HttpServer::run() {
     runContained(impl_->ioc);
     for (auto& thread : threads) thread.join();
     impl_->workers.join();
+    impl_->endDrain();
 }
 
 void HttpServer::stop() {

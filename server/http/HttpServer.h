@@ -33,8 +33,9 @@ public:
     // Connections alive now, those being refused included.
     [[nodiscard]] std::size_t openConnections() const;
 
-    // Serves until SIGTERM or SIGINT (or stop()), then stops accepting, lets requests in flight finish
-    // and returns.
+    // Serves until SIGTERM or SIGINT (or stop()), then stops accepting, answers held polls, lets
+    // requests in flight finish and returns. Replies still unsent after the drain bound are dropped
+    // with their connections; work already handed to a worker is finished first.
     void run();
     void stop();
 

@@ -89,6 +89,10 @@ void HttpSession::shutdown() {
     });
 }
 
+void HttpSession::abort() {
+    asio::post(stream_.get_executor(), [self = shared_from_this()] { self->close(); });
+}
+
 bool HttpSession::stopping() {
     const std::lock_guard lock(context_.mutex);
     return context_.stopping;

@@ -60,6 +60,8 @@ public:
 
     // Thread-safe: finish the request being answered, if any, then close.
     void shutdown();
+    // Thread-safe: close now, whatever is under way; a reply not yet written is dropped.
+    void abort();
 
 private:
     void awaitNextRequest();

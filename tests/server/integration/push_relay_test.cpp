@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <future>
 #include <nlohmann/json.hpp>
 
 #include "protocol/amf/Reading.h"
 #include "tests/server/integration/live_service.h"
+#include "tests/server/integration/relay_client.h"
 #include "tests/support/TempFolder.h"
 
 namespace veltrino::server::testing {
@@ -13,40 +13,8 @@ namespace {
 using amf::Value;
 using nlohmann::json;
 
-constexpr const char* kSenderId = "100000000001";
-
-// The relay's two calls as the game's push client makes them.
-json relayCall(const std::string& base, const std::string& path, const json& body, long* status = nullptr) {
-    HttpClient http;
-    const HttpResult result = http.post(base + path, body.dump(), "application/json");
-    if (status != nullptr) *status = result.status;
-    return json::parse(result.body, nullptr, false);
-}
-
-std::string registerDevice(const std::string& base) {
-    return relayCall(base, "/push/register", {{"senderId", kSenderId}}).value("registrationId", "");
-}
-
-std::future<json> pollLater(const std::string& base, const std::string& id, const std::string& stream = "",
-                            std::uint64_t after = 0) {
-    return std::async(std::launch::async, [=] {
-        return relayCall(base, "/push/poll", {{"registrationId", id}, {"stream", stream}, {"after", after}});
-    });
-}
-
 class PushRelayLive : public ::testing::Test {
 protected:
-    // An e-mail account whose account call carried the device's registration id.
-    Player signUpWithDevice(const std::string& username, const std::string& registrationId) {
-        Player player{service.client(), 0, username, ""};
-        amf::Array ids;
-        ids.dense.emplace_back(registrationId);
-        const Value reply = player.result("createUserAccount", {username, username + "@example.com",
-                                                                "pw-" + username, Value(std::move(ids))});
-        player.uid = amf::readId(reply[0]).value_or(0);
-        EXPECT_GT(player.uid, 0);
-        return player;
-    }
     // Each game with other beats, so that none reads as a resent request (which notifies nobody).
     void startsGameAgainst(Player& creator, const std::string& opponent) {
         const Value beats = beatsOf(1, 1.7e12 + 1000.0 * ++games_);
@@ -63,8 +31,8 @@ TEST_F(PushRelayLive, ATurnByOneDeviceReachesTheOthersHeldPoll) {
     const std::string annId = registerDevice(service.baseUrl());
     const std::string bobId = registerDevice(service.baseUrl());
     ASSERT_FALSE(annId.empty());
-    Player ann = signUpWithDevice("ann", annId);
-    Player bob = signUpWithDevice("bob", bobId);
+    Player ann = signUpWithDevice(service, "ann", annId);
+    Player bob = signUpWithDevice(service, "bob", bobId);
 
     auto bobHears = pollLater(service.baseUrl(), bobId);
     auto annHears = pollLater(service.baseUrl(), annId);
@@ -86,8 +54,8 @@ TEST_F(PushRelayLive, ATurnByOneDeviceReachesTheOthersHeldPoll) {
 TEST_F(PushRelayLive, NotesWaitForAnAwayDeviceAndIdsOutliveARestartOfEitherSide) {
     const std::string annId = registerDevice(service.baseUrl());
     const std::string bobId = registerDevice(service.baseUrl());
-    Player ann = signUpWithDevice("ann", annId);
-    signUpWithDevice("bob", bobId);
+    Player ann = signUpWithDevice(service, "ann", annId);
+    signUpWithDevice(service, "bob", bobId);
 
     startsGameAgainst(ann, "bob");                                     // bob's game is closed: nobody polls
     const json whileAway = pollLater(service.baseUrl(), bobId).get();  // bob's game starts again
@@ -109,8 +77,8 @@ TEST_F(PushRelayLive, NotesWaitForAnAwayDeviceAndIdsOutliveARestartOfEitherSide)
 
 TEST_F(PushRelayLive, AForgedOrForeignRegistrationGetsNothing) {
     const std::string bobId = registerDevice(service.baseUrl());
-    Player ann = signUpWithDevice("ann", registerDevice(service.baseUrl()));
-    signUpWithDevice("bob", bobId);
+    Player ann = signUpWithDevice(service, "ann", registerDevice(service.baseUrl()));
+    signUpWithDevice(service, "bob", bobId);
     long status = 0;
     relayCall(service.baseUrl(), "/push/register", {{"senderId", "111111111111"}}, &status);
     EXPECT_EQ(status, 403) << "another sender id";
