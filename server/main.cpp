@@ -23,6 +23,7 @@
 #include "server/metrics/MetricsPage.h"
 #include "server/metrics/StoreMetrics.h"
 #include "server/push/PushRelay.h"
+#include "server/relay/PgPushFanout.h"
 #include "server/relay/PushRelayApi.h"
 #include "server/remoting/MeteredBackend.h"
 #include "server/remoting/RemotingGateway.h"
@@ -43,7 +44,10 @@ constexpr int kExitListen = 4;
 std::string pushRelayKey(const veltrino::server::ServerSettings& settings) {
     using namespace veltrino::server;
     if (!settings.pushKey.empty()) return loadOrCreateSecret(settings.pushKey, "push relay key");
-    logLine("no --push-key given: push registration ids are valid until this service stops");
+    logLine(settings.postgres.empty()
+                ? "no --push-key given: push registration ids are valid until this service stops"
+                : "no --push-key given: push registration ids are valid on this process only, until it stops "
+                  "(give every process the same key file)");
     ensureSodium();
     std::string key(crypto_auth_KEYBYTES, '\0');
     randombytes_buf(key.data(), key.size());
@@ -119,7 +123,10 @@ int serve(const veltrino::server::ServerSettings& settings) {
         std::cerr << "veltrino-server: " << e.what() << '\n';
         return 1;
     }
-    LogPushSender push(*relay);
+    // Processes sharing a PostgreSQL database pass their notifications on to each other.
+    std::optional<PgPushFanout> fanout;
+    if (!settings.postgres.empty()) fanout.emplace(settings.postgres, *relay);
+    LogPushSender push(fanout ? static_cast<PushSender&>(*fanout) : *relay);
     GameService service(*store, identity, push,
                         ServiceSettings{settings.androidVersion, settings.iosVersion, settings.exhibition});
     ServiceBackend backend(service, sessions);

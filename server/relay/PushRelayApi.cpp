@@ -1,22 +1,11 @@
 #include "server/relay/PushRelayApi.h"
 
 #include "server/http/ApiJson.h"
+#include "server/push/PushKindWord.h"
 #include "server/push/PushRelay.h"
 
 namespace veltrino::server {
 namespace {
-
-const char* kindName(PushKind kind) {
-    switch (kind) {
-        case PushKind::NewGame:
-            return "newGame";
-        case PushKind::Turn:
-            return "turn";
-        case PushKind::GameOver:
-            return "gameOver";
-    }
-    return "turn";
-}
 
 ApiReply pollReply(const PollAnswer& answer) {
     switch (answer.status) {
@@ -29,7 +18,7 @@ ApiReply pollReply(const PollAnswer& answer) {
     }
     nlohmann::json notes = nlohmann::json::array();
     for (const PushNote& note : answer.notes)
-        notes.push_back({{"seq", note.seq}, {"kind", kindName(note.kind)}});
+        notes.push_back({{"seq", note.seq}, {"kind", pushKindWord(note.kind)}});
     return jsonReply(200, nlohmann::json{{"stream", answer.stream}, {"notes", std::move(notes)}});
 }
 

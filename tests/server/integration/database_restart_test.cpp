@@ -6,6 +6,7 @@
 
 #include "protocol/amf/Reading.h"
 #include "tests/server/integration/live_service.h"
+#include "tests/server/integration/relay_client.h"
 #include "tests/support/TempFolder.h"
 
 namespace veltrino::server::testing {
@@ -66,6 +67,29 @@ TEST(DatabaseRestart, CallsFailClearlyWhileTheDatabaseIsDownAndSucceedOnceItIsBa
     EXPECT_EQ(readId(game["lastTurnById"]), bob.uid);
     EXPECT_TRUE(truthy(
         alice.result("updateGame2", {id, alice.uid, "alice", bob.uid, 3, 3, 1, 3, beatsOf(3), 1, 0, false})));
+}
+
+// The processes' link for push notes is cut by the restart too and opens again by itself.
+TEST(DatabaseRestart, NotesCrossBetweenProcessesAgainAfterARestart) {
+    PrivateCluster cluster;
+    if (cluster.uri().empty()) GTEST_SKIP() << "no PostgreSQL server installed";
+    support::TempFolder keys;
+    const std::vector<std::string> options{"--push-key", (keys / "push.key").string(), "--push-hold", "2"};
+    LiveService first(OnDatabase{cluster.uri()}, options);
+    LiveService second(OnDatabase{cluster.uri()}, options);
+    Player alice = first.signUp("alice");
+    const std::string device = registerDevice(second.baseUrl());
+    signUpWithDevice(second, "bob", device);
+
+    cluster.run("restart");
+    // A note made before the link is back reaches only its own process's devices, so try a few.
+    bool heard = false;
+    for (int tries = 0; tries < 15 && !heard; ++tries) {
+        const auto created = alice.client->call(
+            "createNewGame2", newGameArguments(alice, "bob", "", beatsOf(1, 1.7e12 + tries)));
+        heard = !pollLater(second.baseUrl(), device).get()["notes"].empty();
+    }
+    EXPECT_TRUE(heard) << "no note crossed within 15 tries of 2 s";
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <optional>
+#include <thread>
 
 #include "protocol/amf/Reading.h"
 #include "tests/server/integration/live_service.h"
+#include "tests/server/integration/relay_client.h"
 #include "tests/server/store/postgres_schema.h"
+#include "tests/support/TempFolder.h"
 
 namespace veltrino::server::testing {
 namespace {
@@ -13,9 +18,11 @@ using amf::readId;
 using amf::truthy;
 using amf::Value;
 
-// Two service processes on one PostgreSQL database, as an operator runs more than one machine.
+// Two service processes on one PostgreSQL database, as an operator runs more than one machine, with
+// one push relay key between them.
 class SharedDatabase : public ::testing::Test {
 protected:
+    support::TempFolder keys;
     std::optional<PostgresSchema> schema;
     std::optional<LiveService> first;
     std::optional<LiveService> second;
@@ -24,8 +31,9 @@ protected:
         std::string why;
         if (!PostgresSchema::available(why)) GTEST_SKIP() << why;
         schema.emplace();
-        first.emplace(OnDatabase{schema->uri()});
-        second.emplace(OnDatabase{schema->uri()});
+        const std::vector<std::string> key{"--push-key", (keys / "push.key").string()};
+        first.emplace(OnDatabase{schema->uri()}, key);
+        second.emplace(OnDatabase{schema->uri()}, key);
     }
 };
 
@@ -48,6 +56,43 @@ TEST_F(SharedDatabase, EitherProcessServesEveryPlayerAndAnswersTheOthersRetriesA
     EXPECT_TRUE(truthy(bob.result("updateGame2", turn))) << "the resent turn still answers success";
     EXPECT_TRUE(truthy(alice.result("createNewGame2", create)));
     EXPECT_EQ(alice.checkIn(), afterTurn) << "neither resent call changed anything";
+}
+
+// Each game with other beats, so that none reads as a resent request (which notifies nobody).
+void startGame(Player& creator, const std::string& opponent, int nth) {
+    ASSERT_TRUE(truthy(creator.result(
+        "createNewGame2", newGameArguments(creator, opponent, "", beatsOf(1, 1.7e12 + 1000.0 * nth)))));
+}
+
+nlohmann::json heardWithin(std::future<nlohmann::json>& poll, const char* what) {
+    EXPECT_EQ(poll.wait_for(std::chrono::seconds(10)), std::future_status::ready) << what;
+    return poll.get();
+}
+
+TEST_F(SharedDatabase, ANoteReachesTheDeviceWhicheverProcessItPollsAndOnlyOnce) {
+    const std::string annDevice = registerDevice(first->baseUrl());
+    const std::string bobDevice = registerDevice(second->baseUrl());
+    Player ann = signUpWithDevice(*first, "ann", annDevice);
+    Player bob = signUpWithDevice(*second, "bob", bobDevice);
+
+    auto bobHears = pollLater(second->baseUrl(), bobDevice);
+    startGame(ann, "bob", 1);
+    const nlohmann::json toBob = heardWithin(bobHears, "the first process's note reached the second");
+    ASSERT_EQ(toBob["notes"].size(), 1u) << toBob;
+    EXPECT_EQ(toBob["notes"][0]["kind"], "newGame");
+
+    auto annHears = pollLater(first->baseUrl(), annDevice);
+    startGame(bob, "ann", 2);
+    const nlohmann::json toAnn = heardWithin(annHears, "and the second's the first");
+    ASSERT_EQ(toAnn["notes"].size(), 1u) << toAnn;
+
+    // A note made on the process the device polls comes to it once, not again through the database.
+    bob.moveTo(first->baseUrl());
+    startGame(bob, "ann", 3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    auto again = pollLater(first->baseUrl(), annDevice, toAnn["stream"], toAnn["notes"][0]["seq"]);
+    const nlohmann::json once = heardWithin(again, "the kept note is answered at once");
+    EXPECT_EQ(once["notes"].size(), 1u) << once;
 }
 
 }  // namespace
