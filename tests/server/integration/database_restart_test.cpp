@@ -85,8 +85,8 @@ TEST(DatabaseRestart, NotesCrossBetweenProcessesAgainAfterARestart) {
     // A note made before the link is back reaches only its own process's devices, so try a few.
     bool heard = false;
     for (int tries = 0; tries < 15 && !heard; ++tries) {
-        const auto created = alice.client->call(
-            "createNewGame2", newGameArguments(alice, "bob", "", beatsOf(1, 1.7e12 + tries)));
+        // A call, not a result: the first ones after the restart may get a fault.
+        alice.client->call("createNewGame2", newGameArguments(alice, "bob", "", beatsOf(1, 1.7e12 + tries)));
         heard = !pollLater(second.baseUrl(), device).get()["notes"].empty();
     }
     EXPECT_TRUE(heard) << "no note crossed within 15 tries of 2 s";
