@@ -28,7 +28,7 @@ constexpr const char* kChannelQuery = "SELECT 'veltrino_push_' || md5(coalesce(c
 
 std::string channelOf(PgConnection& connection) {
     PGresult* result = PQexec(connection.handle(), kChannelQuery);
-    const std::string channel =
+    std::string channel =
         PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1 ? PQgetvalue(result, 0, 0) : "";
     connection.check(result, "cannot name the push channel");
     return channel;
