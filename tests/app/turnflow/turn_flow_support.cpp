@@ -2,16 +2,9 @@
 
 #include "app/Veltrino.h"
 #include "app/core/RootClass.h"
-#include "app/helpers/analytics/AnalyticsHelper.h"
-#include "app/helpers/coins/AdsPurchasesHelper.h"
 #include "app/helpers/store/ProfileKeys.h"
-#include "app/platform/AlertDialogs.h"
 #include "engine/screens/ScreenNavigator.h"
 #include "engine/sdl/PixelImage.h"
-#include "engine/time/Clock.h"
-#include "engine/time/TimerQueue.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/fakes/FakeBillingService.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -41,46 +34,6 @@ app::CurrentGameManager& freshGame() {
     app::CurrentGameManager& state = app::CurrentGameManager::getInstance();
     state = app::CurrentGameManager();
     return state;
-}
-
-namespace {
-
-class SilentDialogs final : public app::AlertDialogs {
-public:
-    void alert(const std::string& /*message*/, const std::string& /*title*/,
-               const std::vector<std::string>& /*buttons*/, bool /*dismissable*/,
-               CloseCallback /*onClose*/) override {}
-    void toast(const std::string& /*text*/) override {}
-};
-
-// Lives as long as the helper that is wired to it: the whole process.
-struct CoinWiring {
-    TempFolder folder;
-    app::ProfileStore store{folder.path()};
-    engine::ManualClock clock;
-    engine::TimerQueue timers{clock};
-    FakeVirtualCurrencyService currency;
-    FakeBillingService billing;
-    SilentDialogs dialogs;
-
-    CoinWiring() {
-        store.set(keys::uid, std::int64_t{42});
-        billing.supported = false;
-        app::AdsPurchasesHelper::getInstance().use(app::AdsPurchasesWiring{
-            currency, billing, store, dialogs, timers, app::AnalyticsHelper::getInstance(),
-            engine::Platform{"Android"}, "app-id", "secret", "billing-key", false,
-            [n = 0]() mutable { return "key-" + std::to_string(++n); }});
-        app::AdsPurchasesHelper::getInstance().init();
-    }
-};
-
-}  // namespace
-
-FakeVirtualCurrencyService& bonusCoins() {
-    static CoinWiring wiring;
-    wiring.currency.requests.settleAll();
-    wiring.currency.calls.clear();
-    return wiring.currency;
 }
 
 void showTurnFlowScreen(Scenario& game, std::string_view name) {

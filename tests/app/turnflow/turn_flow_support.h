@@ -3,7 +3,7 @@
 #include "app/helpers/model/BeatRecord.h"
 #include "app/helpers/model/CurrentGameManager.h"
 #include "engine/core/Rect.h"
-#include "tests/support/fakes/FakeVirtualCurrencyService.h"
+#include "tests/support/scenario/BonusCoins.h"
 #include "tests/support/scenario/Scenario.h"
 
 #include <string>
@@ -19,10 +19,6 @@ void signInPlayer(Scenario& game, bool withName = true);
 
 // The current game state reset to a fresh one, for the test to fill.
 app::CurrentGameManager& freshGame();
-
-// The bonus-coin helper connected to a fake service for player 42, once per process; its calls
-// cleared for the test.
-FakeVirtualCurrencyService& bonusCoins();
 
 // Shows the screen by name, as the screen before it would, and lets it slide in.
 void showTurnFlowScreen(Scenario& game, std::string_view name);

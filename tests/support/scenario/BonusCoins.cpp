@@ -1,0 +1,56 @@
+#include "tests/support/scenario/BonusCoins.h"
+
+#include "app/helpers/analytics/AnalyticsHelper.h"
+#include "app/helpers/coins/AdsPurchasesHelper.h"
+#include "app/helpers/store/ProfileKeys.h"
+#include "app/helpers/store/ProfileStore.h"
+#include "app/platform/AlertDialogs.h"
+#include "engine/platform/Platform.h"
+#include "engine/time/Clock.h"
+#include "engine/time/TimerQueue.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/fakes/FakeBillingService.h"
+
+namespace veltrino::support {
+
+namespace {
+
+class SilentDialogs final : public app::AlertDialogs {
+public:
+    void alert(const std::string& /*message*/, const std::string& /*title*/,
+               const std::vector<std::string>& /*buttons*/, bool /*dismissable*/,
+               CloseCallback /*onClose*/) override {}
+    void toast(const std::string& /*text*/) override {}
+};
+
+// Lives as long as the helper that is wired to it: the whole process.
+struct CoinWiring {
+    TempFolder folder;
+    app::ProfileStore store{folder.path()};
+    engine::ManualClock clock;
+    engine::TimerQueue timers{clock};
+    FakeVirtualCurrencyService currency;
+    FakeBillingService billing;
+    SilentDialogs dialogs;
+
+    CoinWiring() {
+        store.set(app::profile_keys::uid, std::int64_t{42});
+        billing.supported = false;
+        app::AdsPurchasesHelper::getInstance().use(app::AdsPurchasesWiring{
+            currency, billing, store, dialogs, timers, app::AnalyticsHelper::getInstance(),
+            engine::Platform{"Android"}, "app-id", "secret", "billing-key", false,
+            [n = 0]() mutable { return "key-" + std::to_string(++n); }});
+        app::AdsPurchasesHelper::getInstance().init();
+    }
+};
+
+}  // namespace
+
+FakeVirtualCurrencyService& bonusCoins() {
+    static CoinWiring wiring;
+    wiring.currency.requests.settleAll();
+    wiring.currency.calls.clear();
+    return wiring.currency;
+}
+
+}  // namespace veltrino::support
