@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
 
 #include "protocol/amf/Reading.h"
 #include "tests/server/integration/live_service.h"
+#include "tests/server/integration/private_cluster.h"
 #include "tests/server/integration/relay_client.h"
 #include "tests/support/TempFolder.h"
 
@@ -15,31 +14,6 @@ namespace {
 using amf::readId;
 using amf::truthy;
 using amf::Value;
-
-// A PostgreSQL cluster of this test's own, since stopping it must not touch the tests that share
-// the common one.
-class PrivateCluster {
-public:
-    PrivateCluster() {
-        run("start");
-        std::ifstream in(handle_ / "cluster" / "uri");
-        std::getline(in, uri_);
-    }
-    ~PrivateCluster() { run("stop"); }
-    PrivateCluster(const PrivateCluster&) = delete;
-    PrivateCluster& operator=(const PrivateCluster&) = delete;
-
-    [[nodiscard]] const std::string& uri() const { return uri_; }
-    void run(const std::string& command) const {
-        const std::string line = std::string(VELTRINO_TEST_POSTGRES_SCRIPT) + " " + command + " '" +
-                                 (handle_ / "cluster").string() + "' >/dev/null";
-        if (std::system(line.c_str()) != 0) throw std::runtime_error("test-postgres " + command + " failed");
-    }
-
-private:
-    support::TempFolder handle_;
-    std::string uri_;
-};
 
 TEST(DatabaseRestart, CallsFailClearlyWhileTheDatabaseIsDownAndSucceedOnceItIsBack) {
     PrivateCluster cluster;

@@ -1,0 +1,85 @@
+#include "bench/server/load_phases.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace veltrino::server::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using testing::Player;
+
+constexpr int kGamesPerAccount = 50;
+constexpr auto kPhaseLimit = std::chrono::seconds(30);
+
+// Runs body(thread, i) for every request of every thread until done or out of time.
+template <class Body>
+LatencySummary runPhase(const LoadOptions& options, Body body) {
+    std::vector<std::vector<std::chrono::nanoseconds>> perThread(options.threads);
+    const auto start = Clock::now();
+    std::vector<std::thread> threads;
+    threads.reserve(options.threads);
+    for (int t = 0; t < options.threads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < options.requestsPerThread && Clock::now() - start < kPhaseLimit; ++i) {
+                const auto before = Clock::now();
+                body(t, i);
+                perThread[t].push_back(Clock::now() - before);
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    const auto wall = Clock::now() - start;
+    std::vector<std::chrono::nanoseconds> all;
+    for (const auto& latencies : perThread) all.insert(all.end(), latencies.begin(), latencies.end());
+    return summarise(std::move(all), wall);
+}
+
+}  // namespace
+
+LoadOptions loadOptionsFrom(int argc, char** argv) {
+    LoadOptions options;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string name = argv[i];
+        const int value = std::atoi(argv[i + 1]);
+        if (name == "--threads") options.threads = std::clamp(value, 1, 64);
+        if (name == "--requests") options.requestsPerThread = std::clamp(value, 1, 100000);
+    }
+    return options;
+}
+
+std::vector<Pair> preparePairs(testing::LiveService& service, const LoadOptions& options) {
+    std::vector<Pair> pairs;
+    for (int t = 0; t < options.threads; ++t) {
+        Pair pair{service.signUp("host" + std::to_string(t)), service.signUp("guest" + std::to_string(t)), 0};
+        for (int g = 0; g < kGamesPerAccount; ++g) {
+            pair.host.result("createNewGame2", testing::newGameArguments(pair.host, pair.guest.username, "",
+                                                                         testing::beatsOf(1, 1.7e12 + g)));
+        }
+        pair.gameId = testing::newestGameWith(pair.host.checkIn(), pair.guest.uid);
+        pairs.push_back(std::move(pair));
+    }
+    return pairs;
+}
+
+LatencySummary checkInPhase(std::vector<Pair>& pairs, const LoadOptions& options) {
+    return runPhase(options, [&](int t, int) { pairs[t].host.checkIn(); });
+}
+
+LatencySummary turnPhase(std::vector<Pair>& pairs, const LoadOptions& options) {
+    std::vector<testing::TurnProgress> progress(pairs.size());
+    return runPhase(options, [&](int t, int i) {
+        Pair& pair = pairs[t];
+        testing::TurnProgress& game = progress[t];
+        game.next();
+        Player& submitter = i % 2 == 0 ? pair.guest : pair.host;
+        Player& opponent = i % 2 == 0 ? pair.host : pair.guest;
+        submitter.result("updateGame2", {pair.gameId, submitter.uid, submitter.username, opponent.uid, 3, 3,
+                                         game.stage, game.beats, testing::beatsOf(game.beats), 0, 0, false});
+    });
+}
+
+}  // namespace veltrino::server::bench
