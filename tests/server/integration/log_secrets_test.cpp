@@ -16,9 +16,8 @@ using nlohmann::json;
 
 // The real service with its log (standard error) going to a file, through a one-line wrapper.
 std::filesystem::path loggingWrapper(const support::TempFolder& folder) {
-    auto script =
-        folder.write("serve.sh", "#!/bin/sh\nexec '" + serverBinary().string() + "' \"$@\" 2>>'" +
-                                     (folder / "service.log").string() + "'\n");
+    auto script = folder.write("serve.sh", "#!/bin/sh\nexec '" + serverBinary().string() + "' \"$@\" 2>>'" +
+                                               (folder / "service.log").string() + "'\n");
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     return script;
 }
