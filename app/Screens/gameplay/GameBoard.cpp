@@ -31,7 +31,6 @@ using Game = CurrentGameManager;
 
 namespace {
 constexpr double kFadeIn = 1.0;
-constexpr double kCaptionSlide = 1.0;
 constexpr double kChainGlowFade = 0.5;
 constexpr double kBackgroundFade = 0.3;
 constexpr float kFallBelowStage = 50.f;
@@ -78,12 +77,12 @@ void GameBoard::build() {
     engine::AssetStore& store = assets_.store();
     if (powerUps_ && game_.playItemInUse == Game::itemBtn_Redemption) powerUps_->buildBackdrop(*this);
 
-    auto logo = std::make_shared<engine::Image>(store.getTexture("logo"));
-    logo->setName("logo");
-    logo->setSize(board::kLogoWidth, board::kLogoHeight);
-    logo->setPosition((engine::kStageWidth - board::kLogoWidth) / 2.f, board::kLogoTop);
-    logo->setTouchable(false);
-    addChild(logo);
+    logo_ = std::make_shared<engine::Image>(store.getTexture("logo"));
+    logo_->setName("logo");
+    logo_->setSize(board::kLogoWidth, board::kLogoHeight);
+    logo_->setPosition((engine::kStageWidth - board::kLogoWidth) / 2.f, board::kLogoTop);
+    logo_->setTouchable(false);
+    addChild(logo_);
 
     restartSavedCurrentBeat_ = game_.currentBeat;
     counter_ =

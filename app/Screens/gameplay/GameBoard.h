@@ -58,11 +58,27 @@ public:
     [[nodiscard]] const BeatSequence& beatRecordingArr() const { return beatRecordingArr_; }
     [[nodiscard]] const ButtonGlowManager& glowManager() const { return *glowManager_; }
 
+    // What the redemption challenge does to the board. Opening: the phase's buttons and captions and
+    // the counter go, and the pads are cleared.
+    void clearForRedemption();
+    // The stats bar and the logo fade to `alpha`.
+    void fadeHeader(float alpha, double seconds);
+    // Stopped: the board takes no more touches, its pads are cleared and the beat sounds stop.
+    void endRedemptionTouches();
+    // A life lost on this board: its pads fall away to the life-lost or the game-over screen.
+    void loseLife();
+    // Won: nothing counted and nothing lost any more, a counter from 0, the pads cleared.
+    void resumeAfterRedemption();
+    // Then the plain background and a new watch caption, which starts the playback again.
+    void watchAgain();
+
 protected:
     void initialize() override;
     void build() override;
 
 private:
+    static constexpr double kCaptionSlide = 1.0;
+
     // Phases.
     void officialStart();
     void setupPlayPhase();
@@ -119,6 +135,7 @@ private:
     std::unique_ptr<BoardEffects> effects_;
     std::unique_ptr<ButtonGlowManager> glowManager_;
 
+    std::shared_ptr<engine::Image> logo_;
     std::shared_ptr<engine::TextField> counter_;
     std::shared_ptr<engine::Sprite> boardGroup_;
     std::shared_ptr<engine::Image> background_;

@@ -173,9 +173,13 @@ void GameBoard::wrongBeat() {
     currentlyLosingLife_ = true;
     clearBeats();
     sounds_->stopBeatSound();
+    restoreBackground();
+    loseLife();
+}
+
+void GameBoard::loseLife() {
     --game_.lives;
     stopStrobe();
-    restoreBackground();
     makeTheBeatsFall(game_.lives >= 1 ? screen_LoseLife : screen_GameOver);
     device_.sounds.play("boom");
 }

@@ -1,6 +1,7 @@
 #include "app/Screens/gameplay/PowerUpsOnBoard.h"
 
 #include "app/Screens/gameplay/GameBoard.h"
+#include "app/Screens/gameplay/RedemptionChallenge.h"
 #include "app/core/AppServices.h"
 #include "app/helpers/model/CurrentGameManager.h"
 #include "app/objects/gameplay/BlackoutCovers.h"
@@ -20,7 +21,10 @@ PowerUpsOnBoard::PowerUpsOnBoard(GameBoard& board, const GameAssets& assets, Dev
 
 PowerUpsOnBoard::~PowerUpsOnBoard() = default;
 
-void PowerUpsOnBoard::buildBackdrop(GameBoard& /*board*/) {}
+void PowerUpsOnBoard::buildBackdrop(GameBoard& board) {
+    if (game_.playItemInUse == Game::itemBtn_Redemption)
+        redemption_ = std::make_unique<RedemptionChallenge>(board, assets_, device_, game_);
+}
 
 void PowerUpsOnBoard::buildCovers(GameBoard& /*board*/) {
     if (game_.playItemInUse == Game::item_Blackout)
@@ -37,8 +41,17 @@ void PowerUpsOnBoard::removeCovers() {
     if (blackout_) blackout_->remove();
 }
 
-void PowerUpsOnBoard::startRedemptionChallenge() {}
+bool PowerUpsOnBoard::offersRedemptionChallenge() const {
+    return redemption_ && game_.playItemInUse == Game::itemBtn_Redemption;
+}
 
-void PowerUpsOnBoard::redemptionHit(int /*pad*/) {}
+void PowerUpsOnBoard::startRedemptionChallenge() {
+    strobe_.stop();
+    if (redemption_) redemption_->start();
+}
+
+void PowerUpsOnBoard::redemptionHit(int pad) {
+    if (redemption_) redemption_->hitRedemptionBeat(pad);
+}
 
 }  // namespace veltrino::app

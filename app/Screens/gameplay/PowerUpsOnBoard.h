@@ -8,6 +8,7 @@
 namespace veltrino::app {
 
 class BlackoutCovers;
+class RedemptionChallenge;
 class CurrentGameManager;
 class GameAssets;
 struct DeviceServices;
@@ -28,9 +29,8 @@ public:
     void stopStrobe() override { strobe_.stop(); }
     [[nodiscard]] bool strobeRunning() const override { return strobe_.running(); }
 
-    // The challenge is not part of this board yet: a wrong beat costs a life, so the two calls
-    // below are never reached.
-    [[nodiscard]] bool offersRedemptionChallenge() const override { return false; }
+    // Until the challenge has been played on this turn.
+    [[nodiscard]] bool offersRedemptionChallenge() const override;
     void startRedemptionChallenge() override;
     void redemptionHit(int pad) override;
 
@@ -41,6 +41,7 @@ private:
     CurrentGameManager& game_;
     StrobeLight strobe_;
     std::unique_ptr<BlackoutCovers> blackout_;
+    std::unique_ptr<RedemptionChallenge> redemption_;
 };
 
 }  // namespace veltrino::app

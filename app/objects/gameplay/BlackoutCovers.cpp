@@ -5,24 +5,16 @@
 #include <vector>
 
 #include "app/Screens/gameplay/BoardGeometry.h"
+#include "app/objects/gameplay/PadCover.h"
 #include "engine/core/Random.h"
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
 
 namespace veltrino::app {
 
-namespace {
-constexpr float kCoverSide = 145.f;  // a little over a pad, so no rim shows
-}  // namespace
-
 BlackoutCovers::BlackoutCovers(const engine::TextureRegion& picture, engine::Random& random)
     : random_(random) {
-    for (auto& cover : covers_) {
-        cover = std::make_shared<engine::Image>(picture);
-        cover->setName("blackoutBeat");
-        cover->setSize(kCoverSide, kCoverSide);
-        cover->setPivot(kCoverSide / 2.f, kCoverSide / 2.f);
-    }
+    for (auto& cover : covers_) cover = makePadCover(picture, "blackoutBeat");
 }
 
 BlackoutCovers::~BlackoutCovers() { remove(); }

@@ -125,6 +125,13 @@ TEST(BoardStrobe, EveryWayOffTheBoardRestoresThePlainBackground) {
          [](BoardScenario& b) { b.touch(5); },
          "GameOver"},
         {"a replay that ends the stage", {.beats = strobedTouches(9)}, replay(9), "AdvanceStage"},
+        {"a lost redemption challenge",
+         {.beats = strobedTouches(1), .playItem = std::string(Game::itemBtn_Redemption)},
+         [](BoardScenario& b) {
+             b.touch(5);
+             b.advanceUntil([&] { return b.game().screenName() != "GameBoard"; }, 40.0);
+         },
+         "LoseLife"},
     };
     for (const Way& way : ways) {
         BoardScenario board(way.turn);

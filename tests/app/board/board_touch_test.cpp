@@ -221,16 +221,5 @@ TEST(BoardRecord, UndoGivesBackTheCountAnEmptyRecordingAndADisabledConfirm) {
     EXPECT_EQ(board.board().beatRecordingArr()[3].beat, 5);
 }
 
-TEST(BoardLifeLost, RedemptionInForceOnABoardWithoutItsChallengeStillCostsALife) {
-    BoardScenario board(
-        {.beats = {pause(), beat(3), pause(), beat(7)}, .playItem = std::string(Game::itemBtn_Redemption)});
-    board.watchToTheEnd();
-    board.down(5);
-    board.up();
-    EXPECT_EQ(board.state().lives, 2);
-    board.advanceUntil([&] { return board.game().screenName() != "GameBoard"; });
-    EXPECT_EQ(board.game().screenName(), "LoseLife");
-}
-
 }  // namespace
 }  // namespace veltrino::support
