@@ -1,7 +1,8 @@
 // One frame of the board while it plays back a 30-beat sequence of slides, with every pad glow,
 // chain glow and the trail alive, split into update and draw, on the headless device and on the
-// offscreen software renderer, each against an empty frame. Then how long a touch takes to reach
-// the mixer. Prints figures and ratios; asserts nothing.
+// offscreen software renderer, each against an empty frame; the same with the strobe flashing, and
+// a frame of the running redemption challenge. Then how long a touch takes to reach the mixer.
+// Prints figures and ratios; asserts nothing.
 #include "app/Screens/gameplay/BoardGeometry.h"
 #include "app/Screens/gameplay/GameBoard.h"
 #include "app/Veltrino.h"
@@ -17,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -33,24 +36,28 @@ app::BeatRecord record(std::string_view type, int pad, double millis) {
     return {std::string(type), pad, {}, {}, {}, {}, {}, millis};
 }
 
-// Runs of four pads, each beat held long enough that a whole run stays lit while it is measured.
-app::BeatSequence slides() {
+// Runs of four pads, each beat held long enough that a whole run stays lit while it is measured;
+// strobed, every beat was recorded under the strobe.
+app::BeatSequence slides(bool strobed) {
     app::BeatSequence beats{record(app::BeatRecord::typePause, 0, 200)};
     for (int i = 0; i < kBeats; ++i) {
         beats.push_back(
             record(app::BeatRecord::typeBeat, (i * 5) % 16 + 1, i % kRun == kRun - 1 ? 60000 : 150));
+        if (strobed) beats.back().bgStyle = std::string(Game::item_StrobeLight);
         if (i % kRun == kRun - 1) beats.push_back(record(app::BeatRecord::typePause, 0, 200));
     }
     return beats;
 }
 
-app::GameBoard& showBoard(Scenario& game, const app::BeatSequence& beats) {
+app::GameBoard& showBoard(Scenario& game, const app::BeatSequence& beats,
+                          std::optional<std::string> playItem = std::nullopt) {
     game.startUp();
     Game& state = Game::getInstance();
     state = Game();
     state.beatsData = beats;
     state.currentMaxBeats = kBeats;
     state.lives = 3;
+    state.playItemInUse = std::move(playItem);
     state.setCurrentPhase(Game::gamePhase_playWatch);
     state.setOpponentData(app::OpponentData{7, "rival", "", "Rival", "Riv", "", 3});
     game.game().root().navigator()->showScreen(app::RootClass::screen_GameBoard);
@@ -70,9 +77,11 @@ double millisPerFrame(const std::function<void()>& work) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / kFrames;
 }
 
-void boardFrame(Scenario::Backend backend, const char* name) {
+double ofAFrame(double millis) { return millis / (1000.0 / 60.0) * 100.0; }
+
+void boardFrame(Scenario::Backend backend, const char* name, bool strobed) {
     Scenario game(backend);
-    app::GameBoard& board = showBoard(game, slides());
+    app::GameBoard& board = showBoard(game, slides(strobed));
     engine::Juggler& effects = board.juggler();
     const double update = millisPerFrame([&] { effects.advanceTime(Scenario::kFrame); });
     const double draw = millisPerFrame([&] { game.draw(); });
@@ -87,13 +96,36 @@ void boardFrame(Scenario::Backend backend, const char* name) {
     const double emptyUpdate = millisPerFrame([&] { empty.advanceTime(Scenario::kFrame); });
     game.stage().screenLayer().setVisible(false);
     const double emptyDraw = millisPerFrame([&] { game.draw(); });
-    std::printf("board frame, %s (%zu pad glows, 4 chain glows, the trail):\n", name, lit);
+    std::printf("board frame, %s (%zu pad glows, 4 chain glows, the trail%s):\n", name, lit,
+                strobed ? ", the strobe" : "");
     std::printf("  update %.3f ms (empty %.4f ms), draw %.3f ms (empty %.3f ms, x%.1f)\n", update,
                 emptyUpdate, draw, emptyDraw, draw / emptyDraw);
     std::printf(
         "  draw without the pad glows and the trail %.3f ms: the particles take %.0f %% of the draw\n",
         drawNoParticles, (draw - drawNoParticles) / draw * 100.0);
-    std::printf("  update + draw = %.1f %% of a 60 fps frame\n", (update + draw) / (1000.0 / 60.0) * 100.0);
+    std::printf("  update + draw = %.1f %% of a 60 fps frame\n", ofAFrame(update + draw));
+}
+
+// The challenge running: every pad under a cover or out, the time and the hits in the corner, the
+// ticker playing, hide-and-seek drawing each frame, and a pad lit by a hit.
+void challengeFrame(Scenario::Backend backend, const char* name) {
+    Scenario game(backend);
+    app::GameBoard& board = showBoard(
+        game, {record(app::BeatRecord::typePause, 0, 100), record(app::BeatRecord::typeBeat, 6, 100)},
+        std::string(Game::itemBtn_Redemption));
+    game.advance(2.5);  // the replay is open
+    game.tap(app::board::padCentre(5));
+    game.advance(10.5);
+    if (Game::getInstance().currentPhase != Game::gamePhase_playItemRedemption) {
+        std::printf("the redemption challenge did not open\n");
+        return;
+    }
+    engine::Juggler& frames = board.juggler();
+    const double update = millisPerFrame([&] { frames.advanceTime(Scenario::kFrame); });
+    const double draw = millisPerFrame([&] { game.draw(); });
+    std::printf("redemption challenge frame, %s: update %.4f ms (%.3f %% of a 60 fps frame), draw %.3f ms\n",
+                name, update, ofAFrame(update), draw);
+    std::printf("  update + draw = %.1f %% of a 60 fps frame\n", ofAFrame(update + draw));
 }
 
 // A touch is read at the top of a loop iteration and its pad's sound is handed to the mixer in the
@@ -125,8 +157,12 @@ void touchToMixer() {
 
 int main() {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    boardFrame(Scenario::Backend::Headless, "headless device");
-    boardFrame(Scenario::Backend::Offscreen, "offscreen software renderer, 760x1184");
+    for (const bool strobed : {false, true}) {
+        boardFrame(Scenario::Backend::Headless, "headless device", strobed);
+        boardFrame(Scenario::Backend::Offscreen, "offscreen software renderer, 760x1184", strobed);
+    }
+    challengeFrame(Scenario::Backend::Headless, "headless device");
+    challengeFrame(Scenario::Backend::Offscreen, "offscreen software renderer, 760x1184");
     touchToMixer();
     return 0;
 }
