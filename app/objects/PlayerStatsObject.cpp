@@ -11,7 +11,7 @@
 #include "app/helpers/store/ProfileKeys.h"
 #include "app/helpers/store/ProfileStore.h"
 #include "app/platform/AlertDialogs.h"
-#include "app/platform/FeedDialog.h"
+#include "app/platform/FacebookService.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/display/Button.h"
 #include "engine/display/Image.h"
@@ -77,18 +77,20 @@ void PlayerStatsObject::buildSide(const Player& player, bool opponent) {
     addChild(frame);
 
     if (!player.imgUrl.empty()) {
-        uses_.images.load(player.imgUrl, [this, alive = std::weak_ptr<const void>(lifetimeToken()), at,
-                                          opponent](const engine::LoadedImage& loaded) {
-            const auto* picture = std::get_if<engine::TextureRegion>(&loaded);
-            if (alive.expired() || picture == nullptr) return;
-            auto image = std::make_shared<engine::Image>(*picture);
-            image->setName(opponent ? "opponentPicture" : "playerPicture");
-            image->setSize(kPictureSide, kPictureSide);
-            image->setPivot(kPictureSide / 2.f, kPictureSide / 2.f);
-            image->setPosition(at.x, at.y);
-            image->setTouchable(false);
-            addChildAt(image, 1);
-        });
+        uses_.images.load(
+            player.imgUrl, [this, alive = std::weak_ptr<const void>(lifetimeToken()), at, opponent,
+                            behind = std::weak_ptr<engine::Image>(frame)](const engine::LoadedImage& loaded) {
+                const auto* picture = std::get_if<engine::TextureRegion>(&loaded);
+                const auto frameShown = behind.lock();
+                if (alive.expired() || picture == nullptr || !frameShown) return;  // none after destroy()
+                auto image = std::make_shared<engine::Image>(*picture);
+                image->setName(opponent ? "opponentPicture" : "playerPicture");
+                image->setSize(kPictureSide, kPictureSide);
+                image->setPivot(kPictureSide / 2.f, kPictureSide / 2.f);
+                image->setPosition(at.x, at.y);
+                image->setTouchable(false);
+                addChildAt(image, childIndex(*frameShown) + 1);  // just in front of its own frame
+            });
     }
 
     const float nameLeft = opponent ? at.x - kFrameSide / 2.f - kBesidePicture - kNameWidth
@@ -157,20 +159,24 @@ void PlayerStatsObject::addHeart(std::function<void()> callBack) {
 
 void PlayerStatsObject::postOnOpponentsWall() {
     uses_.dialogs.toast("Loading message dialog...");
-    if (uses_.feed == nullptr || !uses_.feed->isSupported()) return;
-    const FeedDialog::Parameters parameters{
+    if (uses_.facebook == nullptr || !uses_.facebook->isSupported()) return;
+    const GraphParameters parameters{
         {"to", uses_.game.opponentData ? uses_.game.opponentData->fbid : std::string()},
         {"name", "Veltrino"},
         {"link", uses_.settings.pages.website},
         {"picture", uses_.settings.pages.iconImage},
         {"caption", "Veltrino - Get your beats on!"},
         {"description", "Veltrino is a free 2 player music memory game for Android and iOS!"}};
-    uses_.feed->feedDialog(parameters, [&analytics = uses_.analytics](FeedDialog::Result result) {
-        if (result == FeedDialog::Result::Posted)
-            analytics.trackSocial(analytics::network::Facebook, "postMsgOnFriendsWall");
-        else if (result == FeedDialog::Result::Cancelled)
-            analytics.trackSocial(analytics::network::Facebook, "cancelPostMsgOnFriendsWall");
-    });
+    // A post that failed is no result: it reports nothing, as it is neither a post nor a refusal.
+    uses_.facebook->feedDialog(
+        parameters, [&analytics = uses_.analytics,
+                     alive = std::weak_ptr<const void>(lifetimeToken())](const FeedResult& result) {
+            if (alive.expired()) return;
+            if (result.outcome == FeedResult::Outcome::Posted)
+                analytics.trackSocial(analytics::network::Facebook, "postMsgOnFriendsWall");
+            else if (result.outcome == FeedResult::Outcome::Cancelled)
+                analytics.trackSocial(analytics::network::Facebook, "cancelPostMsgOnFriendsWall");
+        });
 }
 
 void PlayerStatsObject::destroy() {

@@ -22,7 +22,7 @@ namespace veltrino::app {
 class AlertDialogs;
 class AnalyticsHelper;
 class CurrentGameManager;
-class FeedDialog;
+class FacebookService;
 class GameAssets;
 class ProfileStore;
 struct Settings;
@@ -43,7 +43,7 @@ public:
         std::string imgUrl;
         int lives = 0;
     };
-    // What the widget reaches: `feed` is null on a device without Facebook.
+    // What the widget reaches: `facebook` is null on a device without Facebook.
     struct Uses {
         const GameAssets& assets;
         engine::ImageLoader& images;
@@ -52,7 +52,7 @@ public:
         AnalyticsHelper& analytics;
         const Settings& settings;
         const CurrentGameManager& game;
-        FeedDialog* feed = nullptr;
+        FacebookService* facebook = nullptr;
     };
 
     PlayerStatsObject(const Uses& uses, const Player& p1, const Player& p2);

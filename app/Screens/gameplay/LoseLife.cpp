@@ -99,7 +99,7 @@ void LoseLife::build() {
     addChild(line);
 
     stats_ = PlayerStatsObject::forCurrentGame({assets_, outside_.images, juggler(), outside_.dialogs,
-                                                analytics_, outside_.settings, game_, nullptr},
+                                                analytics_, outside_.settings, game_, outside_.facebook},
                                                store_, game_.lives + 1);
     addChild(stats_);
 

@@ -5,18 +5,21 @@
 #include "app/helpers/store/ProfileKeys.h"
 #include "app/objects/PlayerStatsObject.h"
 #include "app/platform/AnalyticsService.h"
-#include "app/platform/FeedDialog.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/display/Image.h"
 #include "engine/screens/ScreenNavigator.h"
 #include "engine/sdl/PixelImage.h"
 #include "tests/app/board/board_test_support.h"
+#include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace veltrino::support {
 namespace {
@@ -46,28 +49,14 @@ public:
     }
 };
 
-class FakeFeed final : public app::FeedDialog {
-public:
-    bool supported = true;
-    Result answer = Result::Posted;
-    std::vector<Parameters> opened;
-
-    [[nodiscard]] bool isSupported() const override { return supported; }
-    void feedDialog(const Parameters& parameters, std::function<void(Result)> done) override {
-        opened.push_back(parameters);
-        done(answer);
-    }
-};
-
 struct StatsBar {
     Scenario game;
     std::shared_ptr<SocialReports> reports = std::make_shared<SocialReports>();
     app::AnalyticsHelper analytics;
-    FakeFeed feed;
     Game state;
     engine::Juggler juggler;
 
-    StatsBar() {
+    explicit StatsBar(Scenario::Backend backend = Scenario::Backend::Headless) : game(backend) {
         game.startUp();
         analytics.useService(reports, "UA-test");
         analytics.init();
@@ -83,7 +72,7 @@ struct StatsBar {
         auto bar = std::make_shared<app::PlayerStatsObject>(
             app::PlayerStatsObject::Uses{game.game().root().gameAssets(), services.outside.images, juggler,
                                          services.outside.dialogs, analytics, services.outside.settings,
-                                         state, withFacebook ? &feed : nullptr},
+                                         state, withFacebook ? &game.facebook() : nullptr},
             p1, p2);
         game.stage().overlayLayer().addChild(bar);
         return bar;
@@ -140,25 +129,90 @@ TEST(PlayerStats, AnAddedHeartPulsesAndCallsBackOnceFourSecondsLaterWithTheNewCo
 }
 
 TEST(PlayerStats, TappingTheOpponentsPictureOpensTheFeedDialogOrOnlyAToast) {
+    using Outcome = app::FeedResult::Outcome;
+    struct Case {
+        Outcome outcome;
+        std::vector<std::string> reported;
+    };
+    for (const Case& c :
+         {Case{Outcome::Posted, {"Facebook/postMsgOnFriendsWall"}},
+          Case{Outcome::Cancelled, {"Facebook/cancelPostMsgOnFriendsWall"}}, Case{Outcome::Failed, {}}}) {
+        StatsBar f;
+        auto bar = f.make("http://pictures.test/rival.png", true);
+        f.game.facebook().feedResults.push_back({c.outcome, {}});
+        f.game.tap(app::PlayerStatsObject::kOpponentPicture);
+        EXPECT_THAT(f.game.dialogs().toasts(), ElementsAre("Loading message dialog..."));
+        ASSERT_EQ(f.game.facebook().feeds.size(), 1u);
+        const app::GraphParameters& opened = f.game.facebook().feeds[0];
+        EXPECT_EQ(opened.at("to"), "1007");
+        EXPECT_EQ(opened.at("caption"), "Veltrino - Get your beats on!");
+        EXPECT_TRUE(f.reports->actions.empty()) << "the dialog answers later, never inside the tap";
+        f.game.advance(Scenario::kFrame);
+        EXPECT_EQ(f.reports->actions, c.reported);
+    }
+
+    for (const bool withFacebook : {true, false}) {
+        StatsBar f;
+        f.game.facebook().supported = false;
+        auto bar = f.make("http://pictures.test/rival.png", withFacebook);
+        f.game.tap(app::PlayerStatsObject::kOpponentPicture);
+        f.game.advance(Scenario::kFrame);
+        EXPECT_THAT(f.game.dialogs().toasts(), ElementsAre("Loading message dialog..."));
+        EXPECT_TRUE(f.game.facebook().feeds.empty()) << "without Facebook only the toast shows";
+    }
+}
+
+TEST(PlayerStats, TheDialogsAnswerAfterTheBarIsGoneReportsNothing) {
     StatsBar f;
     auto bar = f.make("http://pictures.test/rival.png", true);
-    const engine::Point picture = app::PlayerStatsObject::kOpponentPicture;
-    f.game.tap(picture);
-    EXPECT_THAT(f.game.dialogs().toasts(), ElementsAre("Loading message dialog..."));
-    ASSERT_EQ(f.feed.opened.size(), 1u);
-    EXPECT_EQ(f.feed.opened[0].at("to"), "1007");
-    EXPECT_EQ(f.feed.opened[0].at("caption"), "Veltrino - Get your beats on!");
-    f.feed.answer = app::FeedDialog::Result::Cancelled;
-    f.game.tap(picture);
-    f.feed.answer = app::FeedDialog::Result::None;
-    f.game.tap(picture);
-    EXPECT_THAT(f.reports->actions,
-                ElementsAre("Facebook/postMsgOnFriendsWall", "Facebook/cancelPostMsgOnFriendsWall"));
+    f.game.facebook().feedResults.push_back({app::FeedResult::Outcome::Posted, {}});
+    f.game.tap(app::PlayerStatsObject::kOpponentPicture);
+    bar->destroy();
+    bar->removeFromParent();
+    bar.reset();
+    f.game.advance(Scenario::kFrame);
+    EXPECT_TRUE(f.reports->actions.empty());
+}
 
-    f.feed.supported = false;
-    f.game.tap(picture);
-    EXPECT_EQ(f.feed.opened.size(), 3u) << "without Facebook only the toast shows";
-    EXPECT_EQ(f.game.dialogs().toasts().size(), 4u);
+// A picture of one colour as a picture service would send it.
+app::HttpResponse pictureReply(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    sdl::PixelImage picture{64, 64, {}};
+    for (int i = 0; i < picture.width * picture.height; ++i)
+        picture.rgba.insert(picture.rgba.end(), {r, g, b, 255});
+    const TempFolder folder;
+    sdl::savePng(picture, folder / "picture.png");
+    std::ifstream in(folder / "picture.png", std::ios::binary);
+    return {200, "image/png", std::string(std::istreambuf_iterator<char>(in), {}), ""};
+}
+
+TEST(PlayerStats, PicturesComeByAddressThroughTheAppsCachedLoaderAndAFailedOneLeavesTheFrame) {
+    StatsBar f(Scenario::Backend::Offscreen);
+    const std::string opponent = "http://graph.test/1007/picture";
+    const std::string player = "http://graph.test/1001/picture";  // not served: 404
+    f.game.store().set(app::profile_keys::icon, player);
+    f.game.service().answerUrl(opponent, pictureReply(0x20, 0xC0, 0x40));
+    auto bar = f.make(opponent, true);
+    auto again = f.make(opponent, true);
+    f.game.advance(0.1);
+    EXPECT_TRUE(f.game.see("opponentPicture"));
+    EXPECT_FALSE(f.game.see("playerPicture")) << "a picture that did not come leaves the frame alone";
+    EXPECT_EQ(std::count(f.game.service().urls().begin(), f.game.service().urls().end(), opponent), 1)
+        << "both bars share one transfer of the address";
+    ASSERT_NE(again->childByName("opponentPicture"), nullptr);
+
+    const auto file = std::filesystem::path(VELTRINO_TEST_OUTPUT_DIR) / "stats_pictures.png";
+    f.game.savePng(file);
+    const sdl::PixelImage shot = sdl::loadPng(file);
+    const auto at = [&](engine::Point p) {
+        return shot.at(static_cast<int>(p.x) + 20, static_cast<int>(p.y));
+    };
+    const auto* shown = at(app::PlayerStatsObject::kOpponentPicture);
+    EXPECT_NEAR(shown[0], 0x20, 2);
+    EXPECT_NEAR(shown[1], 0xC0, 2);
+    EXPECT_NEAR(shown[2], 0x40, 2);
+    const auto* frameOnly = at(app::PlayerStatsObject::kPlayerPicture);
+    EXPECT_GT(std::abs(frameOnly[1] - 0xC0) + std::abs(frameOnly[0] - 0x20), 60)
+        << "the player's frame shows";
 }
 
 // The life-lost screen's large row of hearts, full or not.

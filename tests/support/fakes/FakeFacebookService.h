@@ -9,8 +9,9 @@
 
 namespace veltrino::support {
 
-// The social service as a test scripts it: logins and Graph requests are answered from queues, in
-// order, on the next answerAll() (never inside the call, as on the device); every request is kept.
+// The social service as a test scripts it: logins, Graph requests and feed dialogs are answered
+// from queues, in order, on the next answerAll() (never inside the call, as on the device); every
+// request is kept.
 class FakeFacebookService final : public app::FacebookService {
 public:
     struct Request {
@@ -56,7 +57,12 @@ public:
     void feedDialog(const app::GraphParameters& parameters,
                     std::function<void(const app::FeedResult&)> done) override {
         feeds.push_back(parameters);
-        due_.emplace_back([done = std::move(done)] { done(app::FeedResult{}); });
+        app::FeedResult result;
+        if (!feedResults.empty()) {
+            result = feedResults.front();
+            feedResults.pop_front();
+        }
+        due_.emplace_back([done = std::move(done), result] { done(result); });
     }
 
     // Delivers every answer due, in order, answers started meanwhile included.
@@ -78,6 +84,7 @@ public:
     std::string token;
     std::deque<app::FacebookLogin> logins;     // none left: a failed login
     std::deque<app::GraphReply> graphReplies;  // none left: no answer
+    std::deque<app::FeedResult> feedResults;   // none left: a failed post
     std::vector<std::vector<std::string>> loginPermissions;
     std::vector<Request> requests;
     std::vector<app::GraphParameters> feeds;
