@@ -1,15 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "app/helpers/store/ProfileKeys.h"
 #include "app/helpers/store/ProfileStore.h"
 #include "app/platform/CurlHttpClient.h"
 #include "app/platform/DesktopFacebook.h"
+#include "app/platform/HttpImageLoader.h"
+#include "engine/display/Image.h"
+#include "engine/render/Renderer.h"
 #include "engine/screens/Stage.h"
+#include "engine/sdl/PixelImage.h"
+#include "engine/sdl/SdlAssetLoader.h"
+#include "engine/sdl/SdlContext.h"
+#include "engine/sdl/SdlScreen.h"
+#include "engine/sdl/SdlSoundPlayer.h"
 #include "engine/time/Clock.h"
 #include "engine/time/TimerQueue.h"
+#include "graph/Avatar.h"
 #include "tests/app/platform_live/game_loop.h"
 #include "tests/app/platform_live/sign_in_browser.h"
 #include "tests/server/integration/graph_service.h"
@@ -53,6 +66,40 @@ protected:
         return await<GraphReply>([&](auto done) { facebook.graphRequest(path, "GET", parameters, done); });
     }
 
+    // The picture as the friend list and the stats bar get it: the app's cached loader over HTTP,
+    // decoded into a texture on the offscreen renderer and drawn, against the service's own avatar.
+    void expectPictureDrawnAsServed(const std::string& id) {
+        const sdl::SdlContext video{false};
+        const auto screen = sdl::SdlScreen::offscreen(graph::kAvatarSize, graph::kAvatarSize);
+        sdl::SdlSoundPlayer silent;
+        sdl::SdlAssetLoader decoder{screen->device(), silent};
+        HttpImageLoader images{http, decoder, timers};
+        std::optional<engine::LoadedImage> loaded;
+        images.load(facebook.pictureAddress(id),
+                    [&](engine::LoadedImage image) { loaded = std::move(image); });
+        loopUntil([&] { return loaded.has_value(); });
+        ASSERT_TRUE(loaded.has_value());
+        const auto* texture = std::get_if<engine::TextureRegion>(&*loaded);
+        ASSERT_NE(texture, nullptr) << std::get<engine::ImageLoadError>(*loaded).message;
+        engine::Image picture(*texture);
+        const float side = graph::kAvatarSize;
+        engine::Renderer(screen->device()).render(picture, {0.f, 0.f, side, side, 1.f, 1.f}, 0x000000);
+        const sdl::PixelImage drawn = sdl::readPixels(screen->device().renderer());
+
+        const std::string png = graph::avatarPng(id);
+        const sdl::PixelImage served = sdl::decodePicture(
+            {reinterpret_cast<const std::uint8_t*>(png.data()), png.size()}, "avatar", graph::kAvatarSize);
+        const auto rgb = [](const sdl::PixelImage& image, int x, int y) {
+            const std::uint8_t* p = image.at(x, y);
+            return std::vector<int>{p[0], p[1], p[2]};
+        };
+        constexpr int kBackground = 4, kHeadX = graph::kAvatarSize / 2, kHeadY = graph::kAvatarSize * 3 / 8;
+        EXPECT_NE(rgb(served, kBackground, kBackground), rgb(served, kHeadX, kHeadY))
+            << "the probes tell the figure from its background";
+        EXPECT_EQ(rgb(drawn, kBackground, kBackground), rgb(served, kBackground, kBackground));
+        EXPECT_EQ(rgb(drawn, kHeadX, kHeadY), rgb(served, kHeadX, kHeadY));
+    }
+
     GraphService graph;
     support::TempFolder folder;
     ProfileStore store{folder.path()};
@@ -86,12 +133,7 @@ TEST_F(DesktopFacebookLive, SignInOnTheServicesPageThenMeFriendsPicturesAndAFeed
     EXPECT_EQ(friends.body["data"][0].size(), 3u);
 
     EXPECT_EQ(facebook.pictureAddress("2002"), graph.baseUrl() + "/2002/picture");
-    std::optional<HttpResponse> picture;
-    http.send(HttpRequest{"GET", facebook.pictureAddress("2002"), {}, {}},
-              [&](const HttpResponse& r) { picture = r; });
-    loopUntil([&] { return picture.has_value(); });
-    ASSERT_TRUE(picture && picture->ok());
-    EXPECT_EQ(picture->contentType, "image/png");
+    expectPictureDrawnAsServed("2002");
 
     const GraphParameters post{{"to", "2002"},
                                {"name", "Veltrino"},

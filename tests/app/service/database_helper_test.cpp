@@ -247,6 +247,24 @@ TEST_F(DatabaseHelperTest, SessionTokenFromAReplyIsStoredAndSentWithLaterCalls) 
     for (const std::string& line : traces_) EXPECT_EQ(line.find("tok-123"), std::string::npos);
 }
 
+TEST_F(DatabaseHelperTest, TheFacebookTokenRidesEachCallWhileTheLoginHoldsOne) {
+    std::string token = "fb-tok";
+    GameServiceLink link = context();
+    link.facebookAccessToken = [&token] { return token; };
+    DatabaseHelper db(link);
+    db.checkIn([](const Value&) {}, 12);
+    token.clear();  // logged out of Facebook
+    DatabaseHelper later(link);
+    later.checkIn([](const Value&) {}, 12);
+
+    const amf::Packet withLogin = http_.requestPacket(0);
+    ASSERT_EQ(withLogin.headers.size(), 1u);
+    EXPECT_EQ(withLogin.headers[0].name, wire::kFacebookTokenHeader);
+    EXPECT_EQ(withLogin.headers[0].value, Value("fb-tok"));
+    EXPECT_TRUE(http_.requestPacket(1).headers.empty());
+    for (const std::string& line : traces_) EXPECT_EQ(line.find("fb-tok"), std::string::npos);
+}
+
 TEST_F(DatabaseHelperTest, ALateReplyForAReleasedScreenRunsItsBoundCallbackAsANoOp) {
     auto screen = std::make_shared<engine::Screen>();
     int replies = 0;
