@@ -77,7 +77,7 @@ void PlayerStatsObject::buildSide(const Player& player, bool opponent) {
     addChild(frame);
 
     if (!player.imgUrl.empty()) {
-        uses_.images.load(
+        uses_.outside.images.load(
             player.imgUrl, [this, alive = std::weak_ptr<const void>(lifetimeToken()), at, opponent,
                             behind = std::weak_ptr<engine::Image>(frame)](const engine::LoadedImage& loaded) {
                 const auto* picture = std::get_if<engine::TextureRegion>(&loaded);
@@ -158,17 +158,17 @@ void PlayerStatsObject::addHeart(std::function<void()> callBack) {
 }
 
 void PlayerStatsObject::postOnOpponentsWall() {
-    uses_.dialogs.toast("Loading message dialog...");
-    if (uses_.facebook == nullptr || !uses_.facebook->isSupported()) return;
+    uses_.outside.dialogs.toast("Loading message dialog...");
+    if (uses_.outside.facebook == nullptr || !uses_.outside.facebook->isSupported()) return;
     const GraphParameters parameters{
         {"to", uses_.game.opponentData ? uses_.game.opponentData->fbid : std::string()},
         {"name", "Veltrino"},
-        {"link", uses_.settings.pages.website},
-        {"picture", uses_.settings.pages.iconImage},
+        {"link", uses_.outside.settings.pages.website},
+        {"picture", uses_.outside.settings.pages.iconImage},
         {"caption", "Veltrino - Get your beats on!"},
         {"description", "Veltrino is a free 2 player music memory game for Android and iOS!"}};
     // A post that failed is no result: it reports nothing, as it is neither a post nor a refusal.
-    uses_.facebook->feedDialog(
+    uses_.outside.facebook->feedDialog(
         parameters, [&analytics = uses_.analytics,
                      alive = std::weak_ptr<const void>(lifetimeToken())](const FeedResult& result) {
             if (alive.expired()) return;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/core/AppServices.h"
 #include "engine/core/Point.h"
 #include "engine/core/Signal.h"
 #include "engine/display/Sprite.h"
@@ -12,20 +13,16 @@
 namespace veltrino::engine {
 class Button;
 class Image;
-class ImageLoader;
 class Juggler;
 class TextField;
 }  // namespace veltrino::engine
 
 namespace veltrino::app {
 
-class AlertDialogs;
 class AnalyticsHelper;
 class CurrentGameManager;
-class FacebookService;
 class GameAssets;
 class ProfileStore;
-struct Settings;
 
 // The two players of the current game along the bottom of the board and the turn-flow screens:
 // picture, name and hearts, the player on the left and the opponent on the right. A tap on the
@@ -43,16 +40,13 @@ public:
         std::string imgUrl;
         int lives = 0;
     };
-    // What the widget reaches: `facebook` is null on a device without Facebook.
+    // What the widget reaches; `outside.facebook` is null on a device without Facebook.
     struct Uses {
         const GameAssets& assets;
-        engine::ImageLoader& images;
+        OutsideServices outside;
         engine::Juggler& juggler;
-        AlertDialogs& dialogs;
         AnalyticsHelper& analytics;
-        const Settings& settings;
         const CurrentGameManager& game;
-        FacebookService* facebook = nullptr;
     };
 
     PlayerStatsObject(const Uses& uses, const Player& p1, const Player& p2);

@@ -117,9 +117,8 @@ void GameBoard::build() {
     }
     addChild(boardGroup_);
 
-    stats_ = PlayerStatsObject::forCurrentGame({assets_, outside_.images, juggler(), outside_.dialogs,
-                                                analytics_, outside_.settings, game_, outside_.facebook},
-                                               store_, game_.lives);
+    stats_ = PlayerStatsObject::forCurrentGame({assets_, outside_, juggler(), analytics_, game_}, store_,
+                                               game_.lives);
     stats_->setTouchable(false);
     addChild(stats_);
 

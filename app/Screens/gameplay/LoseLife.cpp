@@ -98,9 +98,8 @@ void LoseLife::build() {
     line->setPosition(0.f, kLineTop);
     addChild(line);
 
-    stats_ = PlayerStatsObject::forCurrentGame({assets_, outside_.images, juggler(), outside_.dialogs,
-                                                analytics_, outside_.settings, game_, outside_.facebook},
-                                               store_, game_.lives + 1);
+    stats_ = PlayerStatsObject::forCurrentGame({assets_, outside_, juggler(), analytics_, game_}, store_,
+                                               game_.lives + 1);
     addChild(stats_);
 
     juggler().delayedCall(

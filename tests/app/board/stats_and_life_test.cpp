@@ -68,11 +68,10 @@ struct StatsBar {
     std::shared_ptr<app::PlayerStatsObject> make(const std::string& opponentPicture, bool withFacebook) {
         auto [p1, p2] = app::PlayerStatsObject::players(game.store(), state, state.lives);
         p2.imgUrl = opponentPicture;
-        const app::AppServices& services = game.game().root().services();
+        app::OutsideServices outside = game.game().root().services().outside;
+        if (!withFacebook) outside.facebook = nullptr;
         auto bar = std::make_shared<app::PlayerStatsObject>(
-            app::PlayerStatsObject::Uses{game.game().root().gameAssets(), services.outside.images, juggler,
-                                         services.outside.dialogs, analytics, services.outside.settings,
-                                         state, withFacebook ? &game.facebook() : nullptr},
+            app::PlayerStatsObject::Uses{game.game().root().gameAssets(), outside, juggler, analytics, state},
             p1, p2);
         game.stage().overlayLayer().addChild(bar);
         return bar;
