@@ -124,7 +124,10 @@ TEST(ServerStartUp, FailsClearlyWhenTheDatabaseCannotBeOpened) {
 }
 
 TEST(ServerStartUp, RejectsBadSettingsBeforeStarting) {
-    const char* bad[][2] = {{"--listen", "nowhere"}, {"--db", "postgres:somewhere"}, {"--threads", "0"}};
+    const char* bad[][2] = {{"--listen", "nowhere"},
+                            {"--db", "postgres:somewhere"},
+                            {"--threads", "0"},
+                            {"--drain-timeout", "-1"}};
     for (const auto& setting : bad) {
         SCOPED_TRACE(std::string(setting[0]) + " " + setting[1]);
         const Finished run = runToEnd({setting[0], setting[1]});
@@ -142,6 +145,15 @@ TEST(ServerStartUp, ReadsTheSettingsFileAndLetsTheCommandLineWin) {
     HttpClient client;
     EXPECT_EQ(client.get(server.baseUrl() + "/health").status, 200);
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "from-file.sqlite"));
+}
+
+// Every name in the shipped example is one the service knows (an unknown one stops it at start).
+TEST(ServerStartUp, AcceptsTheExampleSettingsFile) {
+    support::TempFolder folder;
+    const std::string example = std::string(VELTRINO_SOURCE_DIR) + "/server/veltrino-server.conf.example";
+    ServerProcess server{
+        {"--config", example, "--db", sqliteIn(folder.path()), "--push-key", (folder / "push.key").string()}};
+    EXPECT_EQ(HttpClient().get(server.baseUrl() + "/health").status, 200);
 }
 
 }  // namespace
