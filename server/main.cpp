@@ -125,7 +125,15 @@ int serve(const veltrino::server::ServerSettings& settings) {
     }
     // Processes sharing a PostgreSQL database pass their notifications on to each other.
     std::optional<PgPushFanout> fanout;
-    if (!settings.postgres.empty()) fanout.emplace(settings.postgres, *relay);
+    if (!settings.postgres.empty()) {
+        fanout.emplace(settings.postgres, *relay);
+        metrics.add([&link = *fanout](MetricsText& out) {
+            out.family(
+                "veltrino_push_fanout_up", "gauge",
+                "1 while push notes pass between the processes on the database, 0 while that link is down.");
+            out.sample("veltrino_push_fanout_up", link.listening() ? 1 : 0);
+        });
+    }
     LogPushSender push(fanout ? static_cast<PushSender&>(*fanout) : *relay);
     GameService service(*store, identity, push,
                         ServiceSettings{settings.androidVersion, settings.iosVersion, settings.exhibition});

@@ -100,6 +100,7 @@ void PgPushFanout::run() {
             serve(connection);
             return;
         } catch (const StoreError& e) {
+            listening_ = false;
             if (!reported) logLine(std::string("push fan-out: ") + e.what() + "; trying again every second");
             reported = true;
         }
@@ -111,6 +112,7 @@ void PgPushFanout::run() {
 void PgPushFanout::serve(PgConnection& connection) {
     const std::string channel = channelOf(connection);
     connection.exec("LISTEN " + channel);
+    listening_ = true;
     while (true) {
         std::deque<std::string> batch;
         bool stop = false;

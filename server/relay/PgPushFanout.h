@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -28,6 +29,8 @@ public:
     PgPushFanout& operator=(const PgPushFanout&) = delete;
 
     void notify(const PushMessage& message) override;
+    // Whether notes pass between the processes now (the link is up and listening).
+    [[nodiscard]] bool listening() const { return listening_.load(std::memory_order_relaxed); }
 
 private:
     void run();
@@ -44,6 +47,7 @@ private:
     std::condition_variable retry_;
     std::deque<std::string> outgoing_;  // payloads not yet sent, oldest first
     bool stopping_ = false;
+    std::atomic<bool> listening_{false};
     std::thread thread_;
 };
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "protocol/amf/Reading.h"
 #include "tests/server/integration/http_client.h"
@@ -107,6 +108,13 @@ TEST(Metrics, ShowsThePoolOnPostgresql) {
     EXPECT_GE(idle, 1);
     EXPECT_LE(busy + idle, 4);
     EXPECT_EQ(samples.count("veltrino_commit_batch_size_count"), 0U);
+    // The link for push notes opens beside the pool, on a thread of its own.
+    bool linked = valueOf(samples, "veltrino_push_fanout_up") == 1;
+    for (int tries = 0; tries < 50 && !linked; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        linked = valueOf(scrape(service.baseUrl()), "veltrino_push_fanout_up") == 1;
+    }
+    EXPECT_TRUE(linked);
 }
 
 TEST(Metrics, CanBeTurnedOff) {
