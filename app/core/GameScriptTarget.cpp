@@ -2,6 +2,7 @@
 
 #include "app/Veltrino.h"
 #include "app/core/RootClass.h"
+#include "engine/display/TextField.h"
 #include "engine/screens/ScreenNavigator.h"
 #include "engine/screens/Stage.h"
 #include "engine/widgets/KeyboardFocus.h"
@@ -28,6 +29,14 @@ void GameScriptTarget::typeText(std::string_view utf8) {
 std::string GameScriptTarget::currentScreen() const {
     const engine::ScreenNavigator* navigator = game_.root().navigator();
     return navigator != nullptr ? navigator->activeScreenName() : std::string();
+}
+
+std::optional<engine::ShownObject> GameScriptTarget::shownObject(std::string_view name) const {
+    const engine::DisplayObject* found = game_.stage().findShown(name);
+    if (found == nullptr) return std::nullopt;
+    const auto* label = dynamic_cast<const engine::TextField*>(found);
+    return engine::ShownObject{found->bounds(nullptr),
+                               label != nullptr ? std::optional(label->text()) : std::nullopt};
 }
 
 }  // namespace veltrino::app

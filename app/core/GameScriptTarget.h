@@ -21,6 +21,7 @@ public:
     void backKey() override;
     void typeText(std::string_view utf8) override;
     [[nodiscard]] std::string currentScreen() const override;
+    [[nodiscard]] std::optional<engine::ShownObject> shownObject(std::string_view name) const override;
 
 protected:
     // Nobody in the game took the back key: the platform's own handling, which leaves the game.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 namespace veltrino::engine {
 
@@ -22,6 +23,10 @@ public:
     [[nodiscard]] Sprite& overlayLayer() { return *overlay_; }
     [[nodiscard]] TouchProcessor& touches() { return touches_; }
     [[nodiscard]] BackKeyDispatcher& backKey() { return backKey_; }
+
+    // The shown object of that name as a finger would find it: the overlay's before the screens', the
+    // topmost first; nullptr when none is shown (hidden or fully transparent along its way up).
+    [[nodiscard]] const DisplayObject* findShown(std::string_view name) const;
 
     // What the frame is cleared with, bars included.
     [[nodiscard]] std::uint32_t color() const { return color_; }

@@ -95,6 +95,18 @@ ScriptStep::Action parseStep(Words& words, std::string_view verb) {
         std::string name(words.word("screen name"));
         return script::WaitForScreen{std::move(name), words.duration("time limit")};
     }
+    if (verb == "waitfor") {
+        std::string name(words.word("object name"));
+        return script::WaitForObject{std::move(name), words.duration("time limit")};
+    }
+    if (verb == "waittext") {
+        std::string name(words.word("label name"));
+        const double limit = words.duration("time limit");
+        const std::string_view text = words.remainder();
+        if (text.empty()) words.fail("missing text");
+        return script::WaitForText{std::move(name), limit, std::string(text)};
+    }
+    if (verb == "tapon") return script::TapOn{std::string(words.word("object name"))};
     if (verb == "quit") return script::Quit{};
     words.fail("unknown step \"" + std::string(verb) + "\"");
 }

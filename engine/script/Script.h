@@ -34,12 +34,28 @@ struct WaitForScreen {
     std::string name;
     double limitSeconds;
 };
+// Holds the script until an object of that name is shown (as a finger could find it).
+struct WaitForObject {
+    std::string name;
+    double limitSeconds;
+};
+// Holds the script until the shown label of that name reads the text.
+struct WaitForText {
+    std::string name;
+    double limitSeconds;
+    std::string text;
+};
+// One finger down and up in the middle of the shown object of that name.
+struct TapOn {
+    std::string name;
+};
 struct Quit {};
 }  // namespace script
 
 struct ScriptStep {
     using Action = std::variant<script::Wait, script::Tap, script::Drag, script::Back, script::Type,
-                                script::Screenshot, script::WaitForScreen, script::Quit>;
+                                script::Screenshot, script::WaitForScreen, script::WaitForObject,
+                                script::WaitForText, script::TapOn, script::Quit>;
     int line = 0;  // counting from 1, as an editor does
     Action action;
 };

@@ -17,6 +17,8 @@ std::string secondsText(double seconds) {
     return out.str();
 }
 
+std::string screenOrNone(const std::string& screen) { return screen.empty() ? "no screen yet" : screen; }
+
 }  // namespace
 
 ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, ScriptTarget& target, const Clock& clock)
@@ -43,13 +45,17 @@ void ScriptRunner::update() {
     }
 }
 
+void ScriptRunner::tapAt(Point at) {
+    target_.pointer(TouchPhase::Began, at);
+    target_.pointer(TouchPhase::Ended, at);
+}
+
 bool ScriptRunner::run(const ScriptStep& step, double elapsed) {
     return std::visit(
         Overloaded{
             [&](const script::Wait& wait) { return elapsed >= wait.seconds; },
             [&](const script::Tap& tap) {
-                target_.pointer(TouchPhase::Began, tap.at);
-                target_.pointer(TouchPhase::Ended, tap.at);
+                tapAt(tap.at);
                 return true;
             },
             [&](const script::Drag& drag) {
@@ -82,11 +88,42 @@ bool ScriptRunner::run(const ScriptStep& step, double elapsed) {
                 const std::string current = target_.currentScreen();
                 if (current == wait.name) return true;
                 if (elapsed > wait.limitSeconds) {
-                    throw ScriptError(
-                        step.line, wait.name + " was not shown within " + secondsText(wait.limitSeconds) +
-                                       " (showing: " + (current.empty() ? "no screen yet" : current) + ")");
+                    throw ScriptError(step.line, wait.name + " was not shown within " +
+                                                     secondsText(wait.limitSeconds) +
+                                                     " (showing: " + screenOrNone(current) + ")");
                 }
                 return false;
+            },
+            [&](const script::WaitForObject& wait) {
+                if (target_.shownObject(wait.name)) return true;
+                if (elapsed > wait.limitSeconds) {
+                    throw ScriptError(step.line,
+                                      wait.name + " was not shown within " + secondsText(wait.limitSeconds) +
+                                          " (showing: " + screenOrNone(target_.currentScreen()) + ")");
+                }
+                return false;
+            },
+            [&](const script::WaitForText& wait) {
+                const auto shown = target_.shownObject(wait.name);
+                if (shown && shown->text == wait.text) return true;
+                if (elapsed > wait.limitSeconds) {
+                    const std::string seen = !shown        ? "it is not shown"
+                                             : shown->text ? "it reads \"" + *shown->text + "\""
+                                                           : "it is not a label";
+                    throw ScriptError(step.line, wait.name + " did not read \"" + wait.text + "\" within " +
+                                                     secondsText(wait.limitSeconds) + " (" + seen + ")");
+                }
+                return false;
+            },
+            [&](const script::TapOn& tap) {
+                const auto shown = target_.shownObject(tap.name);
+                if (!shown) {
+                    throw ScriptError(step.line, "nothing named " + tap.name + " is shown (showing: " +
+                                                     screenOrNone(target_.currentScreen()) + ")");
+                }
+                const Rect& box = shown->box;
+                tapAt({box.x + box.width / 2.f, box.y + box.height / 2.f});
+                return true;
             },
             [&](const script::Quit&) {
                 target_.quit();

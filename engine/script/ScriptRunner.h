@@ -28,6 +28,7 @@ public:
 private:
     // True when the current step is done, false when it needs more time.
     bool run(const ScriptStep& step, double elapsed);
+    void tapAt(Point at);
 
     std::vector<ScriptStep> steps_;
     ScriptTarget& target_;

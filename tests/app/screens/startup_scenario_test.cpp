@@ -160,6 +160,22 @@ TEST(StartUpScenario, AScriptPlaysAgainstTheGameAndAStepThatCannotBeDoneNamesIts
     EXPECT_TRUE(game.left()) << "a script ends when the game is left";
 }
 
+TEST(StartUpScenario, AScriptFindsWhatItTapsByNameAmongTheShownObjects) {
+    Scenario game;
+    game.boot();
+    game.play("waitfor emailBtn 10\ntapon emailBtn\nwaitscreen EmailCreateOrLogin 3\nwait 1\n");
+    try {
+        game.play(
+            "# the sign-in button is there, hidden until the player asks to sign in\ntapon SignInBtn\n");
+        ADD_FAILURE() << "no error";
+    } catch (const engine::ScriptError& error) {
+        EXPECT_EQ(error.line(), 2);
+        EXPECT_THAT(error.what(),
+                    HasSubstr("nothing named SignInBtn is shown (showing: EmailCreateOrLogin)"));
+    }
+    game.play("tapon ExistingUserLoginBtn\nwaitfor SignInBtn 1\n");
+}
+
 TEST(StartUpScenario, TheOffscreenBackendSavesWhatThePlayerSees) {
     Scenario game(Scenario::Backend::Offscreen);
     game.startUp();

@@ -21,8 +21,11 @@ TEST(ScriptParse, ReadsEveryStepAndKeepsItsLine) {
         "back\n"
         "type  Zo\xC3\xAB and friends \n"
         "screenshot shots/first try.png\n"
+        "waitfor yourTurnBtn 30\n"
+        "tapon yourTurnBtn\n"
+        "waittext status 12.5  No current games. \n"
         "quit");
-    ASSERT_EQ(steps.size(), 8u);
+    ASSERT_EQ(steps.size(), 11u);
     EXPECT_EQ(steps[0].line, 2);
     const auto& wait = std::get<script::WaitForScreen>(steps[0].action);
     EXPECT_EQ(wait.name, "InitScreen");
@@ -36,8 +39,16 @@ TEST(ScriptParse, ReadsEveryStepAndKeepsItsLine) {
     EXPECT_TRUE(std::holds_alternative<script::Back>(steps[4].action));
     EXPECT_EQ(std::get<script::Type>(steps[5].action).text, "Zo\xC3\xAB and friends");
     EXPECT_EQ(std::get<script::Screenshot>(steps[6].action).file, "shots/first try.png");
-    EXPECT_EQ(steps[7].line, 10);
-    EXPECT_TRUE(std::holds_alternative<script::Quit>(steps[7].action));
+    const auto& waitFor = std::get<script::WaitForObject>(steps[7].action);
+    EXPECT_EQ(waitFor.name, "yourTurnBtn");
+    EXPECT_EQ(waitFor.limitSeconds, 30.0);
+    EXPECT_EQ(std::get<script::TapOn>(steps[8].action).name, "yourTurnBtn");
+    const auto& waitText = std::get<script::WaitForText>(steps[9].action);
+    EXPECT_EQ(waitText.name, "status");
+    EXPECT_EQ(waitText.limitSeconds, 12.5);
+    EXPECT_EQ(waitText.text, "No current games.");
+    EXPECT_EQ(steps[10].line, 13);
+    EXPECT_TRUE(std::holds_alternative<script::Quit>(steps[10].action));
 }
 
 TEST(ScriptParse, AMalformedLineIsAnErrorNamingItsLine) {
@@ -61,6 +72,13 @@ TEST(ScriptParse, AMalformedLineIsAnErrorNamingItsLine) {
         {"screenshot   ", "missing file"},
         {"waitscreen InitScreen", "missing time limit"},
         {"waitscreen", "missing screen name"},
+        {"waitfor yourTurnBtn", "missing time limit"},
+        {"waitfor", "missing object name"},
+        {"tapon", "missing object name"},
+        {"waittext status 5", "missing text"},
+        {"waittext status", "missing time limit"},
+        {"waittext status soon Ready", "not a number"},
+        {"tapon newGameBtn twice", "unexpected \"twice\""},
         {"quit 0", "unexpected"},
     };
     for (const auto& c : cases) {

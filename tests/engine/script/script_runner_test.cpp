@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,10 +34,15 @@ public:
         calls.push_back("shot " + file.string());
     }
     [[nodiscard]] std::string currentScreen() const override { return screen; }
+    [[nodiscard]] std::optional<ShownObject> shownObject(std::string_view name) const override {
+        const auto found = shown.find(std::string(name));
+        return found == shown.end() ? std::nullopt : std::optional(found->second);
+    }
     void quit() override { calls.emplace_back("quit"); }
 
     std::vector<std::string> calls;
     std::string screen;
+    std::map<std::string, ShownObject> shown;
     bool keyboard = true;
 };
 
@@ -93,6 +99,59 @@ TEST_F(ScriptRunnerTest, WaitingForAScreenEndsWhenItShowsOrFailsAtItsLimit) {
                 HasSubstr("GameBoard was not shown within 2 s (showing: IndexScreen)"));
     frame();
     EXPECT_EQ(target.calls.size(), 1u) << "nothing after the failed step runs";
+}
+
+TEST_F(ScriptRunnerTest, AnObjectIsWaitedForAndTappedInItsMiddle) {
+    start("waitfor yourTurnBtn 5\ntapon yourTurnBtn\ntapon settingsBtn\nquit\n");
+    frame(4.0);
+    EXPECT_TRUE(target.calls.empty()) << "held until the object shows";
+    target.shown["yourTurnBtn"] = {Rect{100.f, 200.f, 300.f, 80.f}, std::nullopt};
+    target.screen = "IndexScreen";
+    frame();
+    EXPECT_THAT(target.calls, ElementsAre("down 250,240", "up 250,240"));
+    ASSERT_TRUE(runner->failure()) << "the settings button is not shown";
+    EXPECT_EQ(runner->failure()->line(), 3);
+    EXPECT_THAT(runner->failure()->what(),
+                HasSubstr("nothing named settingsBtn is shown (showing: IndexScreen)"));
+
+    start("waitfor gamesList 1\n");
+    runner->update();
+    frame(1.01);
+    ASSERT_TRUE(runner->failure());
+    EXPECT_THAT(runner->failure()->what(),
+                HasSubstr("gamesList was not shown within 1 s (showing: IndexScreen)"));
+}
+
+TEST_F(ScriptRunnerTest, ALabelIsWaitedForUntilItReadsTheText) {
+    start("waittext status 5 No current games.\ntap 1 1\n");
+    runner->update();
+    frame(1.0);
+    target.shown["status"] = {Rect{}, "Loading..."};
+    frame(1.0);
+    EXPECT_TRUE(target.calls.empty()) << "held while the label reads something else";
+    target.shown["status"] = {Rect{}, "No current games."};
+    frame();
+    EXPECT_THAT(target.calls, ElementsAre("down 1,1", "up 1,1"));
+
+    const struct {
+        std::optional<ShownObject> status;
+        const char* says;
+    } cases[] = {
+        {std::nullopt, "status did not read \"Ready\" within 2 s (it is not shown)"},
+        {ShownObject{Rect{}, "Loading..."},
+         "status did not read \"Ready\" within 2 s (it reads \"Loading...\")"},
+        {ShownObject{Rect{}, std::nullopt}, "status did not read \"Ready\" within 2 s (it is not a label)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        target.shown.erase("status");
+        if (c.status) target.shown["status"] = *c.status;
+        start("waittext status 2 Ready\n");
+        runner->update();
+        frame(2.01);
+        ASSERT_TRUE(runner->failure());
+        EXPECT_THAT(runner->failure()->what(), HasSubstr(c.says));
+    }
 }
 
 TEST_F(ScriptRunnerTest, AStepTheGameRefusesStopsTheScriptAtItsLine) {

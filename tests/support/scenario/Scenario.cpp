@@ -5,7 +5,6 @@
 #include "app/core/RootClass.h"
 #include "engine/core/StageViewport.h"
 #include "engine/display/Image.h"
-#include "engine/display/TextField.h"
 #include "engine/render/HeadlessRenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/screens/ScreenNavigator.h"
@@ -46,24 +45,6 @@ private:
     engine::AssetLoader& pictures_;
     RecordingSoundPlayer& sounds_;
 };
-
-bool seenAlongTheWay(const engine::DisplayObject& object) {
-    for (const engine::DisplayObject* at = &object; at != nullptr; at = at->parent()) {
-        if (!at->visible() || at->alpha() <= 0.f) return false;
-    }
-    return true;
-}
-
-// Depth first, the topmost child first, as a touch would find it.
-const engine::DisplayObject* findVisible(const engine::DisplayObject& object, std::string_view name) {
-    if (object.name() == name && seenAlongTheWay(object)) return &object;
-    const auto* sprite = dynamic_cast<const engine::Sprite*>(&object);
-    if (sprite == nullptr) return nullptr;
-    for (std::size_t i = sprite->numChildren(); i-- > 0;) {
-        if (const auto* found = findVisible(*sprite->childAt(i), name)) return found;
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -189,13 +170,10 @@ void Scenario::play(std::string_view script, double limitSeconds) {
 std::string Scenario::screenName() const { return target_->currentScreen(); }
 
 std::optional<Scenario::Seen> Scenario::see(std::string_view name) {
-    const engine::DisplayObject* found = findVisible(stage_.overlayLayer(), name);
-    if (found == nullptr) found = findVisible(stage_.screenLayer(), name);
-    if (found == nullptr) return std::nullopt;
-    Seen seen{std::string(name), found->bounds(nullptr), std::nullopt, false};
-    if (const auto* label = dynamic_cast<const engine::TextField*>(found)) seen.text = label->text();
-    seen.picture = dynamic_cast<const engine::Image*>(found) != nullptr;
-    return seen;
+    const auto shown = target_->shownObject(name);
+    if (!shown) return std::nullopt;
+    return Seen{std::string(name), shown->box, shown->text,
+                dynamic_cast<const engine::Image*>(stage_.findShown(name)) != nullptr};
 }
 
 std::string Scenario::labelText(std::string_view name) {
