@@ -1,0 +1,95 @@
+// Two real game programs play each other through the real game service and the local Graph
+// service, each driven by its own play script; after each step the service's stored state is read
+// through its own remote calls. One line a step, then a summary; the screenshots of every screen
+// shown are kept in one folder with an index page.
+//
+//   veltrino_demo_game [--out DIR]     (default: demo-game in the working folder)
+#include "tests/e2e/demo_run.h"
+#include "tests/e2e/service_view.h"
+
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace {
+
+using namespace veltrino;
+using e2e::StepFailed;
+
+// The accounts the players' scripts make; their scripts spell the same.
+constexpr const char* kEmail = "maren@example.com";
+constexpr const char* kPassword = "tidepool7";
+constexpr const char* kEmailUsername = "maren";
+constexpr const char* kSocialUsername = "bruno";  // a person of the Graph service, with that username
+
+// Generous for a sanitizer build on two busy cores; a script's own limits fail first.
+constexpr double kStepLimit = 120.0;
+
+std::string text(const amf::Value& value) { return value.isString() ? value.asString() : std::string(); }
+
+int play(const e2e::DemoPaths& paths) {
+    e2e::DemoRun run(paths);
+    e2e::DemoPlayer email{"p1", "email-player.txt", 11, "", nullptr};
+    e2e::DemoPlayer social{"p2", "facebook-player.txt", 22, kSocialUsername, nullptr};
+    std::optional<e2e::ServiceView> service;
+
+    run.step("the game service and the Graph service start", [&] {
+        run.startServices();
+        service.emplace(run.serviceBase());
+        return "game service " + run.serviceBase() + ", Graph service on port " +
+               std::to_string(run.graphPort());
+    });
+    run.step("p2 signs in with Facebook on the Graph service's page", [&] {
+        run.start(social);
+        run.awaitShot(social, "p2-02-games-list.png", kStepLimit);
+        const amf::Value account = service->userNamed(kSocialUsername);
+        if (text(account["fbid"]).empty())
+            throw StepFailed("the service has no Facebook account named bruno");
+        return "account \"" + text(account["username"]) + "\" with Facebook id " + text(account["fbid"]);
+    });
+    run.step("p2's program ends its script", [&] {
+        run.awaitEnd(social, kStepLimit);
+        return "";
+    });
+    run.step("p1 creates an e-mail account", [&] {
+        run.start(email);
+        run.awaitShot(email, "p1-03-games-list.png", kStepLimit);
+        const auto uid = service->signIn(kEmail, kPassword);
+        if (uid <= 0) throw StepFailed("the service does not sign in " + std::string(kEmail));
+        const std::string username = text(service->userNamed(kEmailUsername)["username"]);
+        if (username != kEmailUsername) throw StepFailed("no account named " + std::string(kEmailUsername));
+        return "account " + std::to_string(uid) + " \"" + username + "\"";
+    });
+    run.step("p1 starts a game against bruno by username", [&] {
+        run.awaitShot(email, "p1-07-prepare.png", kStepLimit);
+        // The game is created on the service with its first turn, not before.
+        if (service->games().size() != 0) throw StepFailed("the service holds a game before its first turn");
+        return "the stage announcement, then preparation; no game stored before the first turn";
+    });
+    run.step("p1's program ends its script", [&] {
+        run.awaitEnd(email, kStepLimit);
+        return "";
+    });
+    return run.finish();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.size() == 2 && arguments[0] == "--browse") return e2e::browse(arguments[1]);
+    e2e::DemoPaths paths{VELTRINO_BINARY, VELTRINO_SERVER_BINARY, VELTRINO_GRAPH_BINARY, VELTRINO_E2E_SCRIPTS,
+                         "demo-game"};
+    if (arguments.size() == 2 && arguments[0] == "--out") {
+        paths.out = arguments[1];
+    } else if (!arguments.empty()) {
+        std::cerr << "usage: veltrino_demo_game [--out DIR]\n";
+        return 2;
+    }
+    try {
+        return play(paths);
+    } catch (const std::exception& error) {
+        std::cerr << "demo-game: " << error.what() << '\n';
+        return 1;
+    }
+}

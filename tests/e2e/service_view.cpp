@@ -1,0 +1,20 @@
+#include "tests/e2e/service_view.h"
+
+#include "protocol/amf/Reading.h"
+
+namespace veltrino::e2e {
+
+std::int64_t ServiceView::signIn(const std::string& email, const std::string& password) {
+    const amf::Value reply = client_.result("loginWithEmailFunction", {email, password});
+    uid_ = reply.isArray() && reply.size() > 0 ? amf::readId(reply[0]).value_or(0) : 0;
+    return uid_;
+}
+
+amf::Value ServiceView::userNamed(const std::string& username) {
+    const amf::Value users = client_.result("getUserInfoByUsername", {username});
+    return users.isArray() && users.size() > 0 ? users[0] : amf::Value();
+}
+
+amf::Value ServiceView::games() { return client_.result("checkIn", {uid_, ""})[0]; }
+
+}  // namespace veltrino::e2e
