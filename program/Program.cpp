@@ -19,9 +19,10 @@ namespace veltrino::program {
 
 namespace {
 
-std::unique_ptr<sdl::SdlScreen> makeScreen(const sdl::SdlContext& context, Program::Surface surface) {
+std::unique_ptr<sdl::SdlScreen> makeScreen(const sdl::SdlContext& context, Program::Surface surface,
+                                           std::optional<int> windowLeft) {
     if (surface.window && context.hasDisplay())
-        return sdl::SdlScreen::window("Veltrino", surface.width, surface.height);
+        return sdl::SdlScreen::window("Veltrino", surface.width, surface.height, windowLeft);
     // Offscreen draws the design box at one pixel per unit unless told otherwise.
     if (surface.window || surface.width <= 0 || surface.height <= 0) {
         surface.width = static_cast<int>(engine::kDesignWidth);
@@ -40,7 +41,7 @@ Program::Program(const app::Settings& settings, const std::filesystem::path& ass
                  Surface surface)
     : settings_(settings),
       context_(surface.window),
-      screen_(makeScreen(context_, surface)),
+      screen_(makeScreen(context_, surface, settings.windowLeft)),
       loader_(screen_->device(), sounds_),
       frames_(clock),
       loop_(*screen_, frames_),

@@ -16,10 +16,12 @@ namespace {
 
 }  // namespace
 
-std::unique_ptr<SdlScreen> SdlScreen::window(const std::string& title, int width, int height) {
+std::unique_ptr<SdlScreen> SdlScreen::window(const std::string& title, int width, int height,
+                                             std::optional<int> left) {
     std::unique_ptr<SdlScreen> screen(new SdlScreen());
-    screen->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                       height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    screen->window_ = SDL_CreateWindow(title.c_str(), left.value_or(static_cast<int>(SDL_WINDOWPOS_CENTERED)),
+                                       SDL_WINDOWPOS_CENTERED, width, height,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (screen->window_ == nullptr) fail("SDL_CreateWindow");
     screen->renderer_ =
         SDL_CreateRenderer(screen->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);

@@ -3,6 +3,7 @@
 #include "engine/sdl/SdlRenderDevice.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Renderer;
@@ -16,7 +17,9 @@ namespace veltrino::sdl {
 // clean under the sanitizers). Both hand out the same SdlRenderDevice.
 class SdlScreen {
 public:
-    static std::unique_ptr<SdlScreen> window(const std::string& title, int width, int height);
+    // A window with its left edge at `left` on the desktop, or centred.
+    static std::unique_ptr<SdlScreen> window(const std::string& title, int width, int height,
+                                             std::optional<int> left = std::nullopt);
     static std::unique_ptr<SdlScreen> offscreen(int width, int height);
 
     ~SdlScreen();

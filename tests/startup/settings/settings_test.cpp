@@ -32,6 +32,7 @@ TEST_F(SettingsTest, DefaultsThenTheFileThenTheCommandLine) {
     ASSERT_TRUE(defaults.settings);
     EXPECT_EQ(defaults.settings->gateway, "http://127.0.0.1:8080/serverService/gateway.php/");
     EXPECT_FALSE(defaults.settings->offscreen);
+    EXPECT_FALSE(defaults.settings->windowLeft);
     EXPECT_TRUE(defaults.settings->screenshotFile.empty());
 
     const fs::path file =
@@ -41,9 +42,9 @@ TEST_F(SettingsTest, DefaultsThenTheFileThenTheCommandLine) {
     EXPECT_EQ(fromFile.settings->gateway, "http://file/");
     EXPECT_EQ(fromFile.settings->profileDir, "/p/file");
 
-    const CommandLine overridden =
-        parseCommandLine({"veltrino", "--gateway", "http://cli/", "--settings", file.string(), "--offscreen",
-                          "--screenshot", "shot.png", "--screenshot-at", "1.5", "--assets", "/a"});
+    const CommandLine overridden = parseCommandLine(
+        {"veltrino", "--gateway", "http://cli/", "--settings", file.string(), "--offscreen", "--screenshot",
+         "shot.png", "--screenshot-at", "1.5", "--assets", "/a", "--window-x", "560"});
     ASSERT_TRUE(overridden.settings);
     EXPECT_EQ(overridden.settings->gateway, "http://cli/");
     EXPECT_EQ(overridden.settings->profileDir, "/p/file");
@@ -51,6 +52,7 @@ TEST_F(SettingsTest, DefaultsThenTheFileThenTheCommandLine) {
     EXPECT_EQ(overridden.settings->screenshotFile, "shot.png");
     EXPECT_DOUBLE_EQ(overridden.settings->screenshotAt, 1.5);
     EXPECT_EQ(overridden.settings->assetsDir, "/a");
+    EXPECT_EQ(overridden.settings->windowLeft, 560);
 }
 
 TEST_F(SettingsTest, BadInputEndsWithAnExitCodeInsteadOfRunning) {
@@ -64,6 +66,7 @@ TEST_F(SettingsTest, BadInputEndsWithAnExitCodeInsteadOfRunning) {
         {"veltrino", "--platform", "windows"},
         {"veltrino", "--seed", "-3"},
         {"veltrino", "--seed", "many"},
+        {"veltrino", "--window-x", "left"},
         {"veltrino", "--settings", write("platform.json", R"({"platform": "windows"})").string()},
         {"veltrino", "--settings", write("seed.json", R"({"seed": -1})").string()},
         {"veltrino", "--settings", write("seedtext.json", R"({"seed": "42"})").string()},
