@@ -3,9 +3,12 @@
 // through its own remote calls. One line a step, then a summary; the screenshots of every screen
 // shown are kept in one folder with an index page.
 //
-//   veltrino_demo_game [--out DIR]     (default: demo-game in the working folder)
+//   veltrino_demo_game [--postgres] [--out DIR]     (default: demo-game in the working folder)
+// --postgres: the service keeps its state in a schema of its own in the test PostgreSQL cluster
+// (VELTRINO_TEST_POSTGRES); without one the run is skipped (exit 77).
 #include "tests/e2e/demo_run.h"
 #include "tests/e2e/service_view.h"
+#include "tests/server/store/postgres_schema.h"
 
 #include <iostream>
 #include <optional>
@@ -36,7 +39,8 @@ int play(const e2e::DemoPaths& paths) {
     run.step("the game service and the Graph service start", [&] {
         run.startServices();
         service.emplace(run.serviceBase());
-        return "game service " + run.serviceBase() + ", Graph service on port " +
+        return "game service " + run.serviceBase() + " on " +
+               (paths.database.empty() ? "SQLite" : "PostgreSQL") + ", Graph service on port " +
                std::to_string(run.graphPort());
     });
     run.step("p2 signs in with Facebook on the Graph service's page", [&] {
@@ -75,18 +79,32 @@ int play(const e2e::DemoPaths& paths) {
 
 }  // namespace
 
+constexpr int kSkipped = 77;
+
 int main(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments.size() == 2 && arguments[0] == "--browse") return e2e::browse(arguments[1]);
-    e2e::DemoPaths paths{VELTRINO_BINARY, VELTRINO_SERVER_BINARY, VELTRINO_GRAPH_BINARY, VELTRINO_E2E_SCRIPTS,
-                         "demo-game"};
+    e2e::DemoPaths paths{VELTRINO_BINARY,       VELTRINO_SERVER_BINARY,
+                         VELTRINO_GRAPH_BINARY, VELTRINO_E2E_SCRIPTS,
+                         "demo-game",           ""};
+    const bool postgres = !arguments.empty() && arguments[0] == "--postgres";
+    if (postgres) arguments.erase(arguments.begin());
     if (arguments.size() == 2 && arguments[0] == "--out") {
         paths.out = arguments[1];
     } else if (!arguments.empty()) {
-        std::cerr << "usage: veltrino_demo_game [--out DIR]\n";
+        std::cerr << "usage: veltrino_demo_game [--postgres] [--out DIR]\n";
         return 2;
     }
     try {
+        std::optional<server::testing::PostgresSchema> schema;
+        if (postgres) {
+            if (std::string why; !server::testing::PostgresSchema::available(why)) {
+                std::cout << "demo-game: skipped: " << why << std::endl;
+                return kSkipped;
+            }
+            schema.emplace();
+            paths.database = schema->uri();
+        }
         return play(paths);
     } catch (const std::exception& error) {
         std::cerr << "demo-game: " << error.what() << '\n';

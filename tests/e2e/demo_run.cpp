@@ -92,8 +92,9 @@ void DemoRun::startServices() {
     // A short push hold, so the service's stop does not wait long for a held poll.
     service_ = std::make_unique<ChildProcess>(ChildProcess::Start{
         paths_.server,
-        {"--listen", "127.0.0.1:0", "--db", "sqlite:" + (data / "veltrino.sqlite").string(), "--graph-base",
-         "http://127.0.0.1:" + std::to_string(graphPort_) + "/", "--billing-sandbox-key",
+        {"--listen", "127.0.0.1:0", "--db",
+         paths_.database.empty() ? "sqlite:" + (data / "veltrino.sqlite").string() : paths_.database,
+         "--graph-base", "http://127.0.0.1:" + std::to_string(graphPort_) + "/", "--billing-sandbox-key",
          (data / "billing-sandbox.key").string(), "--push-hold", "5"},
         {},
         paths_.out,

@@ -16,6 +16,7 @@ struct DemoPaths {
     std::filesystem::path game, server, graph;
     std::filesystem::path scripts;  // the players' play scripts
     std::filesystem::path out;
+    std::string database;  // the service's --db; empty: a SQLite file in the output folder
 };
 
 // A step that did not happen; the message says why.
