@@ -47,6 +47,8 @@ void ChooseOpponent::initialize() {
 void ChooseOpponent::build() {
     backBtn_ = lobby::addButton(*this, assets_, "logoBackBtn", 130.f, 40.f);
     connections_.emplace_back(backBtn_->triggered().connect([this] { onBackKey(); }));
+    lobby::addCoinCounter(*this, RootClass::screen_ChooseOpponent, assets_, gameService_, device_, store_,
+                          outside_.dialogs);
     lobby::addLabel(*this, assets_, "heading", "Choose your opponent", 190.f, lobby::headingSize, true);
 
     float y = kChoicesTop;

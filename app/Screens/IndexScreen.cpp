@@ -16,6 +16,7 @@
 #include "app/helpers/service/TimeoutHelper.h"
 #include "app/helpers/store/ProfileKeys.h"
 #include "app/helpers/store/ProfileStore.h"
+#include "app/objects/CoinsDisplayObject.h"
 #include "app/platform/AlertDialogs.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/SoundPlayer.h"
@@ -65,10 +66,12 @@ void IndexScreen::build() {
     auto logo = lobby::addPicture(*this, assets_, "logo", kMiddleX, 20.f);
     logo->setScale(0.55f);
     logo->setX(kMiddleX - logo->width() / 2.f);
-    auto newGame = lobby::addButton(*this, assets_, "newGameBtn", 190.f, 130.f);
-    auto settings = lobby::addButton(*this, assets_, "settingsBtn", 530.f, 130.f);
+    auto newGame = lobby::addButton(*this, assets_, "newGameBtn", 190.f, 146.f);
+    auto settings = lobby::addButton(*this, assets_, "settingsBtn", 530.f, 146.f);
     newGameConnection_ = newGame->triggered().connect([this] { newGameBtnTriggered(); });
     settingsConnection_ = settings->triggered().connect([this] { settingsBtnTriggered(); });
+    coins_ = lobby::addCoinCounter(*this, RootClass::screen_IndexScreen, assets_, gameService_, device_,
+                                   store_, outside_.dialogs);
     lobby::addLabel(*this, assets_, "heading", "Current Games", 250.f, lobby::headingSize, true);
 
     list_ = std::make_shared<engine::ListView>(
@@ -121,6 +124,7 @@ void IndexScreen::checkGamesCallback(const amf::Value& reply) {
     if (!reply.isArray() || reply.size() == 0) return;  // the time-out offers a retry
     timeout_->cancel();
     storeCoinState(reply[1]);
+    coins_->updateCheckFromOnline();
     list_->clearSelection();
     showGames(games_list::inListOrder(service_records::gamesFromAmf(reply[0]), myUid()));
     checkVersion(reply);

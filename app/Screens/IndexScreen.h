@@ -16,6 +16,7 @@
 
 namespace veltrino::app {
 
+class CoinsDisplayObject;
 class DatabaseHelper;
 class ProfileStore;
 class TimeoutHelper;
@@ -59,6 +60,7 @@ private:
     // Clients replaced by a retry stay until the screen goes: their late replies still count.
     std::vector<std::unique_ptr<DatabaseHelper>> retired_;
     std::shared_ptr<TimeoutHelper> timeout_;
+    std::shared_ptr<CoinsDisplayObject> coins_;
     std::shared_ptr<engine::TextField> status_;
     std::shared_ptr<engine::ListView> list_;
     std::vector<GameRecord> games_;  // in list order

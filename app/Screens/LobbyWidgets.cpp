@@ -1,8 +1,11 @@
 #include "app/Screens/LobbyWidgets.h"
 
+#include "app/helpers/coins/AdsPurchasesHelper.h"
+#include "app/objects/CoinsDisplayObject.h"
 #include "app/platform/AlertDialogs.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/StageViewport.h"
+#include "engine/screens/Screen.h"
 
 namespace veltrino::app::lobby {
 
@@ -54,6 +57,19 @@ std::shared_ptr<engine::TextInput> addField(engine::Sprite& parent, const GameAs
     field->setName(std::move(name));
     parent.addChild(field);
     return field;
+}
+
+std::shared_ptr<CoinsDisplayObject> addCoinCounter(engine::Screen& screen, std::string_view screenName,
+                                                   const GameAssets& assets,
+                                                   const GameServiceAccess& gameService,
+                                                   const DeviceServices& device, ProfileStore& store,
+                                                   AlertDialogs& dialogs) {
+    auto counter = std::make_shared<CoinsDisplayObject>(
+        CoinsDisplayObject::Uses{assets, device, store, gameService, dialogs,
+                                 AdsPurchasesHelper::getInstance(), screen.juggler()},
+        screen.owner(), screenName, CoinsDisplayObject::coinsDisplayObjectState_AsBtn);
+    screen.addChild(counter);
+    return counter;
 }
 
 void showOk(AlertDialogs& dialogs, const std::string& message, const std::string& title) {

@@ -14,12 +14,17 @@
 namespace veltrino::engine {
 class KeyboardFocus;
 class Juggler;
+class Screen;
 }  // namespace veltrino::engine
 
 // The few widget shapes every lobby screen is made of, so they all look alike.
 namespace veltrino::app {
 class AlertDialogs;
-}
+class CoinsDisplayObject;
+class ProfileStore;
+struct DeviceServices;
+struct GameServiceAccess;
+}  // namespace veltrino::app
 
 namespace veltrino::app::lobby {
 
@@ -47,6 +52,13 @@ std::shared_ptr<engine::TextInput> addField(engine::Sprite& parent, const GameAs
                                             engine::KeyboardFocus& keyboard, engine::Juggler& juggler,
                                             std::string name, std::string prompt, std::size_t maxLength,
                                             float y);
+
+// The coin counter as a button in the top right corner, for the coins screen to come back to `screen`.
+std::shared_ptr<CoinsDisplayObject> addCoinCounter(engine::Screen& screen, std::string_view screenName,
+                                                   const GameAssets& assets,
+                                                   const GameServiceAccess& gameService,
+                                                   const DeviceServices& device, ProfileStore& store,
+                                                   AlertDialogs& dialogs);
 
 // The dialog of a refused entry or a notice: one "OK" button, dismissable.
 void showOk(AlertDialogs& dialogs, const std::string& message, const std::string& title);

@@ -54,10 +54,10 @@ ProfileValue friendsValue(const std::vector<OpponentData>& friends) {
 }  // namespace
 
 StartGameFacebookFriends::StartGameFacebookFriends(const GameAssets& assets,
-                                                   const GameServiceAccess& /*gameService*/,
+                                                   const GameServiceAccess& gameService,
                                                    const DeviceServices& device, ProfileStore& store,
                                                    const OutsideServices& outside)
-    : assets_(assets), device_(device), store_(store), outside_(outside) {}
+    : assets_(assets), gameService_(gameService), device_(device), store_(store), outside_(outside) {}
 
 StartGameFacebookFriends::~StartGameFacebookFriends() = default;
 
@@ -68,6 +68,8 @@ void StartGameFacebookFriends::initialize() {
 void StartGameFacebookFriends::build() {
     auto back = lobby::addButton(*this, assets_, "logoBackBtn", 130.f, 40.f);
     connections_.emplace_back(back->triggered().connect([this] { onBackKey(); }));
+    lobby::addCoinCounter(*this, RootClass::screen_StartGameFacebookFriends, assets_, gameService_, device_,
+                          store_, outside_.dialogs);
     lobby::addLabel(*this, assets_, "heading", "Facebook friends", 190.f, lobby::headingSize, true);
     lobby::addLabel(*this, assets_, "filterPrompt", "Search friends", 270.f, lobby::smallSize);
     filterField_ = lobby::addField(*this, assets_, device_.keyboard, juggler(), "filterField",

@@ -39,6 +39,7 @@ private:
     void friendSelected();
 
     const GameAssets& assets_;
+    const GameServiceAccess& gameService_;  // the coin counter's
     const DeviceServices& device_;
     ProfileStore& store_;
     const OutsideServices& outside_;

@@ -42,6 +42,8 @@ void StartGameUsernames::initialize() {
 void StartGameUsernames::build() {
     auto back = lobby::addButton(*this, assets_, "logoBackBtn", 130.f, 40.f);
     connections_.emplace_back(back->triggered().connect([this] { onBackKey(); }));
+    lobby::addCoinCounter(*this, RootClass::screen_StartGameUsernames, assets_, gameService_, device_, store_,
+                          outside_.dialogs);
     lobby::addLabel(*this, assets_, "heading", "Search by username", 190.f, lobby::headingSize, true);
     lobby::addLabel(*this, assets_, "searchPrompt", "username", kFieldTop - 70.f, lobby::smallSize);
     searchField_ = lobby::addField(*this, assets_, device_.keyboard, juggler(), "searchField", "username",

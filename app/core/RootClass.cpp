@@ -105,7 +105,11 @@ void RootClass::buildScreens() {
     navigator_->addScreen(std::string(screen_SettingsScreen),
                           make<SettingsScreen>(*gameAssets_, services_.gameService, services_.device,
                                                services_.store, services_.outside));
-    navigator_->addScreen(std::string(screen_CoinsScreen), make<CoinsScreen>(*gameAssets_));
+    navigator_->addScreen(
+        std::string(screen_CoinsScreen),
+        make<CoinsScreen>(*gameAssets_, services_.gameService, services_.device, services_.store,
+                          services_.outside, AdsPurchasesHelper::getInstance(),
+                          AnalyticsHelper::getInstance()));
     navigator_->addScreen(std::string(screen_Prepare), make<Prepare>(*gameAssets_));
     navigator_->addScreen(std::string(screen_GameBoard), [this] {
         CurrentGameManager& game = CurrentGameManager::getInstance();

@@ -11,6 +11,7 @@
 #include "app/helpers/store/ProfileKeys.h"
 #include "app/helpers/store/ProfileStore.h"
 #include "app/objects/CoinBurst.h"
+#include "app/objects/CoinRow.h"
 #include "app/platform/AlertDialogs.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/SoundPlayer.h"
@@ -172,12 +173,8 @@ void CoinsDisplayObject::startEvaluating() {
 }
 
 void CoinsDisplayObject::coinTimerUpdateRewardCoinsChecker() {
-    const FreeCoinRegen regen = evaluateFreeCoins(coins_, now());
-    if (regen.credited) {
-        coins_ = regen.coins;
-        storeFreeCoins(uses_.store, coins_);
-        updateCoinDisplay();
-    }
+    const FreeCoinRegen regen = creditFreeCoins(coins_, uses_.store, now());
+    if (regen.credited) updateCoinDisplay();
     countdown_->setText(counterCountdown(regen));
 }
 
@@ -195,13 +192,7 @@ void CoinsDisplayObject::updateCheckFromOnline() {
 void CoinsDisplayObject::updateCoinDisplay() {
     if (!countdown_) return;
     if (countdown_->text().empty() && coins_.count < FreeCoins::max) countdown_->setText(":20");
-    const bool drawable = coins_.count >= 0 && coins_.count <= FreeCoins::max;
-    const engine::AssetStore& store = uses_.assets.store();
-    for (std::size_t i = 0; i < icons_.size(); ++i) {
-        icons_[i]->setVisible(drawable);
-        const bool full = static_cast<std::int64_t>(i) >= FreeCoins::max - coins_.count;
-        icons_[i]->setRegion(store.getTexture(full ? "veltrinoCoin" : "veltrinoCoinDarkOutline"));
-    }
+    drawCoinRow(icons_, uses_.assets.store(), coins_.count, "veltrinoCoinDarkOutline");
 }
 
 void CoinsDisplayObject::takeCoin(float targetX, float targetY, std::function<void()> rdyCallback,

@@ -10,4 +10,5 @@ set(VELTRINO_CAPTIONS
   "hugeText1,200,250,1,240,#8CEBFF,#2F7BFF,turnflow"
   "hugeText2,200,250,2,240,#C6FF7A,#1FB85A,turnflow"
   "hugeText3,200,250,3,240,#FFE27A,#FF7A1F,turnflow"
-  "hugeText4,200,250,4,240,#FF9DB4,#F0264F,turnflow")
+  "hugeText4,200,250,4,240,#FF9DB4,#F0264F,turnflow"
+  "freeCoinsFullText,560,90,FREE COINS FULL!,52,#FFF3B0,#FFC629,coins")

@@ -72,4 +72,13 @@ void storeFreeCoins(ProfileStore& store, const FreeCoins& coins) {
     store.set(profile_keys::coinRegenStartDate, coins.periodStart);
 }
 
+FreeCoinRegen creditFreeCoins(FreeCoins& coins, ProfileStore& store, DateTime now) {
+    const FreeCoinRegen regen = evaluateFreeCoins(coins, now);
+    if (regen.credited) {
+        coins = regen.coins;
+        storeFreeCoins(store, coins);
+    }
+    return regen;
+}
+
 }  // namespace veltrino::app

@@ -43,5 +43,7 @@ struct FreeCoinRegen {
 [[nodiscard]] FreeCoins loadFreeCoins(const ProfileStore& store, DateTime now);
 // Writes both, each flushed as the store does.
 void storeFreeCoins(ProfileStore& store, const FreeCoins& coins);
+// One evaluation of the held coins: what it credits is kept in `coins` and stored.
+FreeCoinRegen creditFreeCoins(FreeCoins& coins, ProfileStore& store, DateTime now);
 
 }  // namespace veltrino::app

@@ -8,47 +8,14 @@
 #include "app/helpers/analytics/AnalyticsHelper.h"
 #include "app/helpers/analytics/AnalyticsVocabulary.h"
 #include "tests/support/TraceCapture.h"
+#include "tests/support/fakes/RecordingAnalytics.h"
 
 namespace veltrino::app {
 namespace {
 
 using ::testing::ElementsAre;
 
-// Records every report as one readable line.
-class RecordingAnalytics final : public AnalyticsService {
-public:
-    bool available = true;
-    int trackersMade = 0;
-    std::vector<std::string> reports;
-
-    [[nodiscard]] bool isAvailable() const override { return available; }
-    [[nodiscard]] std::unique_ptr<AnalyticsTracker> makeTracker(const std::string& trackingId) override {
-        ++trackersMade;
-        return std::make_unique<Tracker>(*this, trackingId);
-    }
-
-private:
-    class Tracker final : public AnalyticsTracker {
-    public:
-        Tracker(RecordingAnalytics& owner, std::string id) : owner_(owner), id_(std::move(id)) {}
-        void sendScreenView(const std::string& name) override { add("view " + name); }
-        void sendEvent(const std::string& c, const std::string& a,
-                       const std::optional<std::string>& l) override {
-            add("event " + c + "/" + a + (l ? "/" + *l : ""));
-        }
-        void sendSocial(const std::string& n, const std::string& a) override { add("social " + n + "/" + a); }
-        void sendPurchase(const AnalyticsPurchase& p) override {
-            add("purchase " + p.transactionId + " " + std::to_string(p.revenue) + " " + p.affiliation + " " +
-                p.productCode + "/" + p.productName + " " + std::to_string(p.price) + " x" +
-                std::to_string(p.quantity));
-        }
-
-    private:
-        void add(const std::string& r) { owner_.reports.push_back(id_ + " " + r); }
-        RecordingAnalytics& owner_;
-        std::string id_;
-    };
-};
+using support::RecordingAnalytics;
 
 class AnalyticsHelperTest : public ::testing::Test {
 protected:

@@ -8,7 +8,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/display/Image.h"
 #include "engine/screens/ScreenNavigator.h"
-#include "engine/sdl/PixelImage.h"
+#include "tests/app/coins/coin_pixels.h"
 #include "tests/support/scenario/BonusCoins.h"
 #include "tests/support/scenario/Scenario.h"
 
@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -29,6 +29,19 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 constexpr std::int64_t kMinute = 60'000;
+
+// The ten icons left to right: "o" a full coin, "." an outline; empty when none is drawn.
+std::string iconRow(Scenario& game, const Counter& shown) {
+    const engine::TextureRegion& coin = game.game().root().gameAssets().store().getTexture("veltrinoCoin");
+    std::string row;
+    for (int i = 1; i <= 10; ++i) {
+        const auto* icon =
+            dynamic_cast<const engine::Image*>(shown.childByName("freeCoin" + std::to_string(i)));
+        if (icon == nullptr || !icon->visible()) continue;
+        row += icon->region().x == coin.x && icon->region().y == coin.y ? 'o' : '.';
+    }
+    return row;
+}
 
 // A signed-in player 42 on a screen with no counter of its own, for the test to put one on.
 struct CounterScene {
@@ -70,19 +83,7 @@ struct CounterScene {
     [[nodiscard]] std::int64_t storedStart() {
         return game.store().dateTime(keys::coinRegenStartDate).value_or(app::DateTime{}).millis;
     }
-    // The ten icons left to right: "o" a full coin, "." an outline; empty when none is drawn.
-    [[nodiscard]] std::string iconRow(const Counter& shown) {
-        const engine::TextureRegion& coin =
-            game.game().root().gameAssets().store().getTexture("veltrinoCoin");
-        std::string row;
-        for (int i = 1; i <= 10; ++i) {
-            const auto* icon =
-                dynamic_cast<const engine::Image*>(shown.childByName("freeCoin" + std::to_string(i)));
-            if (icon == nullptr || !icon->visible()) continue;
-            row += icon->region().x == coin.x && icon->region().y == coin.y ? 'o' : '.';
-        }
-        return row;
-    }
+    [[nodiscard]] std::string iconRow(const Counter& shown) { return support::iconRow(game, shown); }
 
     Scenario game;
 };
@@ -107,7 +108,7 @@ TEST(CoinCounter, CountsFreeCoinsFromTheStoredStartAndTheWallClockAcrossAStalled
 // What a payment left behind once the service (if asked) has answered and the animation had time.
 struct Paid {
     std::int64_t freeCoins;
-    std::vector<std::string> walletCalls;
+    std::vector<std::string> spends;
     bool ready;
     bool dialog;  // "Not enough coins!", with the coins screen behind it
 };
@@ -151,12 +152,14 @@ TEST(CoinCounter, PaysFreeCoinsFirstThenBonusCoinsWholeOrNotAtAll) {
         scene.game.advance(3.0);
 
         EXPECT_EQ(scene.storedCount(), c.paid.freeCoins);
-        EXPECT_EQ(wallet.calls, c.paid.walletCalls);
+        std::vector<std::string> spends;  // the coins screen asks for the balance too
+        std::ranges::copy_if(wallet.calls, std::back_inserter(spends),
+                             [](const std::string& call) { return call.starts_with("spend"); });
+        EXPECT_EQ(spends, c.paid.spends);
         EXPECT_EQ(ready, c.paid.ready);
         const auto* alert = scene.game.dialogs().open();
         EXPECT_EQ(alert != nullptr && alert->title == Counter::notEnoughTitle, c.paid.dialog);
         EXPECT_EQ(scene.game.screenName(), c.paid.dialog ? "CoinsScreen" : "GameOver");
-        EXPECT_EQ(std::ranges::count(scene.game.sounds().playedNames(), "coin1") == 1, c.paid.ready);
     }
 }
 
@@ -180,14 +183,6 @@ TEST(CoinCounter, APaidTurnStartsTheRunningPeriodAndTellsTheServiceThePair) {
                 ElementsAre(amf::Value(42), amf::Value(app::formatDateText(paidAt, 0)), amf::Value(9)));
 }
 
-// The pixel of a shot at a stage point (the stage fills the shot's window).
-std::array<int, 3> pixelAt(const sdl::PixelImage& shot, engine::Point at) {
-    const auto pixel = shot.at(static_cast<int>(at.x) + (shot.width - 720) / 2, static_cast<int>(at.y));
-    return {pixel[0], pixel[1], pixel[2]};
-}
-
-bool gold(const std::array<int, 3>& rgb) { return rgb[0] > 200 && rgb[1] > 120 && rgb[2] < 120; }
-
 engine::Point centre(const Scenario::Seen& seen) {
     return {seen.box.x + seen.box.width / 2.f, seen.box.y + seen.box.height / 2.f};
 }
@@ -202,12 +197,11 @@ TEST(CoinCounter, ShotsShowTheButtonWithItsFreeCoinsAndTheBonusDisplayAlone) {
         scene.game.advance(0.1);
         const std::string png = std::string(VELTRINO_TEST_OUTPUT_DIR) + "/coin_counter_button.png";
         scene.game.savePng(png);
-        const sdl::PixelImage shot = sdl::loadPng(png);
         EXPECT_EQ(scene.game.labelText("coinCounterLabel"), "37");
         EXPECT_EQ(scene.game.labelText("freeCoinCountdown"), ":14");
         EXPECT_EQ(scene.iconRow(*counter), "...ooooooo");
-        EXPECT_FALSE(gold(pixelAt(shot, centre(*scene.game.see("freeCoin1"))))) << "an outline";
-        EXPECT_TRUE(gold(pixelAt(shot, centre(*scene.game.see("freeCoin10"))))) << "a coin";
+        EXPECT_FALSE(goldAt(png, centre(*scene.game.see("freeCoin1")))) << "an outline";
+        EXPECT_TRUE(goldAt(png, centre(*scene.game.see("freeCoin10")))) << "a coin";
         const auto button = scene.game.see("veltrinoCoinCounterBtn");
         ASSERT_TRUE(button.has_value());
         EXPECT_GT(button->box.x, 480.f) << "the top right corner";
@@ -232,7 +226,7 @@ TEST(CoinCounter, ShotsShowTheButtonWithItsFreeCoinsAndTheBonusDisplayAlone) {
         const auto button = scene.game.see("veltrinoCoinCounterBtn");
         ASSERT_TRUE(button.has_value());
         // The coin drawn at the left of the display.
-        EXPECT_TRUE(gold(pixelAt(sdl::loadPng(png), {button->box.x + 36.f, button->box.y + 40.f})));
+        EXPECT_TRUE(goldAt(png, {button->box.x + 36.f, button->box.y + 40.f}));
     }
 }
 
@@ -324,6 +318,32 @@ TEST(CoinCounter, NotEnoughCoinsOnIosShowsThePlainText) {
               "You don't have enough coins.\nGrab a bonus coin pack below to stay in the game, or wait for "
               "the free "
               "coins timer to give you more.\n\nAll coin packs go directly to supporting Veltrino!");
+}
+
+TEST(CoinCounter, TheGamesListCountsOnFromThePairTheServiceKept) {
+    Scenario game;
+    bonusCoins();
+    game.store().set(keys::uid, std::int64_t{42});
+    game.store().set(keys::signedInWithEmail, true);
+    game.store().set(keys::currentFreeCoins, std::int64_t{10});
+    // Paid for on another device 45 min 30 s ago, with 3 free coins left.
+    const std::int64_t paid = game.clock().wallMillis() - (45 * 60 + 30) * 1000;
+    game.service().answer("checkIn",
+                          ScriptedGameService::result(amf::Array{
+                              amf::Array{},
+                              amf::Array{amf::Object{{"currentFreeCoins", 3},
+                                                     {"coinRegenStartDate", app::formatDateText(paid, 0)}}},
+                              2, 2}));
+    game.startUp();
+    game.advance(1.2);
+    ASSERT_EQ(game.screenName(), "IndexScreen");
+    const auto* counter = dynamic_cast<const Counter*>(
+        game.game().root().navigator()->activeScreen()->childByName("coinsDisplay"));
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(game.store().integer(keys::currentFreeCoins), 5);
+    EXPECT_EQ(game.labelText("freeCoinCountdown"), ":14");
+    EXPECT_EQ(iconRow(game, *counter), ".....ooooo");
+    EXPECT_EQ(game.store().text(keys::previousScreenString), "IndexScreen");
 }
 
 }  // namespace

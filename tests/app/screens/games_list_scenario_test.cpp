@@ -1,5 +1,6 @@
 #include "app/Screens/IndexScreen.h"
 #include "app/Veltrino.h"
+#include "app/core/DateText.h"
 #include "app/core/RootClass.h"
 #include "app/helpers/model/CurrentGameManager.h"
 #include "app/helpers/push/PushNotificationHelper.h"
@@ -138,23 +139,27 @@ TEST(GamesList, AReplyWithoutGamesSaysSo) {
 }
 
 TEST(GamesList, TheAccountRowSetsTheStoredCoinsAndNullOrMalformedValuesLeaveThemAsTheyWere) {
+    // Five minutes back, so the counter's regeneration that follows credits nothing.
+    constexpr std::int64_t kFiveMinutes = 5 * 60'000;
     {
         Scenario game;
-        openGamesList(game, checkInReply({}, amf::Array{amf::Object{{"currentFreeCoins", 7},
-                                                                    {"coinRegenStartDate",
-                                                                     "Tue Mar 4 09:05:07 GMT+0100 2014"}}}));
+        const std::int64_t start = game.clock().wallMillis() - kFiveMinutes;
+        openGamesList(game, checkInReply({}, amf::Array{amf::Object{
+                                                 {"currentFreeCoins", 7},
+                                                 {"coinRegenStartDate", app::formatDateText(start, 60)}}}));
         EXPECT_EQ(game.store().integer(keys::currentFreeCoins), 7);
         ASSERT_TRUE(game.store().dateTime(keys::coinRegenStartDate));
-        EXPECT_EQ(game.store().dateTime(keys::coinRegenStartDate)->millis, 1393920307000);
+        EXPECT_EQ(game.store().dateTime(keys::coinRegenStartDate)->millis, start / 1000 * 1000);
     }
     Scenario game;
+    const app::DateTime start{game.clock().wallMillis() - kFiveMinutes};
     game.store().set(keys::currentFreeCoins, 4);
-    game.store().set(keys::coinRegenStartDate, app::DateTime{1000});
+    game.store().set(keys::coinRegenStartDate, start);
     openGamesList(game,
                   checkInReply({Game{}}, amf::Array{amf::Object{{"currentFreeCoins", nullptr},
                                                                 {"coinRegenStartDate", "Tue Mar 44 2014"}}}));
     EXPECT_EQ(game.store().integer(keys::currentFreeCoins), 4);
-    EXPECT_EQ(game.store().dateTime(keys::coinRegenStartDate)->millis, 1000);
+    EXPECT_EQ(game.store().dateTime(keys::coinRegenStartDate), start);
     EXPECT_EQ(gamesList(game).items().size(), 1u) << "the game is listed all the same";
 }
 

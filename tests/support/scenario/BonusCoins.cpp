@@ -9,7 +9,6 @@
 #include "engine/time/Clock.h"
 #include "engine/time/TimerQueue.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/fakes/FakeBillingService.h"
 
 namespace veltrino::support {
 
@@ -35,7 +34,6 @@ struct CoinWiring {
 
     CoinWiring() {
         store.set(app::profile_keys::uid, std::int64_t{42});
-        billing.supported = false;
         app::AdsPurchasesHelper::getInstance().use(app::AdsPurchasesWiring{
             currency, billing, store, dialogs, timers, app::AnalyticsHelper::getInstance(),
             engine::Platform{"Android"}, "app-id", "secret", "billing-key", false,
@@ -44,13 +42,24 @@ struct CoinWiring {
     }
 };
 
+CoinWiring& wiring() {
+    static CoinWiring made;
+    return made;
+}
+
 }  // namespace
 
 FakeVirtualCurrencyService& bonusCoins() {
-    static CoinWiring wiring;
-    wiring.currency.requests.settleAll();
-    wiring.currency.calls.clear();
-    return wiring.currency;
+    CoinWiring& coins = wiring();
+    while (!coins.billing.requests.empty() || !coins.currency.requests.empty()) {
+        coins.billing.requests.settleAll();
+        coins.currency.requests.settleAll();
+    }
+    coins.currency.calls.clear();
+    coins.billing.calls.clear();
+    return coins.currency;
 }
+
+FakeBillingService& coinStore() { return wiring().billing; }
 
 }  // namespace veltrino::support

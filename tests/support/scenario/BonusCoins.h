@@ -1,11 +1,14 @@
 #pragma once
 
+#include "tests/support/fakes/FakeBillingService.h"
 #include "tests/support/fakes/FakeVirtualCurrencyService.h"
 
 namespace veltrino::support {
 
-// The bonus-coin helper connected to a fake service for player 42, once per process; its calls
-// cleared for the test.
+// The bonus-coin helper connected to a fake service for player 42, once per process, with billing
+// ready; what is open is settled and the calls cleared for the test.
 FakeVirtualCurrencyService& bonusCoins();
+// The fake store the helper buys coin packs from.
+FakeBillingService& coinStore();
 
 }  // namespace veltrino::support
