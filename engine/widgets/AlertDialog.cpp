@@ -68,6 +68,7 @@ AlertDialog::AlertDialog(const DialogRequest& request, const WidgetFonts& fonts,
         auto button = makeTextButton(captions[i], buttonWidth, kButtonHeight, fonts,
                                      i == 0 ? buttonLooks::kNeutral : buttonLooks::kConfirm);
         button->setPosition(x, y);
+        button->setName("alertButton" + std::to_string(i + 1));  // as play scripts tap it
         x += buttonWidth + kButtonGap;
         button->triggered().connect([this, index = static_cast<int>(i)] { close(index); });
         buttons_.push_back(button);

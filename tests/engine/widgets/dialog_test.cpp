@@ -81,6 +81,9 @@ TEST_F(DialogTest, EachButtonClosesWithItsIndexAndGoesThroughTheClickHook) {
     for (const std::size_t pressed : {0u, 1u}) {
         dialogs.show(request("m", {"Yes", "No"}));
         advance(0.5);
+        EXPECT_EQ(stage.findShown("alertButton" + std::to_string(pressed + 1)),
+                  &dialogs.current()->button(pressed))
+            << "named by its place, first on the left";
         press(pressed);
         EXPECT_EQ(dialogs.current(), nullptr);
     }
