@@ -6,10 +6,8 @@
 #include "app/helpers/account/FacebookConnect.h"
 #include "app/helpers/analytics/AnalyticsHelper.h"
 #include "app/helpers/model/CurrentGameManager.h"
-#include "app/helpers/model/GameEntry.h"
-#include "app/helpers/model/RandomOpponent.h"
 #include "app/helpers/service/DatabaseHelper.h"
-#include "app/helpers/service/ServiceRecords.h"
+#include "app/helpers/service/RandomSearchAnswer.h"
 #include "app/helpers/service/TimeoutHelper.h"
 #include "app/helpers/store/ProfileKeys.h"
 #include "app/helpers/store/ProfileStore.h"
@@ -129,19 +127,9 @@ void ChooseOpponent::randomSearchCallback(const amf::Value& reply) {
     if (leaving_) return;
     backBtn_->setEnabled(true);
     timeout_->cancel();
-    const std::string answer = service_records::textOf(reply[0]);
-    CurrentGameManager& current = CurrentGameManager::getInstance();
-    if (answer == "gotGame") {
-        const std::string_view next =
-            joinOpenRandomGame(current, service_records::integerOf(reply[1]),
-                               service_records::integerOf(reply[2]), service_records::beatsFromAmf(reply[3]));
-        AnalyticsHelper::getInstance().trackEvent("RandomOpponent", "FoundRandomOpponent");
-        owner().showScreen(next);
-    } else if (answer == "noGamesMakeOne") {
-        const std::string_view next = startNewGame(current, unjoinedRandomOpponent());
-        AnalyticsHelper::getInstance().trackEvent("RandomOpponent", "CreateGameRandomOpponent");
-        owner().showScreen(next);
-    }
+    if (const auto next =
+            enterRandomSearchAnswer(CurrentGameManager::getInstance(), reply, AnalyticsHelper::getInstance()))
+        owner().showScreen(*next);
     // Anything else: the message stays and the way out is back.
 }
 

@@ -110,7 +110,10 @@ void RootClass::buildScreens() {
         make<CoinsScreen>(*gameAssets_, services_.gameService, services_.device, services_.store,
                           services_.outside, AdsPurchasesHelper::getInstance(),
                           AnalyticsHelper::getInstance()));
-    navigator_->addScreen(std::string(screen_Prepare), make<Prepare>(*gameAssets_));
+    navigator_->addScreen(std::string(screen_Prepare),
+                          make<Prepare>(*gameAssets_, services_.gameService, services_.device,
+                                        services_.store, services_.outside, CurrentGameManager::getInstance(),
+                                        AnalyticsHelper::getInstance(), AdsPurchasesHelper::getInstance()));
     navigator_->addScreen(std::string(screen_GameBoard), [this] {
         CurrentGameManager& game = CurrentGameManager::getInstance();
         auto board = std::make_shared<GameBoard>(*gameAssets_, services_.device, services_.store, game,
@@ -127,10 +130,15 @@ void RootClass::buildScreens() {
         std::string(screen_LoseLife),
         make<LoseLife>(*gameAssets_, services_.device, services_.store, CurrentGameManager::getInstance(),
                        AnalyticsHelper::getInstance(), services_.outside));
-    navigator_->addScreen(std::string(screen_GameOver), make<GameOver>(*gameAssets_));
+    navigator_->addScreen(
+        std::string(screen_GameOver),
+        make<GameOver>(*gameAssets_, services_.gameService, services_.device, services_.store,
+                       services_.outside, CurrentGameManager::getInstance(), AnalyticsHelper::getInstance(),
+                       AdsPurchasesHelper::getInstance()));
     navigator_->addScreen(
         std::string(screen_AdvanceStage),
-        make<AdvanceStage>(*gameAssets_, services_.device, services_.store, CurrentGameManager::getInstance(),
+        make<AdvanceStage>(*gameAssets_, services_.gameService, services_.device, services_.store,
+                           services_.outside, CurrentGameManager::getInstance(),
                            AnalyticsHelper::getInstance(), AdsPurchasesHelper::getInstance()));
     navigator_->addScreen(
         std::string(screen_StartGameFacebookFriends),
@@ -146,7 +154,9 @@ void RootClass::buildScreens() {
                           make<StartGameUsernames>(*gameAssets_, services_.gameService, services_.device,
                                                    services_.store, services_.outside));
     navigator_->addScreen(std::string(screen_HelpScreen),
-                          make<HelpScreen>(*gameAssets_, services_.outside, AnalyticsHelper::getInstance()));
+                          make<HelpScreen>(*gameAssets_, services_.gameService, services_.device,
+                                           services_.store, services_.outside, AnalyticsHelper::getInstance(),
+                                           AdsPurchasesHelper::getInstance()));
     navigator_->setTransition(std::make_unique<engine::SlideTransition>(1.0));
     navigator_->showScreen(screen_InitScreen);
 }

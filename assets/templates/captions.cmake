@@ -11,4 +11,8 @@ set(VELTRINO_CAPTIONS
   "hugeText2,200,250,2,240,#C6FF7A,#1FB85A,turnflow"
   "hugeText3,200,250,3,240,#FFE27A,#FF7A1F,turnflow"
   "hugeText4,200,250,4,240,#FF9DB4,#F0264F,turnflow"
-  "freeCoinsFullText,560,90,FREE COINS FULL!,52,#FFF3B0,#FFC629,coins")
+  "freeCoinsFullText,560,90,FREE COINS FULL!,52,#FFF3B0,#FFC629,coins"
+  "playHeader,520,76,PLAY POWER-UPS,50,#C6FF7A,#1FB85A,turnflow"
+  "recordHeader,600,76,RECORD POWER-UPS,50,#FF9DB4,#F0264F,turnflow"
+  "hugeTextGameOver,660,150,GAME OVER,110,#FFA45C,#E8452C,turnflow"
+  "hugeTextYouWon,620,150,YOU WON!,110,#FFF3B0,#FFC629,turnflow")

@@ -26,4 +26,6 @@ set(VELTRINO_PILL_BUTTONS
   "findRandomOpponentBtn,560,110,Random opponent,38,#9BF28A,#1EA84A,#0E5A25"
   "inviteByEmailBtn,560,110,Invite by e-mail,38,#FFC36B,#F07A18,#8A3F08"
   "completeTurnBtn,520,103,Back to my games,36,#9BF28A,#1EA84A,#0E5A25"
-  "continueBtn,400,103,Continue,38,#9BF28A,#1EA84A,#0E5A25")
+  "continueBtn,400,103,Continue,38,#9BF28A,#1EA84A,#0E5A25"
+  "playAgainBtn,400,103,Play again,38,#9BF28A,#1EA84A,#0E5A25"
+  "facebookShareBtn,440,90,Share for a coin,32,#8E9BFF,#3B4FD8,#1F2A7A")

@@ -8,6 +8,8 @@
 #include "app/helpers/model/CurrentGameManager.h"
 #include "app/helpers/store/ProfileKeys.h"
 #include "app/helpers/store/ProfileStore.h"
+#include "app/objects/CoinsDisplayObject.h"
+#include "app/objects/PlayerStatsObject.h"
 #include "engine/core/StageViewport.h"
 #include "engine/screens/ScreenNavigator.h"
 
@@ -40,9 +42,22 @@ const Announcement* announcementFor(int stage) {
 
 }  // namespace
 
-AdvanceStage::AdvanceStage(const GameAssets& assets, const DeviceServices& device, ProfileStore& store,
+AdvanceStage::AdvanceStage(const GameAssets& assets, const GameServiceAccess& gameService,
+                           const DeviceServices& device, ProfileStore& store, const OutsideServices& outside,
                            CurrentGameManager& game, AnalyticsHelper& analytics, AdsPurchasesHelper& coins)
-    : assets_(assets), device_(device), store_(store), game_(game), analytics_(analytics), coins_(coins) {}
+    : assets_(assets),
+      gameService_(gameService),
+      device_(device),
+      store_(store),
+      outside_(outside),
+      game_(game),
+      analytics_(analytics),
+      coins_(coins) {}
+
+AdvanceStage::~AdvanceStage() {
+    if (stats_) stats_->destroy();
+    if (counter_) counter_->destory();
+}
 
 void AdvanceStage::initialize() {
     analytics_.trackPageView(RootClass::screen_AdvanceStage);
@@ -54,21 +69,28 @@ void AdvanceStage::build() {
     const Announcement* shown = announcementFor(game_.gameStage);
 
     lobby::addPicture(*this, assets_, "logo", kMiddleX, 40.f);
+    counter_ = std::make_shared<CoinsDisplayObject>(
+        CoinsDisplayObject::Uses{assets_, device_, store_, gameService_, outside_.dialogs, coins_, juggler()},
+        owner(), screen_AdvanceStage, CoinsDisplayObject::coinsDisplayObjectState_AsBonusDisplay);
+    addChild(counter_);
     lobby::addLabel(*this, assets_, "stageText", "Stage", 250.f, 70.f, true);
     if (shown != nullptr) lobby::addPicture(*this, assets_, shown->digit, kMiddleX, 360.f);
     lobby::addLabel(*this, assets_, "firstLineText", shown != nullptr ? shown->firstLine : "", 660.f);
     lobby::addLabel(*this, assets_, "secondLineText", shown != nullptr ? shown->secondLine : "", 730.f,
                     lobby::smallSize);
+    stats_ = PlayerStatsObject::forCurrentGame({assets_, outside_.images, juggler(), outside_.dialogs,
+                                                analytics_, outside_.settings, game_, nullptr},
+                                               store_, game_.lives);
+    addChild(stats_);
     analytics_.trackEvent("GamePlay", "enterStage", std::to_string(game_.gameStage));
 }
 
 void AdvanceStage::onSlideInEnded() {
-    continueBtn_ = lobby::addButton(*this, assets_, "continueBtn", kMiddleX, 1040.f);
+    continueBtn_ = lobby::addButton(*this, assets_, "continueBtn", kMiddleX, 880.f);
     connections_.emplace_back(continueBtn_->triggered().connect([this] { continueTriggered(); }));
 
     const std::string seen = profile_keys::stageAdvanceSeen(game_.id, game_.lastGameStageAdvanceSeen);
-    if (!RootClass::exhibitionMode && game_.gameStage > 1 && !store_.isSet(seen))
-        coins_.addCoins([](std::int64_t /*coins*/) {});
+    if (!RootClass::exhibitionMode && game_.gameStage > 1 && !store_.isSet(seen)) counter_->addCoin();
     // Written for every stage, stage 1 included, so the coin is given once per game and stage.
     store_.set(seen, true);
     game_.currentBeat = 0;

@@ -12,6 +12,7 @@
 #include "app/helpers/store/BeatRecordStoreValue.h"
 #include "app/helpers/store/ProfileKeys.h"
 #include "app/helpers/store/ProfileStore.h"
+#include "app/objects/PlayerStatsObject.h"
 #include "app/platform/AlertDialogs.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/StageViewport.h"
@@ -25,7 +26,7 @@ namespace {
 
 constexpr float kMiddleX = engine::kStageWidth / 2.f;
 constexpr float kBannerTop = 430.f;
-constexpr float kBottom = 1040.f;
+constexpr float kBottom = 900.f;
 constexpr double kBannerSlideSeconds = 1.0;
 
 std::string opponentCalled(const CurrentGameManager& game) {
@@ -56,6 +57,7 @@ CompleteTurn::CompleteTurn(const GameAssets& assets, const GameServiceAccess& ga
 
 CompleteTurn::~CompleteTurn() {
     if (timeout_) timeout_->destroy();
+    if (stats_) stats_->destroy();
 }
 
 void CompleteTurn::initialize() {
@@ -86,8 +88,12 @@ void CompleteTurn::build() {
     lobby::addLabel(*this, assets_, "hopeText",
                     "Let's hope " + opponentCalled(game_) + " can keep up with that!", 640.f,
                     lobby::smallSize);
+    stats_ = PlayerStatsObject::forCurrentGame({assets_, outside_.images, juggler(), outside_.dialogs,
+                                                analytics_, outside_.settings, game_, nullptr},
+                                               store_, game_.lives);
+    addChild(stats_);
     submitting_ = lobby::addLabel(*this, assets_, "submittingText", "Submitting turn...\n(Please wait)",
-                                  880.f, lobby::smallSize);
+                                  790.f, lobby::smallSize);
 
     timeout_ = gameService_.timeoutHelper(assets_.store().getTexture("connectionErrorBtn"));
     addChild(timeout_);

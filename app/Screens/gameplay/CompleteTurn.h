@@ -17,6 +17,7 @@ namespace veltrino::app {
 class AnalyticsHelper;
 class CurrentGameManager;
 class DatabaseHelper;
+class PlayerStatsObject;
 class ProfileStore;
 class TimeoutHelper;
 
@@ -66,6 +67,7 @@ private:
     bool inviteFriend_ = false;
     std::shared_ptr<engine::TextField> submitting_;
     std::shared_ptr<engine::Button> completeTurnBtn_;
+    std::shared_ptr<PlayerStatsObject> stats_;
     std::shared_ptr<TimeoutHelper> timeout_;
     std::vector<std::unique_ptr<DatabaseHelper>> clients_;
     std::vector<engine::ScopedConnection> connections_;

@@ -4,6 +4,7 @@
 #include "app/core/RootClass.h"
 #include "app/core/Settings.h"
 #include "app/helpers/analytics/AnalyticsHelper.h"
+#include "app/objects/CoinsDisplayObject.h"
 #include "engine/core/StageViewport.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/screens/ScreenNavigator.h"
@@ -38,8 +39,20 @@ const char* const HelpScreen::introText =
 const char* const HelpScreen::moreToComeText =
     "More power-ups are on the way! Got an idea for one? Tell us, and follow, like and share Veltrino.";
 
-HelpScreen::HelpScreen(const GameAssets& assets, const OutsideServices& outside, AnalyticsHelper& analytics)
-    : assets_(assets), outside_(outside), analytics_(analytics) {}
+HelpScreen::HelpScreen(const GameAssets& assets, const GameServiceAccess& gameService,
+                       const DeviceServices& device, ProfileStore& store, const OutsideServices& outside,
+                       AnalyticsHelper& analytics, AdsPurchasesHelper& coins)
+    : assets_(assets),
+      gameService_(gameService),
+      device_(device),
+      store_(store),
+      outside_(outside),
+      analytics_(analytics),
+      coins_(coins) {}
+
+HelpScreen::~HelpScreen() {
+    if (counter_) counter_->destory();
+}
 
 void HelpScreen::initialize() { analytics_.trackPageView(RootClass::screen_HelpScreen); }
 
@@ -70,6 +83,11 @@ void HelpScreen::build() {
     connections_.emplace_back(twitter->triggered().connect(
         [this] { openSocialPage("Twitter", outside_.settings.pages.twitterPage); }));
     column->addItem(socialRow);
+
+    counter_ = std::make_shared<CoinsDisplayObject>(
+        CoinsDisplayObject::Uses{assets_, device_, store_, gameService_, outside_.dialogs, coins_, juggler()},
+        owner(), RootClass::screen_HelpScreen, CoinsDisplayObject::coinsDisplayObjectState_AsBtn);
+    addChild(counter_);
 }
 
 void HelpScreen::openSocialPage(const char* network, const std::string& address) {

@@ -11,7 +11,9 @@
 
 namespace veltrino::app {
 
+class AdsPurchasesHelper;
 class AnalyticsHelper;
+class CoinsDisplayObject;
 
 // What the power-ups do, reached from the preparation screen and always returning there.
 class HelpScreen final : public engine::Screen {
@@ -19,7 +21,10 @@ public:
     static const char* const introText;
     static const char* const moreToComeText;
 
-    HelpScreen(const GameAssets& assets, const OutsideServices& outside, AnalyticsHelper& analytics);
+    HelpScreen(const GameAssets& assets, const GameServiceAccess& gameService, const DeviceServices& device,
+               ProfileStore& store, const OutsideServices& outside, AnalyticsHelper& analytics,
+               AdsPurchasesHelper& coins);
+    ~HelpScreen() override;
 
     bool onBackKey() override;
 
@@ -32,11 +37,16 @@ private:
     void goBack();
 
     const GameAssets& assets_;
+    const GameServiceAccess& gameService_;
+    const DeviceServices& device_;
+    ProfileStore& store_;
     const OutsideServices& outside_;
     AnalyticsHelper& analytics_;
+    AdsPurchasesHelper& coins_;
 
     bool leaving_ = false;
     std::shared_ptr<engine::Button> backBtn_;
+    std::shared_ptr<CoinsDisplayObject> counter_;
     std::vector<engine::ScopedConnection> connections_;
 };
 

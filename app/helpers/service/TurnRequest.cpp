@@ -6,6 +6,8 @@
 #include "app/helpers/store/ProfileKeys.h"
 #include "app/helpers/store/ProfileStore.h"
 
+#include <tuple>
+
 namespace veltrino::app {
 
 namespace keys = profile_keys;
@@ -46,16 +48,10 @@ TurnArguments nextTurn(const CurrentGameManager& game, const OpponentData& oppon
     TurnArguments args;
     args.id = game.id;
     args.submitterUID = store.integer(keys::uid).value_or(0);
-    if (isRandomGame(opponent)) {
-        args.submitterName = randomGamePseudonym(args.submitterUID);
-    } else {
-        const std::string name = store.text(keys::name);
-        args.submitterName = name.empty() ? stored(store, keys::username) : name;
-    }
+    args.submitterName = nameForService(opponent, store);
     args.opponentUID = opponent.uid;
     const bool first = game.isConsideredPlayer1;
-    args.p1lives = first ? game.lives : opponent.lives;
-    args.p2lives = first ? opponent.lives : game.lives;
+    std::tie(args.p1lives, args.p2lives) = livesInPlayerOrder(game, opponent);
     args.gameStage = game.gameStage;
     args.currentMaxBeats = game.currentMaxBeats;
     args.beatsData = std::move(beats);
@@ -66,6 +62,28 @@ TurnArguments nextTurn(const CurrentGameManager& game, const OpponentData& oppon
 }
 
 }  // namespace
+
+OptionalText nameForService(const OpponentData& opponent, const ProfileStore& store) {
+    if (isRandomGame(opponent)) return randomGamePseudonym(store.integer(keys::uid).value_or(0));
+    const std::string name = store.text(keys::name);
+    return name.empty() ? stored(store, keys::username) : name;
+}
+
+std::pair<int, int> livesInPlayerOrder(const CurrentGameManager& game, const OpponentData& opponent) {
+    if (game.isConsideredPlayer1) return {game.lives, opponent.lives};
+    return {opponent.lives, game.lives};
+}
+
+GameOverArguments prepareGameOverReport(const CurrentGameManager& game, const ProfileStore& store) {
+    const OpponentData opponent = game.opponentData.value_or(OpponentData{});
+    GameOverArguments args;
+    args.id = game.id;
+    args.loserName = nameForService(opponent, store);
+    args.winnerUID = opponent.uid;
+    args.loserUID = store.integer(keys::uid).value_or(0);
+    std::tie(args.p1lives, args.p2lives) = livesInPlayerOrder(game, opponent);
+    return args;
+}
 
 TurnRequest prepareTurnRequest(CurrentGameManager& game, const ProfileStore& store,
                                const BeatSequence& recording) {

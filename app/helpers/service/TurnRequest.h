@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "app/helpers/model/BeatRecord.h"
+#include "app/helpers/model/OpponentData.h"
 #include "app/helpers/service/DatabaseHelper.h"
 
 namespace veltrino::app {
@@ -29,6 +31,16 @@ using TurnRequest = std::variant<NewGameArguments, OpenRandomGameArguments, Turn
 // opponent, or the next turn of a running game. The player's identity comes from `store`.
 [[nodiscard]] TurnRequest prepareTurnRequest(CurrentGameManager& game, const ProfileStore& store,
                                              const BeatSequence& recording);
+
+// How the service knows the player in this game: the random-game pseudonym, else the profile's
+// name, else its username.
+[[nodiscard]] OptionalText nameForService(const OpponentData& opponent, const ProfileStore& store);
+// The two players' lives in the game's order: player 1 first.
+[[nodiscard]] std::pair<int, int> livesInPlayerOrder(const CurrentGameManager& game,
+                                                     const OpponentData& opponent);
+// The report of a game lost on this device.
+[[nodiscard]] GameOverArguments prepareGameOverReport(const CurrentGameManager& game,
+                                                      const ProfileStore& store);
 
 // The "startNewGame" label of a new game; empty for a running one.
 [[nodiscard]] std::string startNewGameLabel(const TurnRequest& request, bool exhibitionMode);

@@ -7,11 +7,9 @@
 
 namespace veltrino::app {
 
-namespace {
-ParticleEffect effect(const GameAssets& assets, const std::string& xml, const char* texture) {
+ParticleEffect particleEffect(const GameAssets& assets, const std::string& xml, const char* texture) {
     return {engine::parsePex(xml), assets.store().getTexture(texture)};
 }
-}  // namespace
 
 std::shared_ptr<engine::ParticleEmitter> ParticleEffect::make() const {
     auto emitter = std::make_shared<engine::ParticleEmitter>(description_, texture_);
@@ -20,8 +18,8 @@ std::shared_ptr<engine::ParticleEmitter> ParticleEffect::make() const {
 }
 
 BoardEffects::BoardEffects(const GameAssets& assets)
-    : ButtonGlow(effect(assets, assets.buttonGlowPexXML(), "buttonGlowPex")),
-      FireBeatsGlow(effect(assets, assets.flameButtonGlowPexXML(), "flameButtonGlowPex")),
-      SlidePex(effect(assets, assets.slidePexXML(), "slidePex")) {}
+    : ButtonGlow(particleEffect(assets, assets.buttonGlowPexXML(), "buttonGlowPex")),
+      FireBeatsGlow(particleEffect(assets, assets.flameButtonGlowPexXML(), "flameButtonGlowPex")),
+      SlidePex(particleEffect(assets, assets.slidePexXML(), "slidePex")) {}
 
 }  // namespace veltrino::app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/formats/ParticleDescription.h"
 #include "engine/render/TextureRegion.h"
@@ -25,6 +26,10 @@ private:
     engine::ParticleDescription description_;
     engine::TextureRegion texture_;
 };
+
+// The effect of that description with the texture of that name.
+[[nodiscard]] ParticleEffect particleEffect(const GameAssets& assets, const std::string& xml,
+                                            const char* texture);
 
 // The board's three effects, each its description with the texture of the same stem.
 struct BoardEffects {

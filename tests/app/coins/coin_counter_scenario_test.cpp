@@ -50,6 +50,7 @@ struct CounterScene {
         game.startUp();
         game.game().root().navigator()->showScreen(app::RootClass::screen_GameOver);
         game.advance(1.1);
+        bonusCoins();  // the host screen's own counter has asked for the balance: answered here
         coins().curTapPoints = 0;
     }
 

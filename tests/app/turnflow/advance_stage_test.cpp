@@ -84,7 +84,7 @@ TEST(AdvanceStage, EachWayInMovesTheGameIntoItsStageAndGivesTheCoinWhereDue) {
         EXPECT_EQ(state.lastGameStageAdvanceSeen, c.stage);
         EXPECT_FALSE(state.advanceStageTriggeredFromOtherPlayer);
         EXPECT_TRUE(game.see("hugeText" + std::to_string(c.stage)));
-        EXPECT_EQ(coins.calls, c.coin ? std::vector<std::string>{"award 1"} : std::vector<std::string>{});
+        EXPECT_EQ(awards(coins), c.coin ? std::vector<std::string>{"award 1"} : std::vector<std::string>{});
         EXPECT_TRUE(game.store().boolean(keys::stageAdvanceSeen(317, c.stage)));
 
         tapOn(game, "continueBtn");
@@ -103,11 +103,11 @@ TEST(AdvanceStage, TheSameStageOfTheSameGameGivesNoSecondCoin) {
     FakeVirtualCurrencyService& coins = bonusCoins();
     enterWith({false, 1, Game::gamePhase_prepareToPlay, true, 2});
     showTurnFlowScreen(game, "AdvanceStage");
-    EXPECT_THAT(coins.calls, ElementsAre("award 1"));
+    EXPECT_THAT(awards(coins), ElementsAre("award 1"));
 
     enterWith({false, 1, Game::gamePhase_prepareToPlay, true, 2});
     showTurnFlowScreen(game, "AdvanceStage");
-    EXPECT_THAT(coins.calls, ElementsAre("award 1"));
+    EXPECT_THAT(awards(coins), ElementsAre("award 1"));
     EXPECT_EQ(game.labelText("firstLineText"), "Now record 2 new beats per turn");
 }
 
@@ -116,7 +116,9 @@ TEST(AdvanceStage, TheLastStageWishesLuckAndTheBackKeyIsSwallowed) {
     game.startUp();
     bonusCoins();
     enterWith({false, 3, Game::gamePhase_prepareToPlay, true, 4});
+    analyticsReports();
     showTurnFlowScreen(game, "AdvanceStage");
+    EXPECT_THAT(reported(), ElementsAre("view AdvanceStage", "event GamePlay/enterStage/4"));
     EXPECT_EQ(game.labelText("stageText"), "Stage");
     EXPECT_EQ(game.labelText("firstLineText"), "Now record 4 new beats per turn");
     EXPECT_EQ(game.labelText("secondLineText"), "Good luck.");

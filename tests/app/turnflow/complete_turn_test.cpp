@@ -173,6 +173,27 @@ TEST(CompleteTurn, ANewGameAgainstAFriendWithoutAnAccountInvitesThemByThePlatfor
     }
 }
 
+TEST(CompleteTurn, TwoSuccessesOfOneTurnShowOneButtonAndOneInvitation) {
+    Scenario game;
+    game.startUp();
+    signInPlayer(game);
+    analyticsReports();
+    newGameAgainst(game, kFriend);
+    game.service().answerNext("createNewGame2", ScriptedGameService::held(reply(true, false)));
+    game.service().answer("createNewGame2", ScriptedGameService::result(reply(true, false)));
+    showTurnFlowScreen(game, "CompleteTurn");
+    game.advance(app::TimeoutHelper::defaultTimeMs / 1000.0 + 0.1);
+    tapOn(game, "connectionErrorBtn");
+    game.advance(0.2);
+    game.service().releaseHeld();  // the slow first attempt answers after the retry
+    game.advance(0.2);
+
+    ASSERT_THAT(game.service().methods(), ElementsAre("createNewGame2", "createNewGame2"));
+    EXPECT_EQ(widgetsNamed(game, "completeTurnBtn"), 1U);
+    EXPECT_EQ(game.dialogs().alerts().size(), 1U) << "one invitation";
+    EXPECT_THAT(reported(), ElementsAre("view CompleteTurn", "event GamePlay/startNewGame/FacebookFriend"));
+}
+
 TEST(CompleteTurn, OnlyAFriendWithoutAnAccountIsInvited) {
     struct Case {
         const char* what;

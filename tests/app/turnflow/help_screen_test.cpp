@@ -28,6 +28,7 @@ TEST(HelpScreen, TheColumnEndsWithTheSocialButtonsOpeningTheMakersPages) {
     const std::string top = std::string(VELTRINO_TEST_OUTPUT_DIR) + "/help_screen.png";
     game.savePng(top);
     EXPECT_TRUE(drawnAt(top, centreOf(game, "logoBackBtn")));
+    EXPECT_TRUE(drawnAcross(game, top, "veltrinoCoinCounterBtn"));
     EXPECT_TRUE(drawnAt(top, {picture->box.x + 72.f, picture->box.y + 155.f})) << "the Heart's disc";
 
     scrollToTheEnd(game);

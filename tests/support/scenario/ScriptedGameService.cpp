@@ -30,16 +30,18 @@ void ScriptedGameService::send(app::HttpRequest request, Callback done) {
         due_.emplace_back(std::move(done), std::move(response));
         return;
     }
-    bool silent = false;
-    app::HttpResponse response = respond(request, silent);
-    if (silent) {
+    Reply::Kind disposition = Reply::Kind::Result;
+    app::HttpResponse response = respond(request, disposition);
+    if (disposition == Reply::Kind::Silence) {
         silent_.push_back(std::move(done));
+    } else if (disposition == Reply::Kind::Held) {
+        held_.emplace_back(std::move(done), std::move(response));
     } else {
         due_.emplace_back(std::move(done), std::move(response));
     }
 }
 
-app::HttpResponse ScriptedGameService::respond(const app::HttpRequest& request, bool& silent) {
+app::HttpResponse ScriptedGameService::respond(const app::HttpRequest& request, Reply::Kind& disposition) {
     if (request.url != gatewayUrl_) {
         urls_.push_back(request.url);
         const auto page = pages_.find(request.url);
@@ -67,8 +69,12 @@ app::HttpResponse ScriptedGameService::respond(const app::HttpRequest& request, 
         }
         switch (scripted.kind) {
             case Reply::Kind::Silence:
-                silent = true;
+                disposition = Reply::Kind::Silence;
                 return {};
+            case Reply::Kind::Held:
+                disposition = Reply::Kind::Held;
+                reply.messages.push_back(amf::makeResult(message.response, scripted.value));
+                break;
             case Reply::Kind::Result:
                 reply.messages.push_back(amf::makeResult(message.response, scripted.value));
                 break;
@@ -86,6 +92,10 @@ app::HttpResponse ScriptedGameService::respond(const app::HttpRequest& request, 
 void ScriptedGameService::poll() {
     auto due = std::exchange(due_, {});
     for (auto& [done, response] : due) done(response);
+}
+
+void ScriptedGameService::releaseHeld() {
+    for (auto& answer : std::exchange(held_, {})) due_.push_back(std::move(answer));
 }
 
 std::vector<std::string> ScriptedGameService::methods() const {

@@ -19,12 +19,14 @@ namespace veltrino::support {
 class ScriptedGameService final : public app::HttpClient {
 public:
     struct Reply {
-        enum class Kind { Result, Fault, Silence } kind = Kind::Silence;
+        enum class Kind { Result, Fault, Silence, Held } kind = Kind::Silence;
         amf::Value value;  // the result, or the fault body
     };
     static Reply result(amf::Value value) { return {Reply::Kind::Result, std::move(value)}; }
     static Reply fault(const std::string& code, const std::string& description);
     static Reply silence() { return {}; }
+    // A result that waits for releaseHeld(), as from a slow server: a retry may overtake it.
+    static Reply held(amf::Value value) { return {Reply::Kind::Held, std::move(value)}; }
 
     struct Call {
         std::string method;
@@ -42,11 +44,15 @@ public:
     void failRequest(std::size_t n, std::string error = "Couldn't connect to server") {
         transportFailures_[n] = std::move(error);
     }
+    // Held answers arrive with the next poll, in the order their requests came.
+    void releaseHeld();
     void answerUrl(const std::string& url, app::HttpResponse response) { pages_[url] = std::move(response); }
 
     void send(app::HttpRequest request, Callback done) override;
     void poll() override;
-    [[nodiscard]] std::size_t inFlight() const override { return due_.size() + silent_.size(); }
+    [[nodiscard]] std::size_t inFlight() const override {
+        return due_.size() + silent_.size() + held_.size();
+    }
 
     [[nodiscard]] const std::vector<Call>& calls() const { return calls_; }
     // The methods called, in order.
@@ -55,7 +61,8 @@ public:
     [[nodiscard]] const std::vector<std::string>& urls() const { return urls_; }
 
 private:
-    app::HttpResponse respond(const app::HttpRequest& request, bool& silent);
+    // The answer, and whether it stays unsent (silence) or waits to be released (held).
+    app::HttpResponse respond(const app::HttpRequest& request, Reply::Kind& disposition);
 
     std::string gatewayUrl_;
     std::map<std::string, Reply> always_;
@@ -66,7 +73,8 @@ private:
     std::vector<Call> calls_;
     std::vector<std::string> urls_;
     std::vector<std::pair<Callback, app::HttpResponse>> due_;
-    std::vector<Callback> silent_;  // held, never answered
+    std::vector<Callback> silent_;  // never answered
+    std::vector<std::pair<Callback, app::HttpResponse>> held_;
 };
 
 }  // namespace veltrino::support
