@@ -1,9 +1,11 @@
 #include "app/Screens/gameplay/AdvanceStage.h"
+#include "app/Screens/gameplay/TurnFlowBars.h"
 
 #include "app/Screens/LobbyWidgets.h"
 #include "app/core/RootClass.h"
 #include "app/core/WindowBackground.h"
 #include "app/helpers/analytics/AnalyticsHelper.h"
+#include "app/helpers/analytics/AnalyticsVocabulary.h"
 #include "app/helpers/coins/AdsPurchasesHelper.h"
 #include "app/helpers/model/CurrentGameManager.h"
 #include "app/helpers/store/ProfileKeys.h"
@@ -69,20 +71,17 @@ void AdvanceStage::build() {
     const Announcement* shown = announcementFor(game_.gameStage);
 
     lobby::addPicture(*this, assets_, "logo", kMiddleX, 40.f);
-    counter_ = std::make_shared<CoinsDisplayObject>(
-        CoinsDisplayObject::Uses{assets_, device_, store_, gameService_, outside_.dialogs, coins_, juggler()},
-        owner(), screen_AdvanceStage, CoinsDisplayObject::coinsDisplayObjectState_AsBonusDisplay);
-    addChild(counter_);
+    counter_ =
+        addCoinCounter(*this, {assets_, device_, store_, gameService_, outside_.dialogs, coins_, juggler()},
+                       screen_AdvanceStage, CoinsDisplayObject::coinsDisplayObjectState_AsBonusDisplay);
     lobby::addLabel(*this, assets_, "stageText", "Stage", 250.f, 70.f, true);
     if (shown != nullptr) lobby::addPicture(*this, assets_, shown->digit, kMiddleX, 360.f);
     lobby::addLabel(*this, assets_, "firstLineText", shown != nullptr ? shown->firstLine : "", 660.f);
     lobby::addLabel(*this, assets_, "secondLineText", shown != nullptr ? shown->secondLine : "", 730.f,
                     lobby::smallSize);
-    stats_ = PlayerStatsObject::forCurrentGame({assets_, outside_.images, juggler(), outside_.dialogs,
-                                                analytics_, outside_.settings, game_, nullptr},
-                                               store_, game_.lives);
-    addChild(stats_);
-    analytics_.trackEvent("GamePlay", "enterStage", std::to_string(game_.gameStage));
+    stats_ = addStatsBar(*this, assets_, outside_, analytics_, game_, store_, game_.lives);
+    analytics_.trackEvent(analytics::category::GamePlay, analytics::action::enterStage,
+                          analytics::stageLabel(game_.gameStage));
 }
 
 void AdvanceStage::onSlideInEnded() {

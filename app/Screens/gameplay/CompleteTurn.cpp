@@ -1,4 +1,5 @@
 #include "app/Screens/gameplay/CompleteTurn.h"
+#include "app/Screens/gameplay/TurnFlowBars.h"
 
 #include "app/Screens/LobbyWidgets.h"
 #include "app/core/RootClass.h"
@@ -28,11 +29,6 @@ constexpr float kMiddleX = engine::kStageWidth / 2.f;
 constexpr float kBannerTop = 430.f;
 constexpr float kBottom = 900.f;
 constexpr double kBannerSlideSeconds = 1.0;
-
-std::string opponentCalled(const CurrentGameManager& game) {
-    if (!game.opponentData) return {};
-    return game.opponentData->firstname.empty() ? game.opponentData->username : game.opponentData->firstname;
-}
 
 }  // namespace
 
@@ -86,12 +82,9 @@ void CompleteTurn::build() {
                   centredX);
 
     lobby::addLabel(*this, assets_, "hopeText",
-                    "Let's hope " + opponentCalled(game_) + " can keep up with that!", 640.f,
+                    "Let's hope " + calledName(game_.opponentData) + " can keep up with that!", 640.f,
                     lobby::smallSize);
-    stats_ = PlayerStatsObject::forCurrentGame({assets_, outside_.images, juggler(), outside_.dialogs,
-                                                analytics_, outside_.settings, game_, nullptr},
-                                               store_, game_.lives);
-    addChild(stats_);
+    stats_ = addStatsBar(*this, assets_, outside_, analytics_, game_, store_, game_.lives);
     submitting_ = lobby::addLabel(*this, assets_, "submittingText", "Submitting turn...\n(Please wait)",
                                   790.f, lobby::smallSize);
 

@@ -1,4 +1,5 @@
 #include "app/Screens/gameplay/GameOver.h"
+#include "app/Screens/gameplay/TurnFlowBars.h"
 
 #include "app/Screens/LobbyWidgets.h"
 #include "app/Screens/gameplay/ScoreBoard.h"
@@ -38,11 +39,6 @@ constexpr float kPictureY = 450.f;
 constexpr float kShareY = 640.f;
 constexpr float kLabelY = 800.f;
 constexpr float kBottom = 900.f;
-
-std::string opponentCalled(const CurrentGameManager& game) {
-    if (!game.opponentData) return {};
-    return game.opponentData->firstname.empty() ? game.opponentData->username : game.opponentData->firstname;
-}
 
 bool randomGame(const CurrentGameManager& game) {
     return game.opponentData && isRandomGame(*game.opponentData);
@@ -90,15 +86,14 @@ void GameOver::initialize() {
 }
 
 void GameOver::build() {
-    counter_ = std::make_shared<CoinsDisplayObject>(
-        CoinsDisplayObject::Uses{assets_, device_, store_, gameService_, outside_.dialogs, coins_, juggler()},
-        owner(), screen_GameOver, CoinsDisplayObject::coinsDisplayObjectState_AsBonusDisplay);
-    addChild(counter_);
+    counter_ =
+        addCoinCounter(*this, {assets_, device_, store_, gameService_, outside_.dialogs, coins_, juggler()},
+                       screen_GameOver, CoinsDisplayObject::coinsDisplayObjectState_AsBonusDisplay);
     backBtn_ = lobby::addButton(*this, assets_, "logoBackBtn", 130.f, 20.f);
     connections_.emplace_back(backBtn_->triggered().connect([this] { goBack(); }));
     addScoreBoard(*this, assets_, game_.currentMaxBeats, game_.gameStage, kMiddleX, kScoreBoardY);
     lobby::addLabel(*this, assets_, "messageText",
-                    winner_ ? opponentCalled(game_) + " couldn't keep up.\nSo, have a coin!"
+                    winner_ ? calledName(game_.opponentData) + " couldn't keep up.\nSo, have a coin!"
                             : std::string("Better luck next time."),
                     kMessageY);
     lobby::addPicture(*this, assets_, winner_ ? "hugeTextYouWon" : "hugeTextGameOver", kMiddleX, kPictureY);
@@ -107,10 +102,7 @@ void GameOver::build() {
         shareBtn_ = lobby::addButton(*this, assets_, "facebookShareBtn", kMiddleX, kShareY);
         connections_.emplace_back(shareBtn_->triggered().connect([this] { shareTriggered(); }));
     }
-    stats_ = PlayerStatsObject::forCurrentGame({assets_, outside_.images, juggler(), outside_.dialogs,
-                                                analytics_, outside_.settings, game_, nullptr},
-                                               store_, game_.lives);
-    addChild(stats_);
+    stats_ = addStatsBar(*this, assets_, outside_, analytics_, game_, store_, game_.lives);
     submitting_ =
         lobby::addLabel(*this, assets_, "submittingText",
                         winner_ ? "Getting your coin...\n(Please wait)" : "Submitting turn...\n(Please wait)",
@@ -178,7 +170,7 @@ void GameOver::shareTriggered() {
     outside_.dialogs.toast("Loading message dialog...");
     FacebookService* facebook = outside_.facebook;
     if (facebook == nullptr || !facebook->isSupported()) return;
-    const std::string opponent = opponentCalled(game_);
+    const std::string opponent = calledName(game_.opponentData);
     facebook->feedDialog(
         {{"name", "Veltrino"},
          {"link", outside_.settings.pages.website},

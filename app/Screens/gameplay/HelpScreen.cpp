@@ -1,4 +1,5 @@
 #include "app/Screens/gameplay/HelpScreen.h"
+#include "app/Screens/gameplay/TurnFlowBars.h"
 
 #include "app/Screens/LobbyWidgets.h"
 #include "app/core/RootClass.h"
@@ -84,10 +85,9 @@ void HelpScreen::build() {
         [this] { openSocialPage("Twitter", outside_.settings.pages.twitterPage); }));
     column->addItem(socialRow);
 
-    counter_ = std::make_shared<CoinsDisplayObject>(
-        CoinsDisplayObject::Uses{assets_, device_, store_, gameService_, outside_.dialogs, coins_, juggler()},
-        owner(), RootClass::screen_HelpScreen, CoinsDisplayObject::coinsDisplayObjectState_AsBtn);
-    addChild(counter_);
+    counter_ =
+        addCoinCounter(*this, {assets_, device_, store_, gameService_, outside_.dialogs, coins_, juggler()},
+                       RootClass::screen_HelpScreen, CoinsDisplayObject::coinsDisplayObjectState_AsBtn);
 }
 
 void HelpScreen::openSocialPage(const char* network, const std::string& address) {

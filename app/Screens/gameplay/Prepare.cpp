@@ -1,4 +1,5 @@
 #include "app/Screens/gameplay/Prepare.h"
+#include "app/Screens/gameplay/TurnFlowBars.h"
 
 #include "app/Screens/LobbyWidgets.h"
 #include "app/Screens/gameplay/ScoreBoard.h"
@@ -105,14 +106,10 @@ void Prepare::build() {
     buildRow(true, kPlayHeaderY, kPlayRowY);
     buildRow(false, kRecordHeaderY, kRecordRowY);
     setStartButton();
-    stats_ = PlayerStatsObject::forCurrentGame({assets_, outside_.images, juggler(), outside_.dialogs,
-                                                analytics_, outside_.settings, game_, nullptr},
-                                               store_, game_.lives);
-    addChild(stats_);
-    counter_ = std::make_shared<CoinsDisplayObject>(
-        CoinsDisplayObject::Uses{assets_, device_, store_, gameService_, outside_.dialogs, coins_, juggler()},
-        owner(), screen_Prepare, CoinsDisplayObject::coinsDisplayObjectState_AsBtn);
-    addChild(counter_);
+    stats_ = addStatsBar(*this, assets_, outside_, analytics_, game_, store_, game_.lives);
+    counter_ =
+        addCoinCounter(*this, {assets_, device_, store_, gameService_, outside_.dialogs, coins_, juggler()},
+                       screen_Prepare, CoinsDisplayObject::coinsDisplayObjectState_AsBtn);
     greet();
 }
 

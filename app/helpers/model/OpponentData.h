@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace veltrino::app {
@@ -17,5 +18,11 @@ struct OpponentData {
 
     friend bool operator==(const OpponentData&, const OpponentData&) = default;
 };
+
+// How the screens call the opponent: by first name, else by username; nothing without one.
+[[nodiscard]] inline std::string calledName(const std::optional<OpponentData>& opponent) {
+    if (!opponent) return {};
+    return opponent->firstname.empty() ? opponent->username : opponent->firstname;
+}
 
 }  // namespace veltrino::app

@@ -228,11 +228,14 @@ TEST(GamesList, TappingAGameOpensItByWhatThePlayerCanDoWithIt) {
     };
     for (const auto& c : cases) {
         Scenario game;
+        game.store().set(keys::firstTimeEver, true);  // no lesson over the preparation
         openGamesList(game, reply);
         gamesList(game).setSelectedIndex(c.row);
         game.advance(1.1);
         EXPECT_EQ(game.screenName(), c.screen) << c.row;
-        EXPECT_THAT(game.sounds().playedNames(), ElementsAre("click"));
+        // The tap clicks; the screen shown may play its own sounds after it.
+        EXPECT_THAT(game.sounds().playedNames(), testing::Contains("click").Times(1));
+        EXPECT_EQ(game.sounds().playedNames().front(), "click");
         if (c.dialogTitle.empty()) {
             EXPECT_EQ(game.dialogs().open(), nullptr);
         } else {

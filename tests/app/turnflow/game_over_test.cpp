@@ -18,7 +18,6 @@ using Game = app::CurrentGameManager;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using ::testing::Not;
 
 const app::OpponentData kRival{77, "rival", "", "Robin Rival", "Robin", "", 2};
 const app::OpponentData kNoFirstName{77, "rival", "", "", "", "", 2};

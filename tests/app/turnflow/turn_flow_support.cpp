@@ -109,8 +109,9 @@ bool drawnAcross(Scenario& game, const std::string& png, std::string_view name) 
     const auto seen = game.see(name);
     if (!seen) throw std::logic_error("nothing named " + std::string(name) + " is shown");
     const float y = seen->box.y + seen->box.height / 2.f;
-    for (float x = seen->box.x; x < seen->box.x + seen->box.width; x += 4.f) {
-        if (drawnAt(png, {x, y})) return true;
+    const int steps = static_cast<int>(seen->box.width / 4.f);
+    for (int step = 0; step < steps; ++step) {
+        if (drawnAt(png, {seen->box.x + 4.f * static_cast<float>(step), y})) return true;
     }
     return false;
 }
