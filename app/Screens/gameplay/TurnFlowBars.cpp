@@ -10,9 +10,8 @@ std::shared_ptr<PlayerStatsObject> addStatsBar(engine::Screen& screen, const Gam
                                                const OutsideServices& outside, AnalyticsHelper& analytics,
                                                const CurrentGameManager& game, const ProfileStore& store,
                                                int lives) {
-    auto stats = PlayerStatsObject::forCurrentGame({assets, outside.images, screen.juggler(), outside.dialogs,
-                                                    analytics, outside.settings, game, nullptr},
-                                                   store, lives);
+    auto stats =
+        PlayerStatsObject::forCurrentGame({assets, outside, screen.juggler(), analytics, game}, store, lives);
     screen.addChild(stats);
     return stats;
 }
