@@ -156,7 +156,9 @@ TEST(CompleteTurn, ANewGameAgainstAFriendWithoutAnAccountInvitesThemByThePlatfor
         ASSERT_NE(invite, nullptr);
         EXPECT_EQ(invite->title, "Message your friend!");
         EXPECT_THAT(invite->buttons, ElementsAre("Send message", "I'll tell them myself"));
+        analyticsReports();
         game.dialogs().press("Send message");
+        EXPECT_THAT(reported(), ElementsAre("social Email/inviteByMsgYourFriendDialog"));
         const std::string text =
             "Hey, play this game Veltrino with me! The App store download link is on the website "
             "https://veltrino.example/";

@@ -21,6 +21,7 @@ void scrollToTheEnd(Scenario& game) {
 TEST(HelpScreen, TheColumnEndsWithTheSocialButtonsOpeningTheMakersPages) {
     Scenario game(Scenario::Backend::Offscreen);
     game.startUp();
+    analyticsReports();
     showTurnFlowScreen(game, "HelpScreen");
     EXPECT_EQ(game.labelText("introText"), app::HelpScreen::introText);
     const auto picture = game.see("helpImage");
@@ -39,6 +40,8 @@ TEST(HelpScreen, TheColumnEndsWithTheSocialButtonsOpeningTheMakersPages) {
     tapOn(game, "twitterBtn");
     EXPECT_THAT(game.links().urls(),
                 ElementsAre("https://veltrino.example/facebook", "https://veltrino.example/twitter"));
+    EXPECT_THAT(reported(),
+                ElementsAre("view HelpScreen", "social Facebook/viewWeb", "social Twitter/viewWeb"));
     EXPECT_EQ(game.screenName(), "HelpScreen");
 }
 
