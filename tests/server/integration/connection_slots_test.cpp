@@ -99,7 +99,9 @@ TEST(ConnectionSlots, GoodRequestsAreAnsweredPromptlyAmongThousandsOfIdleAndSlow
     if (count < 1000) GTEST_SKIP() << "only " << limit << " open files allowed";
 
     support::TempFolder folder;
-    ServerProcess server{{"--db", sqliteIn(folder.path())}};
+    // The slow ones outlive the test, so a starved request would wait far past the bound below
+    // (which leaves room for a loaded two-core machine).
+    ServerProcess server{{"--db", sqliteIn(folder.path()), "--header-timeout", "60"}};
     std::vector<std::unique_ptr<RawConnection>> held;
     held.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -109,7 +111,7 @@ TEST(ConnectionSlots, GoodRequestsAreAnsweredPromptlyAmongThousandsOfIdleAndSlow
     }
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        EXPECT_TRUE(answeredWithin(server.port(), std::chrono::seconds(1)));
+        EXPECT_TRUE(answeredWithin(server.port(), std::chrono::seconds(10)));
     }
 }
 
