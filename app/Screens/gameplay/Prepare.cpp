@@ -231,6 +231,9 @@ void Prepare::startTriggered() {
         return;
     }
     // The counter calls back only once the whole cost is paid; otherwise it opens the coins screen.
+    // Either way this screen is left, and leaving it first would drop a turn already paid for.
+    leaving_ = true;
+    backBtn_->setEnabled(false);
     const engine::Point target = costSpot(*startBtn_);
     counter_->takeCoin(target.x, target.y, bind([this] { startTurn(); }), choice_.extraCoins());
 }

@@ -218,6 +218,25 @@ TEST(Prepare, ATurnThatCannotBePaidStartsNothingAndOpensTheCoinsScreen) {
     EXPECT_THAT(useItemEvents(), IsEmpty());
 }
 
+TEST(Prepare, BackWhileTheCoinsFlyIsRefusedSoAPaidTurnAlwaysStarts) {
+    for (const bool key : {false, true}) {
+        SCOPED_TRACE(key ? "by the key" : "by the button");
+        Preparing prepare(3);
+        prepare.show();
+        prepare.press("startBtn1");
+        ASSERT_EQ(prepare.paid(), 1);
+        if (key) {
+            prepare.game.back();
+        } else {
+            tapOn(prepare.game, "logoBackBtn");
+        }
+        prepare.game.advance(Preparing::kPaying + 1.1);
+        EXPECT_FALSE(prepare.game.left());
+        EXPECT_EQ(prepare.game.screenName(), "GameBoard");
+        EXPECT_EQ(prepare.state->currentPhase, Game::gamePhase_playWatch);
+    }
+}
+
 TEST(Prepare, ANewGameKeepsThePlayRowForNextTurnAndStartsRecording) {
     Preparing prepare(3, true);
     prepare.show();
