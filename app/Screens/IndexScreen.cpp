@@ -159,7 +159,9 @@ void IndexScreen::showGames(const std::vector<GameRecord>& games) {
             if (++smileyColorCount > 3) smileyColorCount = 0;
             item.icon = assets_.store().getTexture(kSmileys.at(static_cast<std::size_t>(smileyColorCount)));
         }
-        item.accessory = assets_.store().getTexture(games_list::badgeOf(game, me));
+        // The row goes by its badge, which says what the player can do with the game.
+        item.name = std::string(games_list::badgeOf(game, me));
+        item.accessory = assets_.store().getTexture(item.name);
         items.push_back(std::move(item));
     }
     list_->setItems(std::move(items));

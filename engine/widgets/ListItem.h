@@ -14,6 +14,7 @@ struct ListItem {
     std::optional<TextureRegion> icon;
     std::string iconUrl;  // used when there is no icon
     std::optional<TextureRegion> accessory;
+    std::string name;  // the row's name, so that a play script or a test can find it
 };
 
 }  // namespace veltrino::engine

@@ -15,6 +15,7 @@ constexpr float kIconRadius = 18.f;
 
 ListItemRenderer::ListItemRenderer(const ListItem& item, float width, float height, const WidgetFonts& fonts)
     : width_(width), height_(height), iconUrl_(item.icon ? std::string() : item.iconUrl) {
+    setName(item.name);
     background_ = std::make_shared<Quad>(width, height);
     addChild(background_);
     auto separator = std::make_shared<Quad>(width - 2.f * kMargin, 2.f, widgetColors::kSeparator);

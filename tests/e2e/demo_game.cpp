@@ -6,6 +6,7 @@
 //   veltrino_demo_game [--postgres] [--out DIR]     (default: demo-game in the working folder)
 // --postgres: the service keeps its state in a schema of its own in the test PostgreSQL cluster
 // (VELTRINO_TEST_POSTGRES); without one the run is skipped (exit 77).
+#include "protocol/amf/Reading.h"
 #include "tests/e2e/demo_run.h"
 #include "tests/e2e/service_view.h"
 #include "tests/server/store/postgres_schema.h"
@@ -51,10 +52,6 @@ int play(const e2e::DemoPaths& paths) {
             throw StepFailed("the service has no Facebook account named bruno");
         return "account \"" + text(account["username"]) + "\" with Facebook id " + text(account["fbid"]);
     });
-    run.step("p2's program ends its script", [&] {
-        run.awaitEnd(social, kStepLimit);
-        return "";
-    });
     run.step("p1 creates an e-mail account", [&] {
         run.start(email);
         run.awaitShot(email, "p1-03-games-list.png", kStepLimit);
@@ -70,8 +67,33 @@ int play(const e2e::DemoPaths& paths) {
         if (service->games().size() != 0) throw StepFailed("the service holds a game before its first turn");
         return "the stage announcement, then preparation; no game stored before the first turn";
     });
-    run.step("p1's program ends its script", [&] {
+    run.step("p1 records its first beat and sends the turn", [&] {
+        run.awaitShot(email, "p1-10-turn-sent.png", kStepLimit);
+        const amf::Value games = service->games();
+        if (games.size() != 1)
+            throw StepFailed("the service holds " + std::to_string(games.size()) + " games");
+        const amf::Value& game = games[0];
+        const auto stage = amf::readId(game["gameStage"]).value_or(0);
+        const auto beats = amf::readId(game["currentMaxBeats"]).value_or(0);
+        if (text(game["p2username"]) != kSocialUsername || stage != 1 || beats != 1 ||
+            game["beatsData"].size() == 0 || amf::readId(game["lastTurnById"]) != amf::readId(game["p1uid"]))
+            throw StepFailed("the stored game is not p1's first turn against bruno: against " +
+                             text(game["p2username"]) + ", stage " + std::to_string(stage) + ", " +
+                             std::to_string(beats) + " beats, " + std::to_string(game["beatsData"].size()) +
+                             " records, last turn by " +
+                             std::to_string(amf::readId(game["lastTurnById"]).value_or(0)));
+        return "game " + std::to_string(amf::readId(game["id"]).value_or(0)) + " against " +
+               text(game["p2username"]) + ": stage 1, 1 beat (" + std::to_string(game["beatsData"].size()) +
+               " records), p1's turn taken";
+    });
+    run.step("p2 learns of the turn through the push relay", [&] {
+        // The games list refreshes on a push, never by polling: the row can only come that way.
+        run.awaitShot(social, "p2-04-your-turn.png", kStepLimit);
+        return "the game shows under \"your turn\" in p2's running games list";
+    });
+    run.step("both programs end their scripts", [&] {
         run.awaitEnd(email, kStepLimit);
+        run.awaitEnd(social, kStepLimit);
         return "";
     });
     return run.finish();

@@ -120,6 +120,9 @@ TEST(GamesList, ChecksInAndListsClaimPrizeYourTurnTheirTurnAndFinishedGamesEachI
     EXPECT_TRUE(showsTexture(items[3].accessory, game, "theirTurnBtn"));
     EXPECT_TRUE(showsTexture(items[4].accessory, game, "youLostBtn"));
     EXPECT_TRUE(showsTexture(items[5].accessory, game, "youWonBtn"));
+    const auto theirRow = game.see("theirTurnBtn");
+    ASSERT_TRUE(theirRow) << "a row goes by its badge";
+    EXPECT_EQ(items[3].name, "theirTurnBtn");
     // Players without a picture get the smileys in turn: blue, red, (a picture), yellow, orange, blue.
     EXPECT_TRUE(showsTexture(items[0].icon, game, "squareSmileyBlue"));
     EXPECT_TRUE(showsTexture(items[1].icon, game, "squareSmileyRed"));

@@ -27,7 +27,8 @@ std::vector<ListItem> items(int count, const std::string& prefix = "item") {
     list.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         list.push_back({prefix + std::to_string(i) + "\nStage 1\n3 Beats", std::nullopt,
-                        "http://pictures.test/" + prefix + std::to_string(i), std::nullopt});
+                        "http://pictures.test/" + prefix + std::to_string(i), std::nullopt,
+                        "row" + std::to_string(i)});
     }
     return list;
 }
@@ -150,7 +151,7 @@ TEST_F(ListTest, IconsAreFetchedAsRowsComeIntoViewAndALateOneForAGoneRowIsDroppe
     EXPECT_FALSE(list->rendererAt(0)->hasIcon());
     EXPECT_EQ(list->items()[0].label.substr(0, 6), "fresh0");
 
-    ListItem given{"given", picture, "http://unused.test/", std::nullopt};
+    ListItem given{"given", picture, "http://unused.test/", std::nullopt, ""};
     list->setItems({given});
     EXPECT_TRUE(list->rendererAt(0)->hasIcon());
     EXPECT_EQ(loader.requests.back().url, "http://pictures.test/fresh3");

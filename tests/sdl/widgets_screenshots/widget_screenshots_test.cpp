@@ -193,7 +193,7 @@ TEST_F(WidgetScreenshots, ListWithIconsLabelsAndArrows) {
     for (const char* name : names) {
         ListItem item{
             std::string(name) + "\nStage " + std::to_string(n) + "\n" + std::to_string(n * 3) + " Beats",
-            std::nullopt, "", arrow};
+            std::nullopt, "", arrow, ""};
         if (n % 3 == 1) item.icon = heart;
         items.push_back(item);
         ++n;
