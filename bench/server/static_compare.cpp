@@ -43,12 +43,28 @@ bool installed(const char* program) {
     return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// This process and what it starts from now on run on these cores only.
+// The cores this process may use when it starts (a taskset around the bench is kept to).
+const std::vector<int>& allowedCores() {
+    static const std::vector<int> cores = [] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        sched_getaffinity(0, sizeof set, &set);
+        std::vector<int> found;
+        for (int c = 0; c < CPU_SETSIZE; ++c) {
+            if (CPU_ISSET(c, &set)) found.push_back(c);
+        }
+        return found;
+    }();
+    return cores;
+}
+
+// This process and what it starts from now on run on these of the allowed cores only.
 void pinTo(int first, int count) {
     cpu_set_t set;
     CPU_ZERO(&set);
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    for (int c = first; c < first + count; ++c) CPU_SET(c % std::max(1, cores), &set);
+    const auto& cores = allowedCores();
+    for (int c = first; c < first + count; ++c)
+        CPU_SET(cores[static_cast<std::size_t>(c) % cores.size()], &set);
     sched_setaffinity(0, sizeof set, &set);
 }
 
@@ -192,7 +208,7 @@ void compare(const std::string& label, int beats, bool withNginx) {
         }
         std::cout << '\n';
     }
-    pinTo(0, static_cast<int>(std::thread::hardware_concurrency()));
+    pinTo(0, static_cast<int>(allowedCores().size()));
 }
 
 void idleMemory() {

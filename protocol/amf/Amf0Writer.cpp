@@ -94,6 +94,7 @@ void Amf0Writer::write(const Value& value) {
             out_.u16(0);  // time zone
             return;
         case Value::Type::ByteArray:
+        case Value::Type::Encoded:
             writeAmf3(value);
             return;
         case Value::Type::Array:

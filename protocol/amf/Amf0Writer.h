@@ -12,8 +12,8 @@
 
 namespace veltrino::amf {
 
-// Writes AMF0 values; what AMF0 cannot carry (byte arrays) goes behind the 0x11 switch, through
-// one AMF3 writer shared by the whole body or header.
+// Writes AMF0 values; what AMF0 cannot carry (byte arrays, encoded AMF3 values) goes behind the
+// 0x11 switch, through one AMF3 writer shared by the whole body or header.
 class Amf0Writer {
 public:
     explicit Amf0Writer(ByteWriter& out) : out_(out) {}

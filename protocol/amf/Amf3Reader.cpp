@@ -7,25 +7,15 @@
 
 namespace veltrino::amf {
 
-std::uint32_t Amf3Reader::u29() {
-    std::uint32_t value = 0;
-    for (int i = 0; i < 3; ++i) {
-        const std::uint8_t byte = in_.u8();
-        value = (value << 7) | (byte & 0x7F);
-        if ((byte & 0x80) == 0) return value;
-    }
-    return (value << 8) | in_.u8();
-}
-
 std::int64_t Amf3Reader::integer() {
-    const std::uint32_t raw = u29();
+    const std::uint32_t raw = in_.u29();
     // 29-bit two's complement.
     return (raw & 0x10000000) ? static_cast<std::int64_t>(raw) - 0x20000000 : raw;
 }
 
 SharedText Amf3Reader::text() {
     const std::size_t at = in_.position();
-    const std::uint32_t header = u29();
+    const std::uint32_t header = in_.u29();
     if ((header & 1) == 0) {
         const std::uint32_t index = header >> 1;
         if (index >= strings_.size()) {
@@ -43,7 +33,7 @@ SharedText Amf3Reader::text() {
 
 const Value* Amf3Reader::reference(std::uint32_t& inlineBits) {
     const std::size_t at = in_.position();
-    const std::uint32_t header = u29();
+    const std::uint32_t header = in_.u29();
     if (header & 1) {
         inlineBits = header >> 1;
         return nullptr;

@@ -27,7 +27,6 @@ private:
         std::size_t dynamicHint = 0;
     };
 
-    std::uint32_t u29();
     std::int64_t integer();
     SharedText text();
     // Reads the U29 that starts a referencable value; returns the referenced value, or sets

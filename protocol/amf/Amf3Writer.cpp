@@ -1,8 +1,10 @@
 #include "protocol/amf/Amf3Writer.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "protocol/amf/Amf3Markers.h"
+#include "protocol/amf/Amf3Splice.h"
 
 namespace veltrino::amf {
 
@@ -37,7 +39,7 @@ void Amf3Writer::u29(std::uint32_t value) {
     }
 }
 
-void Amf3Writer::text(const std::string& value) {
+void Amf3Writer::text(std::string_view value) {
     if (value.empty()) {
         out_.u8(0x01);  // the empty string is never a reference
         return;
@@ -53,13 +55,18 @@ void Amf3Writer::text(const std::string& value) {
     out_.raw(value);
 }
 
+std::optional<std::uint32_t> Amf3Writer::enterObject() {
+    const std::uint32_t index = objectCount_++;
+    if (index > (kMaxU29 >> 1)) return std::nullopt;
+    return index;
+}
+
 bool Amf3Writer::objectReference(const void* identity) {
     if (const auto known = objects_.find(identity); known != objects_.end()) {
         u29(known->second << 1);
         return true;
     }
-    if (objectCount_ <= (kMaxU29 >> 1)) objects_.emplace(identity, objectCount_);
-    ++objectCount_;
+    if (const auto index = enterObject()) objects_.emplace(identity, *index);
     return false;
 }
 
@@ -95,7 +102,7 @@ void Amf3Writer::write(const Value& value) {
             return;
         case Value::Type::Date:
             out_.u8(amf3::kDate);
-            ++objectCount_;  // a date takes a table slot like any object
+            enterObject();  // a date takes a table slot like any object, but is never referenced
             out_.u8(0x01);
             out_.f64(value.asDate());
             return;
@@ -107,6 +114,9 @@ void Amf3Writer::write(const Value& value) {
             out_.raw(bytes);
             return;
         }
+        case Value::Type::Encoded:
+            Splice(*this, value.asEncoded()).run();
+            return;
         case Value::Type::Array:
         case Value::Type::Object:
             break;
@@ -132,21 +142,21 @@ void Amf3Writer::array(const Array& value) {
     for (const Value& element : value.dense) write(element);
 }
 
-void Amf3Writer::traits(const Object& value) {
-    const bool anonymousDynamic = value.anonymous() && value.sealedFields.empty() && value.dynamic;
+void Amf3Writer::traits(std::string_view className, bool dynamic, std::span<const std::string_view> sealed) {
+    const bool anonymousDynamic = className.empty() && sealed.empty() && dynamic;
     std::string key;
     std::optional<std::uint32_t> known = anonymousTraits_;
     if (!anonymousDynamic) {
         // Dynamic flag, class name and sealed names identify a traits entry; length prefixes keep
         // names with odd bytes from colliding.
-        key.push_back(value.dynamic ? 'd' : 's');
-        const auto append = [&key](const std::string& part) {
+        key.push_back(dynamic ? 'd' : 's');
+        const auto append = [&key](std::string_view part) {
             key.append(std::to_string(part.size()));
             key.push_back(':');
             key.append(part);
         };
-        append(value.name());
-        for (const Field& field : value.sealedFields) append(*field.name);
+        append(className);
+        for (const std::string_view name : sealed) append(name);
         const auto found = traits_.find(key);
         known = found == traits_.end() ? std::nullopt : std::optional(found->second);
     }
@@ -162,14 +172,17 @@ void Amf3Writer::traits(const Object& value) {
         }
     }
     ++traitsCount_;
-    const std::uint32_t sealedCount = checkedHeader(value.sealedFields.size(), 4, "sealed members");
-    u29((sealedCount << 4) | (value.dynamic ? 0x08u : 0u) | 0x03u);
-    text(value.name());
-    for (const Field& field : value.sealedFields) text(*field.name);
+    const std::uint32_t sealedCount = checkedHeader(sealed.size(), 4, "sealed members");
+    u29((sealedCount << 4) | (dynamic ? 0x08u : 0u) | 0x03u);
+    text(className);
+    for (const std::string_view name : sealed) text(name);
 }
 
 void Amf3Writer::object(const Object& value) {
-    traits(value);
+    std::vector<std::string_view> sealed;
+    sealed.reserve(value.sealedFields.size());
+    for (const Field& field : value.sealedFields) sealed.emplace_back(*field.name);
+    traits(value.name(), value.dynamic, sealed);
     for (const Field& field : value.sealedFields) write(field.value);
     if (!value.dynamic) {
         if (!value.dynamicFields.empty()) throw std::invalid_argument("a sealed object has dynamic fields");

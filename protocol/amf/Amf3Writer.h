@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,13 +22,18 @@ public:
     void write(const Value& value);
 
 private:
+    // Writes an encoded value through these tables (Amf3Splice.cpp).
+    class Splice;
+
     void u29(std::uint32_t value);
-    void text(const std::string& value);
+    void text(std::string_view value);
+    // Takes the next slot of the object table; answers its index while references can reach it.
+    std::optional<std::uint32_t> enterObject();
     // Writes a reference and returns true when the child was written before; else enters it.
     bool objectReference(const void* identity);
     void array(const Array& value);
     void object(const Object& value);
-    void traits(const Object& value);
+    void traits(std::string_view className, bool dynamic, std::span<const std::string_view> sealed);
 
     ByteWriter& out_;
     std::unordered_map<std::string_view, std::uint32_t> strings_;

@@ -58,6 +58,16 @@ double ByteReader::f64() {
     return std::bit_cast<double>(bits);
 }
 
+std::uint32_t ByteReader::u29() {
+    std::uint32_t value = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::uint8_t byte = u8();
+        value = (value << 7) | (byte & 0x7F);
+        if ((byte & 0x80) == 0) return value;
+    }
+    return (value << 8) | u8();
+}
+
 std::string_view ByteReader::text(std::size_t length) {
     need(length, "a text");
     const std::string_view view(reinterpret_cast<const char*>(bytes_.data() + position_), length);

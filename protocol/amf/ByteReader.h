@@ -33,6 +33,8 @@ public:
     std::uint32_t u32();
     std::int16_t s16() { return static_cast<std::int16_t>(u16()); }
     double f64();
+    // AMF3's unsigned 29-bit integer of 1 to 4 bytes.
+    std::uint32_t u29();
     // UTF-8 text of the given byte length; refuses malformed UTF-8.
     std::string_view text(std::size_t length);
     std::span<const std::uint8_t> bytes(std::size_t length);

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -48,7 +49,7 @@ public:
             bytes_.push_back(static_cast<std::uint8_t>(bits >> shift));
     }
     void raw(std::string_view text) { bytes_.insert(bytes_.end(), text.begin(), text.end()); }
-    void raw(const std::vector<std::uint8_t>& data) { bytes_.insert(bytes_.end(), data.begin(), data.end()); }
+    void raw(std::span<const std::uint8_t> data) { bytes_.insert(bytes_.end(), data.begin(), data.end()); }
     // Writes 4 bytes at an earlier position (a length known only afterwards).
     void patchU32(std::size_t at, std::uint32_t value) {
         for (int i = 0; i < 4; ++i) bytes_[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));

@@ -43,6 +43,12 @@ Value::Value(std::shared_ptr<const Bytes> bytes) : data_(std::move(bytes)) {
 
 Value Value::byteArray(Bytes bytes) { return Value(std::make_shared<const Bytes>(std::move(bytes))); }
 
+Value Value::encoded(std::string amf3) {
+    Value value;
+    value.data_ = std::make_shared<const EncodedAmf3>(EncodedAmf3{std::move(amf3)});
+    return value;
+}
+
 double Value::asNumber() const {
     if (isInteger()) return static_cast<double>(asInteger());
     return asDouble();
@@ -105,6 +111,8 @@ bool operator==(const Value& a, const Value& b) {
             return a.asObject() == b.asObject();
         case Value::Type::ByteArray:
             return a.asByteArray() == b.asByteArray();
+        case Value::Type::Encoded:
+            return a.asEncoded() == b.asEncoded();
     }
     return false;
 }

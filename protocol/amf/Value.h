@@ -32,6 +32,13 @@ struct DateTime {
 struct Null {};
 struct Undefined {};
 
+// One value already encoded as AMF3 on its own, with fresh reference tables (as encodeAmf3 writes
+// it). The encoders write it where it stands exactly as they would write the value it holds: its
+// strings, traits and objects go through their own tables, but nothing is decoded into values.
+struct EncodedAmf3 {
+    std::string bytes;
+};
+
 // Everything the protocol carries. Children are shared and immutable, so copying a value of any
 // size is a few reference-count updates; a value decoded once can be handed around freely.
 class Value {
@@ -47,6 +54,7 @@ public:
         Array,
         Object,
         ByteArray,
+        Encoded,  // only built by a sender, never decoded
     };
 
     Value() = default;  // undefined
@@ -70,6 +78,9 @@ public:
     Value(std::shared_ptr<const Bytes> bytes);
 
     static Value byteArray(Bytes bytes);
+    // Bytes an encoder wrote for one value (see EncodedAmf3); they are checked when written out,
+    // and an encoder refuses them (std::invalid_argument) when they are not one whole AMF3 value.
+    static Value encoded(std::string amf3);
     static Value date(double millis) { return Value(DateTime{millis}); }
 
     Type type() const { return static_cast<Type>(data_.index()); }
@@ -84,6 +95,7 @@ public:
     bool isArray() const { return type() == Type::Array; }
     bool isObject() const { return type() == Type::Object; }
     bool isByteArray() const { return type() == Type::ByteArray; }
+    bool isEncoded() const { return type() == Type::Encoded; }
 
     // Typed access; each throws std::bad_variant_access on another type.
     bool asBool() const { return std::get<bool>(data_); }
@@ -96,9 +108,13 @@ public:
     const Array& asArray() const { return *std::get<std::shared_ptr<const Array>>(data_); }
     const Object& asObject() const { return *std::get<std::shared_ptr<const Object>>(data_); }
     const Bytes& asByteArray() const { return *std::get<std::shared_ptr<const Bytes>>(data_); }
+    const std::string& asEncoded() const {
+        return std::get<std::shared_ptr<const EncodedAmf3>>(data_)->bytes;
+    }
 
     // Lenient reading for replies: a named member of an object (or of an array's associative
-    // part), or a dense element; undefined when absent or when this is no container.
+    // part), or a dense element; undefined when absent or when this is no container (an encoded
+    // value is none).
     const Value& operator[](std::string_view name) const;
     const Value& operator[](std::size_t index) const;
     // Dense elements of an array, fields of an object; 0 otherwise.
@@ -108,11 +124,13 @@ public:
     // encoder writes a reference when it meets the same child twice.
     const void* identity() const;
 
+    // An encoded value equals only one encoded to the same bytes, never the value it holds.
     friend bool operator==(const Value& a, const Value& b);
 
 private:
     std::variant<Undefined, Null, bool, std::int64_t, double, SharedText, DateTime,
-                 std::shared_ptr<const Array>, std::shared_ptr<const Object>, std::shared_ptr<const Bytes>>
+                 std::shared_ptr<const Array>, std::shared_ptr<const Object>, std::shared_ptr<const Bytes>,
+                 std::shared_ptr<const EncodedAmf3>>
         data_;
 };
 

@@ -27,7 +27,7 @@ CallResult changeOnce(ServiceParts& parts, const std::string& requestKey, Work&&
     parts.store.transact([&](StoreTransaction& tx) {
         change = Change{};
         if (auto stored = tx.storedReply(requestKey)) {
-            change.reply = fromStoredBytes(*stored);
+            change.reply = amf::Value::encoded(std::move(*stored));
             return;
         }
         change = work(tx);

@@ -56,9 +56,9 @@ CallResult checkIn(ServiceParts& parts, const CallContext& context, std::string_
             games = tx.gamesOfPlayer(uid);
         });
     }
-    // Built outside the transaction: decoding the sequences need not hold up other calls.
     amf::Array records;
-    for (const Game& game : games) records.dense.push_back(gameRecord(game));
+    records.dense.reserve(games.size());
+    for (Game& game : games) records.dense.push_back(gameRecord(std::move(game)));
     return CallResult{amf::Array{records, amf::Array{accountRow(account)},
                                  parts.settings.latestAndroidVersion, parts.settings.latestIosVersion},
                       std::nullopt};

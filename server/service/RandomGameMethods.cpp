@@ -29,7 +29,7 @@ bool waitsForJoinersFirstTurn(const Game& game, std::int64_t joiner) {
 }
 
 amf::Value gotGame(const Game& game) {
-    return amf::Array{"gotGame", game.p1.uid, game.id, fromStoredBytes(game.beatsData)};
+    return amf::Array{"gotGame", game.p1.uid, game.id, amf::Value::encoded(game.beatsData)};
 }
 
 CallResult createNewOpenRandomGame(ServiceParts& parts, const CallContext& context, std::string_view method,

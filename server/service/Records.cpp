@@ -1,7 +1,5 @@
 #include "server/service/Records.h"
 
-#include "server/service/StoredValue.h"
-
 namespace veltrino::server {
 
 namespace {
@@ -18,7 +16,7 @@ amf::Value optionalText(const std::optional<std::string>& value) {
 
 }  // namespace
 
-amf::Value gameRecord(const Game& game) {
+amf::Value gameRecord(Game game) {
     return amf::Object{
         {"id", game.id},
         {"p1uid", game.p1.uid},
@@ -37,7 +35,7 @@ amf::Value gameRecord(const Game& game) {
         {"p2lives", game.p2.lives},
         {"gameStage", game.gameStage},
         {"currentMaxBeats", game.currentMaxBeats},
-        {"beatsData", fromStoredBytes(game.beatsData)},
+        {"beatsData", amf::Value::encoded(std::move(game.beatsData))},
         {"lastTurnById", game.lastTurnById},
         {"winnerId", optionalInteger(game.winnerId)},
         {"claimedPrize", game.claimedPrize},

@@ -108,9 +108,11 @@ void SqliteTransaction::updateGame(const Game& game) {
 }
 
 std::vector<Game> SqliteTransaction::gamesOfPlayer(std::int64_t uid) {
+    // "+?": a bare parameter compared with p2uid could match the partial indexes' "p2uid = 0", and
+    // SQLite would then prepare the statement again for every new uid bound to it.
     SqliteStatement query(statements_, concat({"SELECT ", kGameColumns,
-                                               " FROM games WHERE p1uid = ? OR p2uid = ? ORDER BY id"}));
-    query.bindInt(uid).bindInt(uid);
+                                               " FROM games WHERE p1uid = ?1 OR p2uid = +?1 ORDER BY id"}));
+    query.bindInt(uid);
     std::vector<Game> games;
     while (query.step()) games.push_back(readGame(query));
     return games;

@@ -4,7 +4,8 @@
 // A value is a one-key JSON object naming its type: {"undefined":null} {"null":null} {"bool":b}
 // {"int":n} {"double":x|"NaN"|"Infinity"|"-Infinity"} {"string":s} {"date":ms} {"bytes":"hex"}
 // {"list":[values], "assoc":[[name,value]...]} {"object":[[name,value]...]}
-// {"typed":class, "sealed":[[name,value]...], "dynamic":[[name,value]...]}.
+// {"typed":class, "sealed":[[name,value]...], "dynamic":[[name,value]...]}; when encoding, also
+// {"encoded":value}: the value encoded on its own first, then written as an encoded value.
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -71,6 +72,12 @@ json describe(const Value& value) {
                 out["assoc"] = describeFields(value.asArray().associative);
             return out;
         }
+        case Value::Type::Encoded: {
+            const std::string& bytes = value.asEncoded();
+            const auto decoded = decodeAmf3(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+            if (!decoded.ok()) throw std::invalid_argument(decoded.error().message());
+            return describe(decoded.value());
+        }
         case Value::Type::Object: {
             const Object& object = value.asObject();
             if (object.anonymous() && object.sealedFields.empty())
@@ -123,6 +130,10 @@ Value build(const json& d) {
         return Value(std::move(array));
     }
     if (d.contains("object")) return Value(Object(buildFields(d["object"])));
+    if (d.contains("encoded")) {
+        const auto bytes = encodeAmf3(build(d["encoded"]));
+        return Value::encoded(std::string(bytes.begin(), bytes.end()));
+    }
     if (d.contains("typed")) {
         return Value(Object::typed(d["typed"].get<std::string>(),
                                    buildFields(d.value("sealed", json::array())),

@@ -124,6 +124,19 @@ describe('packets', () => {
     assertSame(read.body, checkInReply);
   });
 
+  test('the peer reads our reply with each sequence encoded on its own first, as the service keeps it', () => {
+    const value = described(checkInReply);
+    for (const game of value.list[0].list) {
+      const field = game.object.find(([key]) => key === 'beatsData');
+      field[1] = { encoded: field[1] };
+    }
+    const out = join(dir, 'spliced');
+    ours('encode-reply', file(JSON.stringify({ response: '/7', value })), out);
+    const read = unframe(readFileSync(out));
+    assert.equal(read.rest, 0);
+    assertSame(read.body, checkInReply);
+  });
+
   test("we read the peer's reply", () => {
     const report = JSON.parse(ours('decode-packet', file(frameReply('/7', checkInReply))));
     assert.deepStrictEqual(report.messages, [

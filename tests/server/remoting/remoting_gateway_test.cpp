@@ -78,6 +78,10 @@ protected:
             for (int i = 0; i < amf::kMaxDepth + 1; ++i) deep = Value(amf::Array{deep});
             return CallResult{deep, std::nullopt};
         };
+        // A damaged stored value, sent on as the bytes it was kept as.
+        backend.methods["damaged"] = [](const std::vector<Value>&) {
+            return CallResult{Value(amf::Array{1, Value::encoded("\x09\x05\x01\x04")}), std::nullopt};
+        };
     }
 
     // Runs the packet through the gateway and decodes the reply, which must be a packet.
@@ -161,14 +165,17 @@ TEST_F(Gateway, InternalFailuresStayOutOfTheReply) {
     EXPECT_EQ(reply.messages[0].body["description"].asString().find("disk"), std::string::npos);
 }
 
-TEST_F(Gateway, AReplyTooDeepToWriteFaultsAloneAndTheOthersStillAnswer) {
-    const amf::Packet reply =
-        exchange(packetOf({amf::makeCall("echo", 1, {1}), amf::makeCall("tooDeep", 2, {})}));
-    ASSERT_EQ(reply.messages.size(), 2u);
-    EXPECT_EQ(reply.messages[0].target, "/1/onResult");
-    EXPECT_EQ(reply.messages[0].body, Value(amf::Array{1}));
-    EXPECT_EQ(reply.messages[1].target, "/2/onStatus");
-    EXPECT_EQ(reply.messages[1].body["code"], Value("Veltrino.ServerError"));
+TEST_F(Gateway, AReplyThatCannotBeWrittenFaultsAloneAndTheOthersStillAnswer) {
+    for (const char* method : {"tooDeep", "damaged"}) {
+        SCOPED_TRACE(method);
+        const amf::Packet reply =
+            exchange(packetOf({amf::makeCall("echo", 1, {1}), amf::makeCall(method, 2, {})}));
+        ASSERT_EQ(reply.messages.size(), 2u);
+        EXPECT_EQ(reply.messages[0].target, "/1/onResult");
+        EXPECT_EQ(reply.messages[0].body, Value(amf::Array{1}));
+        EXPECT_EQ(reply.messages[1].target, "/2/onStatus");
+        EXPECT_EQ(reply.messages[1].body["code"], Value("Veltrino.ServerError"));
+    }
 }
 
 TEST_F(Gateway, ReadsTheSessionAndFacebookHeaders) {

@@ -1,5 +1,9 @@
 #include "service_fixture.h"
 
+#include <stdexcept>
+
+#include "protocol/amf/Codec.h"
+
 namespace veltrino::server::testing {
 
 ServiceTest::ServiceTest() { reopen(); }
@@ -13,7 +17,12 @@ void ServiceTest::reopen(ServiceSettings settings) {
 
 CallResult ServiceTest::call(std::optional<std::int64_t> session, std::string_view method,
                              const std::vector<amf::Value>& args, std::string facebookToken) {
-    return service->call(CallContext{session, std::move(facebookToken)}, method, args);
+    CallResult result = service->call(CallContext{session, std::move(facebookToken)}, method, args);
+    // As the client reads it: stored values the reply carries as bytes are values again.
+    auto read = amf::decodeAmf3(amf::encodeAmf3(result.body));
+    if (!read) throw std::logic_error("the reply does not decode: " + read.error().message());
+    result.body = std::move(read).value();
+    return result;
 }
 
 std::int64_t ServiceTest::signUp(const std::string& username) {

@@ -29,6 +29,7 @@ class ServiceTest : public ::testing::Test {
 protected:
     ServiceTest();
 
+    // The reply as the client reads it, after encoding and decoding.
     CallResult call(std::optional<std::int64_t> session, std::string_view method,
                     const std::vector<amf::Value>& args, std::string facebookToken = "");
 
