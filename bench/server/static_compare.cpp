@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -83,10 +84,12 @@ struct WrkResult {
     std::string p99;
 };
 
+constexpr int kConnections = 64;
+
 // wrk with 2 threads and 64 connections for 5 seconds, on the cores after the server's.
 WrkResult wrk(const std::string& url, const std::filesystem::path& script, int serverCores) {
     pinTo(serverCores, 2);
-    std::string command = "wrk -t2 -c64 -d5s --latency ";
+    std::string command = "wrk -t2 -c" + std::to_string(kConnections) + " -d5s --latency ";
     if (!script.empty()) command += "-s " + script.string() + " ";
     command += url + " 2>&1";
     std::string output;
@@ -98,7 +101,8 @@ WrkResult wrk(const std::string& url, const std::filesystem::path& script, int s
     WrkResult result;
     std::istringstream words(wordAfter(output, "Requests/sec:"));
     words >> result.perSecond;
-    result.p99 = wordAfter(output, "99%");
+    const auto distribution = output.find("Latency Distribution");
+    if (distribution != std::string::npos) result.p99 = wordAfter(output.substr(distribution), "99%");
     return result;
 }
 
@@ -185,19 +189,27 @@ void compare(const std::string& label, int beats, bool withNginx) {
     const std::string request = checkInRequest(host);
     const HttpResult reply = host.client->postBytes({request.begin(), request.end()});
     folder.write("body.amf", request);
-    const auto script = folder.write(
-        "checkin.lua",
+    const std::string post =
         "wrk.method = \"POST\"\nwrk.headers[\"Content-Type\"] = \"application/x-amf\"\n"
         "local f = io.open(\"" +
-            (folder / "body.amf").string() + "\", \"rb\")\nwrk.body = f:read(\"*a\")\nf:close()\n");
+        (folder / "body.amf").string() + "\", \"rb\")\nwrk.body = f:read(\"*a\")\nf:close()\n";
+    const auto script = folder.write("checkin.lua", post);
     std::cout << label << ": checkIn reply of " << reply.body.size() << " bytes\n";
     for (const int cores : {1, 2, 4}) {
         service.stop();
         pinTo(0, cores);
         service.start();
-        const WrkResult ours = wrk(service.baseUrl() + "/serverService/gateway.php/", script, cores);
+        const std::string gateway = service.baseUrl() + "/serverService/gateway.php/";
+        const WrkResult ours = wrk(gateway, script, cores);
+        // Each connection waits between its requests so that all of them together ask half the
+        // peak rate (a little less, as each also waits for its reply).
+        const double pause = 1000.0 * kConnections / std::max(1.0, ours.perSecond / 2);
+        const WrkResult half = wrk(
+            gateway,
+            folder.write("paced.lua", post + "function delay() return " + std::to_string(pause) + " end\n"),
+            cores);
         std::cout << "  " << cores << " core(s): service " << ours.perSecond << " req/s (p99 " << ours.p99
-                  << ")";
+                  << "; p99 " << half.p99 << " at " << half.perSecond << " req/s)";
         if (withNginx) {
             support::TempFolder nginxFolder;
             pinTo(0, cores);
@@ -234,7 +246,12 @@ void idleMemory() {
 
 }  // namespace
 
-int main() {
+// Arguments name the parts to run (short, long, memory); none runs all three.
+int main(int argc, char** argv) {
+    const std::vector<std::string> parts(argv + 1, argv + argc);
+    const auto wanted = [&parts](const char* part) {
+        return parts.empty() || std::find(parts.begin(), parts.end(), part) != parts.end();
+    };
     try {
         const bool withNginx = installed("nginx");
         if (!installed("wrk")) {
@@ -242,10 +259,10 @@ int main() {
                 << "wrk is not installed (scripts/setup installs it): only the idle memory is measured\n";
         } else {
             if (!withNginx) std::cout << "nginx is not installed (scripts/setup installs it): no ratios\n";
-            compare("short games", 1, withNginx);
-            compare("30-beat games", 30, withNginx);
+            if (wanted("short")) compare("short games", 1, withNginx);
+            if (wanted("long")) compare("30-beat games", 30, withNginx);
         }
-        idleMemory();
+        if (wanted("memory")) idleMemory();
     } catch (const std::exception& e) {
         std::cerr << "comparison failed: " << e.what() << '\n';
         return 1;

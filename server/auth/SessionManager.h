@@ -1,9 +1,13 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace veltrino::server {
 
@@ -13,16 +17,30 @@ class Store;
 // copy of the database hands out no sessions. They survive restarts.
 class SessionManager {
 public:
-    explicit SessionManager(Store& store);
+    // A token once found in the store is answered from memory for this long, so most calls need
+    // no database work for their session.
+    static constexpr std::chrono::seconds kRemembered{60};
+
+    explicit SessionManager(Store& store, std::chrono::steady_clock::duration remembered = kRemembered);
 
     // A fresh token for the account.
     std::string issue(std::int64_t uid);
 
-    // The account a token was issued for, or nothing for an unknown or malformed token.
+    // The account a token was issued for, or nothing for an unknown or malformed token. A token
+    // unknown here is looked up in the store every time, so one issued by another process counts
+    // at once; one withdrawn from the store stops counting within the remembered time.
     std::optional<std::int64_t> verify(std::string_view token);
 
 private:
+    struct Known {
+        std::int64_t uid;
+        std::chrono::steady_clock::time_point until;
+    };
+
     Store& store_;
+    std::chrono::steady_clock::duration remembered_;
+    std::shared_mutex mutex_;                       // guards known_
+    std::unordered_map<std::string, Known> known_;  // by token digest
 };
 
 }  // namespace veltrino::server

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include "server/auth/Digest.h"
 #include "server/auth/PasswordHash.h"
 #include "server/auth/SessionManager.h"
 #include "server/store/SqliteStore.h"
@@ -51,6 +53,31 @@ TEST(SessionManagerTest, TokensNameTheirAccountAcrossRestartsAndAreStoredOnlyHas
          {std::string(), altered, aliceToken.substr(1), aliceToken + "0", std::string(64, '\0')}) {
         EXPECT_FALSE(sessions.verify(bad)) << bad;
     }
+}
+
+TEST(SessionManagerTest, RemembersFoundSessionsForAWhileAndNeverUnknownOnes) {
+    testing::TempDatabase db;
+    SqliteStore store(db.path());
+    std::int64_t alice = 0;
+    store.transact([&](StoreTransaction& tx) { alice = tx.insertAccount(Account{}); });
+    SessionManager remembering(store, std::chrono::hours(1));
+    SessionManager forgetting(store, std::chrono::seconds(0));
+
+    // Unknown, then issued elsewhere (another process on the same database): it counts at once.
+    const std::string token(64, 'a');
+    EXPECT_FALSE(remembering.verify(token));
+    store.transact([&](StoreTransaction& tx) { tx.insertSession(hexDigest(token), alice); });
+    EXPECT_EQ(remembering.verify(token), alice);
+    EXPECT_EQ(forgetting.verify(token), alice);
+
+    // Withdrawn in the store: refused once the remembered time is over, and not sooner.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db.path().c_str(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "DELETE FROM sessions", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_FALSE(forgetting.verify(token));
+    EXPECT_FALSE(forgetting.verify(token));
+    EXPECT_EQ(remembering.verify(token), alice);
 }
 
 }  // namespace
