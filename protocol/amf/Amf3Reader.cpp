@@ -33,12 +33,9 @@ SharedText Amf3Reader::text() {
 
 const Value* Amf3Reader::reference(std::uint32_t& inlineBits) {
     const std::size_t at = in_.position();
-    const std::uint32_t header = in_.u29();
-    if (header & 1) {
-        inlineBits = header >> 1;
-        return nullptr;
-    }
-    const std::uint32_t index = header >> 1;
+    const auto found = in_.reference(inlineBits);
+    if (!found) return nullptr;
+    const std::uint32_t index = *found;
     if (index >= objects_.size()) {
         in_.failAt(at, "object reference " + std::to_string(index) + " beyond the " +
                            std::to_string(objects_.size()) + " objects read so far");

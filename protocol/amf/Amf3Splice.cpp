@@ -45,12 +45,9 @@ std::string_view Amf3Writer::Splice::text() {
 const Amf3Writer::Splice::Slot* Amf3Writer::Splice::reference(std::uint8_t marker,
                                                               std::uint32_t& inlineBits) {
     const std::size_t at = in_.position();
-    const std::uint32_t header = in_.u29();
-    if (header & 1) {
-        inlineBits = header >> 1;
-        return nullptr;
-    }
-    const std::uint32_t index = header >> 1;
+    const auto found = in_.reference(inlineBits);
+    if (!found) return nullptr;
+    const std::uint32_t index = *found;
     if (index >= objects_.size()) in_.failAt(at, "object reference beyond the objects read so far");
     const Slot& slot = objects_[index];
     if (slot.reading) in_.failAt(at, "object reference to a value still being read");

@@ -68,6 +68,13 @@ std::uint32_t ByteReader::u29() {
     return (value << 8) | u8();
 }
 
+std::optional<std::uint32_t> ByteReader::reference(std::uint32_t& inlineBits) {
+    const std::uint32_t header = u29();
+    if ((header & 1) == 0) return header >> 1;
+    inlineBits = header >> 1;
+    return std::nullopt;
+}
+
 std::string_view ByteReader::text(std::size_t length) {
     need(length, "a text");
     const std::string_view view(reinterpret_cast<const char*>(bytes_.data() + position_), length);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ public:
     double f64();
     // AMF3's unsigned 29-bit integer of 1 to 4 bytes.
     std::uint32_t u29();
+    // The U29 that starts an AMF3 value which may be a reference: the table index it refers to,
+    // or nothing, and then inlineBits holds the payload bits of the inline value.
+    std::optional<std::uint32_t> reference(std::uint32_t& inlineBits);
     // UTF-8 text of the given byte length; refuses malformed UTF-8.
     std::string_view text(std::size_t length);
     std::span<const std::uint8_t> bytes(std::size_t length);
