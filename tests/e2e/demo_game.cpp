@@ -91,6 +91,22 @@ int play(const e2e::DemoPaths& paths) {
         run.awaitShot(social, "p2-04-your-turn.png", kStepLimit);
         return "the game shows under \"your turn\" in p2's running games list";
     });
+    run.step("p2 plays p1's beat back, records its own and sends the turn", [&] {
+        run.awaitShot(social, "p2-08-turn-sent.png", kStepLimit);
+        const amf::Value games = service->games();
+        const amf::Value& game = games[0];
+        const auto beats = amf::readId(game["currentMaxBeats"]).value_or(0);
+        const auto lastTurn = amf::readId(game["lastTurnById"]).value_or(0);
+        if (beats != 2 || lastTurn != amf::readId(game["p2uid"]).value_or(-1) ||
+            amf::readId(game["p1lives"]) != 3 || amf::readId(game["p2lives"]) != 3)
+            throw StepFailed("the stored game is not after p2's turn: " + std::to_string(beats) +
+                             " beats, last turn by " + std::to_string(lastTurn));
+        return "stage 1, 2 beats, both at 3 lives, p2's turn taken";
+    });
+    run.step("p1 learns of p2's turn through the push relay", [&] {
+        run.awaitShot(email, "p1-12-your-turn.png", kStepLimit);
+        return "the game is back under \"your turn\" in p1's running games list";
+    });
     run.step("both programs end their scripts", [&] {
         run.awaitEnd(email, kStepLimit);
         run.awaitEnd(social, kStepLimit);
