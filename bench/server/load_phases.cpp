@@ -6,6 +6,10 @@
 #include <string>
 #include <thread>
 
+#include "protocol/amf/Codec.h"
+#include "protocol/amf/Remoting.h"
+#include "protocol/gateway/WireNames.h"
+
 namespace veltrino::server::bench {
 namespace {
 
@@ -63,6 +67,14 @@ std::vector<Pair> preparePairs(testing::LiveService& service, const LoadOptions&
         pairs.push_back(std::move(pair));
     }
     return pairs;
+}
+
+std::string checkInRequest(const testing::Player& player) {
+    amf::Packet request;
+    request.headers.push_back({std::string(wire::kSessionHeader), false, *player.client->session});
+    request.messages.push_back(amf::makeCall("checkIn", 1, {player.uid, player.fbid}));
+    const auto bytes = amf::encodePacket(request);
+    return {bytes.begin(), bytes.end()};
 }
 
 LatencySummary checkInPhase(std::vector<Pair>& pairs, const LoadOptions& options) {

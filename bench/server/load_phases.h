@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "bench/server/latency_summary.h"
@@ -24,6 +25,9 @@ struct Pair {
     std::int64_t gameId = 0;
 };
 std::vector<Pair> preparePairs(testing::LiveService& service, const LoadOptions& options);
+
+// The checkIn request exactly as the client sends it, with the session in the packet's header.
+std::string checkInRequest(const testing::Player& player);
 
 // Each thread's host checks in, again and again.
 LatencySummary checkInPhase(std::vector<Pair>& pairs, const LoadOptions& options);

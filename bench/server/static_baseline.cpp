@@ -1,0 +1,100 @@
+#include "bench/server/static_baseline.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace veltrino::server::bench {
+namespace {
+
+// The word after the first `label` in wrk's report, or empty.
+std::string wordAfter(const std::string& report, const std::string& label) {
+    const auto at = report.find(label);
+    if (at == std::string::npos) return {};
+    std::istringstream rest(report.substr(at + label.size()));
+    std::string word;
+    rest >> word;
+    return word;
+}
+
+int freePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    ::close(fd);
+    if (!bound) throw std::runtime_error("no free loopback port for nginx");
+    return ntohs(address.sin_port);
+}
+
+}  // namespace
+
+bool installed(const char* program) {
+    return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+WrkResult wrk(const std::string& url, const std::filesystem::path& script, WrkShape shape) {
+    std::string command = "wrk -t" + std::to_string(shape.threads) + " -c" +
+                          std::to_string(shape.connections) + " -d5s --latency ";
+    if (!script.empty()) command += "-s " + script.string() + " ";
+    command += url + " 2>&1";
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        std::array<char, 4096> chunk{};
+        while (std::fgets(chunk.data(), chunk.size(), pipe) != nullptr) output += chunk.data();
+        ::pclose(pipe);
+    }
+    WrkResult result;
+    std::istringstream words(wordAfter(output, "Requests/sec:"));
+    words >> result.perSecond;
+    const auto distribution = output.find("Latency Distribution");
+    if (distribution != std::string::npos) {
+        const std::string percentiles = output.substr(distribution);
+        result.p50 = wordAfter(percentiles, "50%");
+        result.p90 = wordAfter(percentiles, "90%");
+        result.p99 = wordAfter(percentiles, "99%");
+    }
+    return result;
+}
+
+StaticServer::StaticServer(const support::TempFolder& folder, const std::string& body, int workers) {
+    folder.write("html/body", body);
+    port_ = freePort();
+    folder.write(
+        "nginx.conf",
+        "daemon off; worker_processes " + std::to_string(workers) + "; pid " +
+            (folder / "nginx.pid").string() + "; error_log " + (folder / "error.log").string() +
+            "; events { worker_connections 1024; } http { access_log off; server { listen 127.0.0.1:" +
+            std::to_string(port_) + "; root " + (folder / "html").string() +
+            "; location / { default_type application/x-amf; } } }\n");
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        const std::string prefix = folder.path().string() + "/";
+        const std::string conf = (folder / "nginx.conf").string();
+        ::execlp("nginx", "nginx", "-p", prefix.c_str(), "-c", conf.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+}
+
+StaticServer::~StaticServer() {
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+}
+
+}  // namespace veltrino::server::bench
