@@ -4,6 +4,7 @@
 
 #include "app/Screens/gameplay/BoardGeometry.h"
 #include "app/Screens/gameplay/BoardPowerUps.h"
+#include "app/Screens/gameplay/TurnFlowBars.h"
 #include "app/core/AppServices.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/WindowBackground.h"
@@ -117,10 +118,8 @@ void GameBoard::build() {
     }
     addChild(boardGroup_);
 
-    stats_ = PlayerStatsObject::forCurrentGame({assets_, outside_, juggler(), analytics_, game_}, store_,
-                                               game_.lives);
+    stats_ = addStatsBar(*this, assets_, outside_, analytics_, game_, store_, game_.lives);
     stats_->setTouchable(false);
-    addChild(stats_);
 
     effects_ = std::make_unique<BoardEffects>(assets_);
     padGlowLayer_ = std::make_shared<engine::Sprite>();

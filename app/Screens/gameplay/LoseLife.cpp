@@ -1,6 +1,7 @@
 #include "app/Screens/gameplay/LoseLife.h"
 
 #include "app/Screens/gameplay/BoardGeometry.h"
+#include "app/Screens/gameplay/TurnFlowBars.h"
 #include "app/core/AppServices.h"
 #include "app/core/GameAssets.h"
 #include "app/core/ScreenNames.h"
@@ -98,9 +99,7 @@ void LoseLife::build() {
     line->setPosition(0.f, kLineTop);
     addChild(line);
 
-    stats_ = PlayerStatsObject::forCurrentGame({assets_, outside_, juggler(), analytics_, game_}, store_,
-                                               game_.lives + 1);
-    addChild(stats_);
+    stats_ = addStatsBar(*this, assets_, outside_, analytics_, game_, store_, game_.lives + 1);
 
     juggler().delayedCall(
         [this] {

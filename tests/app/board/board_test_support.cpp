@@ -11,14 +11,6 @@ namespace veltrino::support {
 
 using Game = app::CurrentGameManager;
 
-app::BeatRecord beat(int pad, double millis) {
-    return {std::string(app::BeatRecord::typeBeat), pad, {}, {}, {}, {}, {}, millis};
-}
-
-app::BeatRecord pause(double millis) {
-    return {std::string(app::BeatRecord::typePause), 0, {}, {}, {}, {}, {}, millis};
-}
-
 BoardScenario::BoardScenario(const Turn& turn, Scenario::Backend backend) : game_(backend) {
     game_.startUp();
     Game& state = Game::getInstance();

@@ -2,8 +2,8 @@
 
 #include "app/Screens/gameplay/BoardGeometry.h"
 #include "app/Screens/gameplay/GameBoard.h"
-#include "app/helpers/model/BeatRecord.h"
 #include "app/helpers/model/CurrentGameManager.h"
+#include "tests/support/scenario/Beats.h"
 #include "tests/support/scenario/Scenario.h"
 
 #include <functional>
@@ -12,9 +12,6 @@
 #include <vector>
 
 namespace veltrino::support {
-
-[[nodiscard]] app::BeatRecord beat(int pad, double millis = 300);
-[[nodiscard]] app::BeatRecord pause(double millis = 250);
 
 // A game on the board: the current game state set as the screen before it leaves it, the board
 // shown and run up to the moment its first phase starts.

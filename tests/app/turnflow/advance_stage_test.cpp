@@ -30,7 +30,7 @@ Game& enterWith(const Entry& entry) {
     state.setCurrentPhase(entry.phase);
     state.advanceStageTriggeredFromOtherPlayer = entry.fromOtherPlayer;
     state.beatsData = app::BeatSequence{};
-    for (int i = 0; i < entry.beats; ++i) state.beatsData->push_back(turnBeat(i % 16 + 1, 300));
+    for (int i = 0; i < entry.beats; ++i) state.beatsData->push_back(beat(i % 16 + 1, 300));
     state.currentBeat = entry.beats;
     state.currentMaxBeats = entry.beats;
     state.lives = 3;

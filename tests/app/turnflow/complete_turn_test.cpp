@@ -33,10 +33,10 @@ Game& runningGame(Scenario& game, const app::OpponentData& opponent) {
     state.gameStage = 2;
     state.currentMaxBeats = 4;
     state.lastGameStageAdvanceSeen = 2;
-    state.beatsData = app::BeatSequence{turnBeat(1, 300), turnPause(250), turnBeat(5, 3000)};
+    state.beatsData = app::BeatSequence{beat(1, 300), pause(250), beat(5, 3000)};
     state.setOpponentData(opponent);
-    game.store().set(keys::beatsData, app::beatsToProfileValue({turnBeat(9, 50), turnPause(900),
-                                                                turnBeat(2, 400), turnPause(250)}));
+    game.store().set(keys::beatsData,
+                     app::beatsToProfileValue({beat(9, 50), pause(900), beat(2, 400), pause(250)}));
     return state;
 }
 
@@ -47,7 +47,7 @@ Game& newGameAgainst(Scenario& game, const app::OpponentData& opponent) {
     state.gameStage = 1;
     state.currentMaxBeats = 1;
     state.setOpponentData(opponent);
-    game.store().set(keys::beatsData, app::beatsToProfileValue({turnBeat(6, 120), turnPause(400)}));
+    game.store().set(keys::beatsData, app::beatsToProfileValue({beat(6, 120), pause(400)}));
     return state;
 }
 
@@ -147,7 +147,7 @@ TEST(CompleteTurn, ANewGameAgainstAFriendWithoutAnAccountInvitesThemByThePlatfor
         EXPECT_EQ(records::integerOf(args[7]), 0) << "the service finds player 2";
         EXPECT_EQ(records::textOf(args[9]), "fb-777");
         EXPECT_EQ(records::textOf(args[11]), "Robin");
-        EXPECT_EQ(records::beatsFromAmf(args[16]), (app::BeatSequence{turnBeat(6, 200)}));
+        EXPECT_EQ(records::beatsFromAmf(args[16]), (app::BeatSequence{beat(6, 200)}));
         EXPECT_EQ(game.labelText("hopeText"), "Let's hope Robin can keep up with that!");
         EXPECT_EQ(game.labelText("beatCounter"), "1/1");
         EXPECT_TRUE(game.see("completeTurnBtn"));

@@ -14,14 +14,6 @@ namespace veltrino::support {
 
 namespace keys = app::profile_keys;
 
-app::BeatRecord turnBeat(int pad, double millis) {
-    return {std::string(app::BeatRecord::typeBeat), pad, {}, {}, {}, {}, {}, millis};
-}
-
-app::BeatRecord turnPause(double millis) {
-    return {std::string(app::BeatRecord::typePause), 0, {}, {}, {}, {}, {}, millis};
-}
-
 void signInPlayer(Scenario& game, bool withName) {
     game.store().set(keys::uid, std::int64_t{42});
     game.store().set(keys::username, std::string("dancer"));

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/helpers/model/BeatRecord.h"
 #include "app/helpers/model/CurrentGameManager.h"
 #include "engine/core/Rect.h"
 #include "tests/support/fakes/RecordingAnalytics.h"
+#include "tests/support/scenario/Beats.h"
 #include "tests/support/scenario/BonusCoins.h"
 #include "tests/support/scenario/Scenario.h"
 
@@ -12,9 +12,6 @@
 #include <vector>
 
 namespace veltrino::support {
-
-[[nodiscard]] app::BeatRecord turnBeat(int pad, double millis);
-[[nodiscard]] app::BeatRecord turnPause(double millis);
 
 // The signed-in player 42, "dancer" (Facebook name "Dana Dancer").
 void signInPlayer(Scenario& game, bool withName = true);
