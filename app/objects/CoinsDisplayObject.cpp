@@ -107,12 +107,7 @@ CoinsDisplayObject::CoinsDisplayObject(const Uses& uses, engine::ScreenNavigator
         coins_.count = FreeCoins::max;
         updateCoinDisplay();
     } else if (asButton) {
-        updateCoinDisplay();
-        coinTimerUpdateRewardCoinsChecker();
-        if (coins_.count < FreeCoins::max)
-            startEvaluating();
-        else
-            countdown_->setText("");
+        showFreeCoins();
     }
 
     const bool fresh = currentScreenString && *currentScreenString == RootClass::screen_IndexScreen;
@@ -181,6 +176,10 @@ void CoinsDisplayObject::coinTimerUpdateRewardCoinsChecker() {
 void CoinsDisplayObject::updateCheckFromOnline() {
     if (!countdown_) return;  // the bonus display shows no free coins
     coins_ = loadFreeCoins(uses_.store, now());
+    showFreeCoins();
+}
+
+void CoinsDisplayObject::showFreeCoins() {
     updateCoinDisplay();
     coinTimerUpdateRewardCoinsChecker();
     if (coins_.count < FreeCoins::max)
@@ -239,8 +238,9 @@ void CoinsDisplayObject::spendBonus(std::int64_t amount, Payment payment) {
             showCoins(balance);
             animateCoins(*shared);
         },
-        // The free coins of a refused payment go back to the store even when the screen has gone.
-        [this, alive, shared, &store = uses_.store, &clock = uses_.device.clock] {
+        // The free coins of an unpaid payment go back to the store even when the screen has gone.
+        [this, alive, shared, &store = uses_.store,
+         &clock = uses_.device.clock](AdsPurchasesHelper::SpendFailure why) {
             FreeCoins back = loadFreeCoins(store, DateTime{clock.wallMillis()});
             back.count = std::min(back.count + shared->freeTaken, FreeCoins::max);
             if (shared->before.count == FreeCoins::max) back.periodStart = shared->before.periodStart;
@@ -248,7 +248,10 @@ void CoinsDisplayObject::spendBonus(std::int64_t amount, Payment payment) {
             if (alive.expired()) return;
             coins_ = back;
             updateCoinDisplay();
-            notEnoughCoins();
+            if (why == AdsPurchasesHelper::SpendFailure::BalanceTooLow)
+                notEnoughCoins();
+            else
+                uses_.dialogs.toast(spendUnreachedToast);
         });
 }
 

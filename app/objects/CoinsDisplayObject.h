@@ -43,6 +43,8 @@ public:
 
     static constexpr const char* notEnoughTitle = "Not enough coins!";
     static const char* const notEnoughMessage;
+    static constexpr const char* spendUnreachedToast =
+        "Error paying with coins. Check your data connection & Try again.";
     static constexpr const char* demoTitle = "Hey! Using Veltrino DemoMode";
     static const char* const demoMessage;
 
@@ -96,6 +98,8 @@ private:
 
     void buildPlate();
     void coinTimerUpdateRewardCoinsChecker();
+    // The row and countdown drawn from `coins_`, regenerating on while the row is not full.
+    void showFreeCoins();
     void startEvaluating();
     void updateCoinDisplay();
     void spendBonus(std::int64_t amount, Payment payment);

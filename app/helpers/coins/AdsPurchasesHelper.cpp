@@ -113,7 +113,7 @@ void AdsPurchasesHelper::runNextInTurn() {
 }
 
 void AdsPurchasesHelper::spendCoins(std::int64_t amount, const CoinsCallback& successCallback,
-                                    const std::function<void()>& failCallback) {
+                                    const SpendFailed& failCallback) {
     if (!connected()) return;
     inTurn([this, amount, key = wiring_->newRequestKey(), successCallback, failCallback](const Done& done) {
         trySpend(amount, key, 1, successCallback, failCallback, done);
@@ -122,8 +122,7 @@ void AdsPurchasesHelper::spendCoins(std::int64_t amount, const CoinsCallback& su
 
 // Every try carries the same key, so a spend whose answer was lost is not taken twice.
 void AdsPurchasesHelper::trySpend(std::int64_t amount, const std::string& key, int tryNumber,
-                                  const CoinsCallback& success, const std::function<void()>& fail,
-                                  const Done& done) {
+                                  const CoinsCallback& success, const SpendFailed& fail, const Done& done) {
     wiring_->currency.spend(
         amount, key, bound([this, amount, key, tryNumber, success, fail, done](const CurrencyReply& reply) {
             if (reply.ok()) {
@@ -132,11 +131,15 @@ void AdsPurchasesHelper::trySpend(std::int64_t amount, const std::string& key, i
                 success(reply.balance);
                 return;
             }
-            if (reply.reason == wire::kBalanceTooLow || tryNumber >= spendTries) {
-                if (reply.reason != wire::kBalanceTooLow)
-                    engine::trace("spend failed " + std::to_string(tryNumber) + " times: " + reply.reason);
+            if (reply.reason == wire::kBalanceTooLow) {
                 done();
-                fail();
+                fail(SpendFailure::BalanceTooLow);
+                return;
+            }
+            if (tryNumber >= spendTries) {
+                engine::trace("spend failed " + std::to_string(tryNumber) + " times: " + reply.reason);
+                done();
+                fail(SpendFailure::Unreachable);
                 return;
             }
             const double wait = firstSpendRetrySeconds * std::pow(2.0, tryNumber - 1);

@@ -45,6 +45,9 @@ struct AdsPurchasesWiring {
 class AdsPurchasesHelper {
 public:
     using CoinsCallback = std::function<void(std::int64_t coins)>;
+    // Why a spend took nothing: the service refused it for a short balance, or no try reached it.
+    enum class SpendFailure { BalanceTooLow, Unreachable };
+    using SpendFailed = std::function<void(SpendFailure why)>;
 
     // Tries of one spend that fails for another reason than a short balance, the first included,
     // and the wait before the second; each later wait doubles.
@@ -69,7 +72,7 @@ public:
     void getUserCoins(const CoinsCallback& userCoinsCallBack, bool clear = false);
     // A failure that is not a short balance is sent again, with the same key, a few times.
     void spendCoins(std::int64_t amount, const CoinsCallback& successCallback,
-                    const std::function<void()>& failCallback);
+                    const SpendFailed& failCallback);
     void addCoins(const CoinsCallback& successCallback, std::int64_t amount = 1);
 
     void showFullscreenAd();
@@ -92,7 +95,7 @@ private:
     void inTurn(std::function<void(const Done&)> request);
     void runNextInTurn();
     void trySpend(std::int64_t amount, const std::string& key, int tryNumber, const CoinsCallback& success,
-                  const std::function<void()>& fail, const Done& done);
+                  const SpendFailed& fail, const Done& done);
     void startBilling();
     void onInventory(const BillingService::Result& result, const std::vector<OwnedPurchase>& owned);
     void onConsumed(const BillingService::Result& result, const OwnedPurchase& purchase);

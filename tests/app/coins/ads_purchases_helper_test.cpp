@@ -151,12 +151,13 @@ TEST_F(AdsPurchasesTest, ARefusedSpendCallsTheFailureOnceAndIsNotSentAgain) {
     startApp();
     currency.balance = 1;
     std::vector<std::int64_t> spent;
-    int failures = 0;
-    helper->spendCoins(2, record(spent), [&] { ++failures; });
+    std::vector<AdsPurchasesHelper::SpendFailure> failures;
+    helper->spendCoins(2, record(spent),
+                       [&](AdsPurchasesHelper::SpendFailure why) { failures.push_back(why); });
     currency.requests.settle();
     clock.advance(60);
     timers.update();
-    EXPECT_EQ(failures, 1);
+    EXPECT_THAT(failures, ElementsAre(AdsPurchasesHelper::SpendFailure::BalanceTooLow));
     EXPECT_TRUE(currency.requests.empty());
     EXPECT_THAT(currency.calls, ElementsAre("spend 2"));
     EXPECT_THAT(spent, IsEmpty());
@@ -166,8 +167,9 @@ TEST_F(AdsPurchasesTest, AFailedSpendIsResentWithItsKeyAndChargedOnce) {
     startApp();
     currency.balance = 5;
     std::vector<std::int64_t> spent;
-    int failures = 0;
-    helper->spendCoins(2, record(spent), [&] { ++failures; });
+    std::vector<AdsPurchasesHelper::SpendFailure> failures;
+    helper->spendCoins(2, record(spent),
+                       [&](AdsPurchasesHelper::SpendFailure why) { failures.push_back(why); });
     currency.requests.settle(Outcome::FailAfterApplying);
     EXPECT_TRUE(currency.requests.empty()) << "the resend waits";
     clock.advance(AdsPurchasesHelper::firstSpendRetrySeconds);
@@ -175,7 +177,7 @@ TEST_F(AdsPurchasesTest, AFailedSpendIsResentWithItsKeyAndChargedOnce) {
     currency.requests.settle();
     EXPECT_THAT(spent, ElementsAre(3));
     EXPECT_EQ(helper->curTapPoints, 3);
-    EXPECT_EQ(failures, 0);
+    EXPECT_THAT(failures, IsEmpty());
     EXPECT_THAT(currency.calls, ElementsAre("spend 2", "spend 2"));
 }
 
@@ -183,8 +185,9 @@ TEST_F(AdsPurchasesTest, ASpendThatKeepsFailingEndsInTheFailureWithLongerWaits) 
     startApp();
     currency.balance = 5;
     std::vector<std::int64_t> spent;
-    int failures = 0;
-    helper->spendCoins(1, record(spent), [&] { ++failures; });
+    std::vector<AdsPurchasesHelper::SpendFailure> failures;
+    helper->spendCoins(1, record(spent),
+                       [&](AdsPurchasesHelper::SpendFailure why) { failures.push_back(why); });
     double wait = AdsPurchasesHelper::firstSpendRetrySeconds;
     for (int attempt = 1; attempt < AdsPurchasesHelper::spendTries; ++attempt) {
         currency.requests.settle(Outcome::Fail);
@@ -197,7 +200,7 @@ TEST_F(AdsPurchasesTest, ASpendThatKeepsFailingEndsInTheFailureWithLongerWaits) 
         wait *= 2;
     }
     currency.requests.settle(Outcome::Fail);
-    EXPECT_EQ(failures, 1);
+    EXPECT_THAT(failures, ElementsAre(AdsPurchasesHelper::SpendFailure::Unreachable));
     clock.advance(3600);
     timers.update();
     EXPECT_TRUE(currency.requests.empty());

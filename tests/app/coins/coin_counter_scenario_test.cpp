@@ -25,6 +25,7 @@ namespace {
 
 namespace keys = app::profile_keys;
 using Counter = app::CoinsDisplayObject;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -162,6 +163,35 @@ TEST(CoinCounter, PaysFreeCoinsFirstThenBonusCoinsWholeOrNotAtAll) {
         EXPECT_EQ(alert != nullptr && alert->title == Counter::notEnoughTitle, c.paid.dialog);
         EXPECT_EQ(scene.game.screenName(), c.paid.dialog ? "CoinsScreen" : "GameOver");
     }
+}
+
+TEST(CoinCounter, ASpendTheWalletNeverTakesGivesTheCoinsBackAndSaysSoWithoutTheCoinsScreen) {
+    CounterScene scene;
+    FakeVirtualCurrencyService& wallet = bonusCoins();
+    wallet.balance = 5;
+    scene.freeCoins(1, 5 * 60);
+    auto counter = scene.counter();
+    wallet.requests.settleAll();
+    CounterScene::coins().curTapPoints = 5;
+    wallet.calls.clear();
+    const std::string row = scene.iconRow(*counter);
+
+    bool ready = false;
+    counter->takeCoin(
+        600.f, 900.f, [&ready] { ready = true; }, 1);
+    for (int i = 0; i < app::AdsPurchasesHelper::spendTries; ++i) {
+        ASSERT_FALSE(wallet.requests.empty()) << "try " << i + 1;
+        wallet.requests.settle(Outcome::Fail);
+        scene.game.advance(app::AdsPurchasesHelper::firstSpendRetrySeconds * (1 << i) + 0.1);
+    }
+
+    EXPECT_EQ(wallet.balance, 5);
+    EXPECT_EQ(scene.storedCount(), 1);
+    EXPECT_EQ(scene.iconRow(*counter), row);
+    EXPECT_FALSE(ready);
+    EXPECT_EQ(scene.game.dialogs().open(), nullptr);
+    EXPECT_THAT(scene.game.dialogs().toasts(), Contains(std::string(Counter::spendUnreachedToast)));
+    EXPECT_EQ(scene.game.screenName(), "GameOver");
 }
 
 TEST(CoinCounter, APaidTurnStartsTheRunningPeriodAndTellsTheServiceThePair) {

@@ -83,14 +83,16 @@ TEST_F(CoinsLiveTest, ABoughtPackReachesTheWalletAndPaysForTurns) {
     runUntil([&] { return !screen.empty(); });
     ASSERT_EQ(screen, std::vector<std::int64_t>{250});
 
-    int refused = 0;
+    std::vector<AdsPurchasesHelper::SpendFailure> refused;
     std::vector<std::int64_t> spent;
     helper.spendCoins(
-        251, [&](std::int64_t coins) { spent.push_back(coins); }, [&] { ++refused; });
-    runUntil([&] { return refused > 0; });
-    EXPECT_EQ(refused, 1) << "Balance too low";
+        251, [&](std::int64_t coins) { spent.push_back(coins); },
+        [&](AdsPurchasesHelper::SpendFailure why) { refused.push_back(why); });
+    runUntil([&] { return !refused.empty(); });
+    EXPECT_EQ(refused, std::vector{AdsPurchasesHelper::SpendFailure::BalanceTooLow});
     helper.spendCoins(
-        50, [&](std::int64_t coins) { spent.push_back(coins); }, [&] { ++refused; });
+        50, [&](std::int64_t coins) { spent.push_back(coins); },
+        [&](AdsPurchasesHelper::SpendFailure why) { refused.push_back(why); });
     helper.addCoins([&](std::int64_t coins) { spent.push_back(coins); });
     runUntil([&] { return spent.size() == 2; });
     EXPECT_EQ(spent, (std::vector<std::int64_t>{200, 201}));
