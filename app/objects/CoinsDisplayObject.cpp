@@ -195,10 +195,10 @@ void CoinsDisplayObject::updateCoinDisplay() {
 }
 
 void CoinsDisplayObject::takeCoin(float targetX, float targetY, std::function<void()> rdyCallback,
-                                  int extraCoins) {
+                                  int extraCoins, std::function<void()> unreachedCallback) {
     uses_.device.sounds.play("coin0");
     std::int64_t owed = 1 + std::max(extraCoins, 0);
-    Payment payment{coins_, 0, {targetX, targetY}, std::move(rdyCallback)};
+    Payment payment{coins_, 0, {targetX, targetY}, std::move(rdyCallback), std::move(unreachedCallback)};
     if (coins_.count >= 1) {
         // The 20 minutes start with the first coin taken from a full row.
         if (coins_.count == FreeCoins::max) coins_.periodStart = now();
@@ -248,10 +248,12 @@ void CoinsDisplayObject::spendBonus(std::int64_t amount, Payment payment) {
             if (alive.expired()) return;
             coins_ = back;
             updateCoinDisplay();
-            if (why == AdsPurchasesHelper::SpendFailure::BalanceTooLow)
+            if (why == AdsPurchasesHelper::SpendFailure::BalanceTooLow) {
                 notEnoughCoins();
-            else
-                uses_.dialogs.toast(spendUnreachedToast);
+                return;
+            }
+            uses_.dialogs.toast(spendUnreachedToast);
+            if (shared->unreachedCallback) shared->unreachedCallback();
         });
 }
 

@@ -72,8 +72,9 @@ public:
     void updateCheckFromOnline();
     // Pays 1 + extraCoins, free coins first, whole or not at all. `rdyCallback` runs once the coin
     // has flown to (targetX, targetY); when the coins do not suffice it never runs and the coins
-    // screen opens.
-    void takeCoin(float targetX, float targetY, std::function<void()> rdyCallback, int extraCoins = 0);
+    // screen opens. When the wallet cannot be reached nothing is taken and `unreachedCallback` runs.
+    void takeCoin(float targetX, float targetY, std::function<void()> rdyCallback, int extraCoins = 0,
+                  std::function<void()> unreachedCallback = {});
     // Awards bonus coins with a short celebration.
     void addCoin(std::int64_t amount = 1);
     // A picture pulsing below the counter with a coin burst: rewards and bought coins.
@@ -94,6 +95,7 @@ private:
         std::int64_t freeTaken = 0;
         engine::Point target;
         std::function<void()> rdyCallback;
+        std::function<void()> unreachedCallback;
     };
 
     void buildPlate();

@@ -230,12 +230,17 @@ void Prepare::startTriggered() {
         startTurn();
         return;
     }
-    // The counter calls back only once the whole cost is paid; otherwise it opens the coins screen.
-    // Either way this screen is left, and leaving it first would drop a turn already paid for.
+    // The counter calls back once the whole cost is paid; when the coins do not suffice it opens
+    // the coins screen. Either way this screen is left, and leaving it first would drop a turn
+    // already paid for. A wallet out of reach takes nothing: the player may start again or leave.
     leaving_ = true;
     backBtn_->setEnabled(false);
     const engine::Point target = costSpot(*startBtn_);
-    counter_->takeCoin(target.x, target.y, bind([this] { startTurn(); }), choice_.extraCoins());
+    counter_->takeCoin(target.x, target.y, bind([this] { startTurn(); }), choice_.extraCoins(), bind([this] {
+                           leaving_ = false;
+                           backBtn_->setEnabled(true);
+                           startBtn_->setEnabled(true);
+                       }));
 }
 
 void Prepare::startTurn() {

@@ -213,7 +213,7 @@ TEST_F(AdsPurchasesTest, WalletRequestsGoOneAtATimeSoTheCacheIsNeverOlderThanThe
     currency.balance = 10;
     std::vector<std::int64_t> seen;
     helper->getUserCoins(record(seen));
-    helper->spendCoins(3, record(seen), [] { FAIL(); });
+    helper->spendCoins(3, record(seen), [](AdsPurchasesHelper::SpendFailure /*why*/) { FAIL(); });
     helper->addCoins(record(seen), 5);
     for (const char* expected : {"balance", "spend 3", "award 5"}) {
         ASSERT_EQ(currency.requests.size(), 1U) << expected;
@@ -253,7 +253,7 @@ TEST_F(AdsPurchasesTest, ExhibitionModeConnectsNothingAndNeverCallsBack) {
     startApp("Android", true);
     std::vector<std::int64_t> seen;
     helper->getUserCoins(record(seen));
-    helper->spendCoins(1, record(seen), [] { FAIL(); });
+    helper->spendCoins(1, record(seen), [](AdsPurchasesHelper::SpendFailure /*why*/) { FAIL(); });
     helper->addCoins(record(seen));
     helper->showOffers();
     helper->showFullscreenAd();

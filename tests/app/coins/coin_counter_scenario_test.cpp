@@ -179,11 +179,8 @@ TEST(CoinCounter, ASpendTheWalletNeverTakesGivesTheCoinsBackAndSaysSoWithoutTheC
     bool ready = false;
     counter->takeCoin(
         600.f, 900.f, [&ready] { ready = true; }, 1);
-    for (int i = 0; i < app::AdsPurchasesHelper::spendTries; ++i) {
-        ASSERT_FALSE(wallet.requests.empty()) << "try " << i + 1;
-        wallet.requests.settle(Outcome::Fail);
-        scene.game.advance(app::AdsPurchasesHelper::firstSpendRetrySeconds * (1 << i) + 0.1);
-    }
+    failEverySpendTry();
+    scene.game.advance(0.1);
 
     EXPECT_EQ(wallet.balance, 5);
     EXPECT_EQ(scene.storedCount(), 1);

@@ -237,6 +237,29 @@ TEST(Prepare, BackWhileTheCoinsFlyIsRefusedSoAPaidTurnAlwaysStarts) {
     }
 }
 
+TEST(Prepare, AWalletOutOfReachTakesNothingAndTheTurnCanBeStartedAgain) {
+    Preparing prepare(3);
+    prepare.game.store().set(keys::currentFreeCoins, std::int64_t{0});
+    FakeVirtualCurrencyService& wallet = bonusCoins();
+    wallet.balance = 5;
+    prepare.show();
+    wallet.requests.settleAll();
+    app::AdsPurchasesHelper::getInstance().curTapPoints = 5;
+    prepare.press("startBtn1");
+    failEverySpendTry();
+    prepare.game.advance(0.1);
+    EXPECT_EQ(prepare.game.screenName(), "Prepare");
+    EXPECT_EQ(wallet.balance, 5);
+    EXPECT_THAT(prepare.game.dialogs().toasts(),
+                Contains(std::string(app::CoinsDisplayObject::spendUnreachedToast)));
+
+    prepare.press("startBtn1");
+    wallet.requests.settleAll();
+    prepare.game.advance(Preparing::kPaying + 1.1);
+    EXPECT_EQ(wallet.balance, 4);
+    EXPECT_EQ(prepare.game.screenName(), "GameBoard");
+}
+
 TEST(Prepare, ANewGameKeepsThePlayRowForNextTurnAndStartsRecording) {
     Preparing prepare(3, true);
     prepare.show();

@@ -10,6 +10,9 @@
 #include "engine/time/TimerQueue.h"
 #include "tests/support/TempFolder.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace veltrino::support {
 
 namespace {
@@ -61,5 +64,18 @@ FakeVirtualCurrencyService& bonusCoins() {
 }
 
 FakeBillingService& coinStore() { return wiring().billing; }
+
+void failEverySpendTry() {
+    CoinWiring& coins = wiring();
+    double wait = app::AdsPurchasesHelper::firstSpendRetrySeconds;
+    for (int i = 1; i <= app::AdsPurchasesHelper::spendTries; ++i) {
+        if (coins.currency.requests.empty())
+            throw std::logic_error("no spend open at try " + std::to_string(i));
+        coins.currency.requests.settle(Outcome::Fail);
+        coins.clock.advance(wait);
+        coins.timers.update();
+        wait *= 2;
+    }
+}
 
 }  // namespace veltrino::support

@@ -10,5 +10,7 @@ namespace veltrino::support {
 FakeVirtualCurrencyService& bonusCoins();
 // The fake store the helper buys coin packs from.
 FakeBillingService& coinStore();
+// Every try of the open spend fails, each resend after its wait on the helper's own clock.
+void failEverySpendTry();
 
 }  // namespace veltrino::support
