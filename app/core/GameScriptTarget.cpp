@@ -31,12 +31,30 @@ std::string GameScriptTarget::currentScreen() const {
     return navigator != nullptr ? navigator->activeScreenName() : std::string();
 }
 
-std::optional<engine::ShownObject> GameScriptTarget::shownObject(std::string_view name) const {
-    const engine::DisplayObject* found = game_.stage().findShown(name);
+namespace {
+
+std::optional<engine::ShownObject> described(const engine::DisplayObject* found) {
     if (found == nullptr) return std::nullopt;
     const auto* label = dynamic_cast<const engine::TextField*>(found);
     return engine::ShownObject{found->bounds(nullptr),
                                label != nullptr ? std::optional(label->text()) : std::nullopt};
+}
+
+}  // namespace
+
+std::optional<engine::ShownObject> GameScriptTarget::shownObject(std::string_view name) const {
+    return described(game_.stage().findShown(name));
+}
+
+// A cover over a pad, or a dialog over a button, takes the touch: the touch must land on the object
+// or on something inside it.
+std::optional<engine::ShownObject> GameScriptTarget::reachableObject(const engine::NamePattern& name) const {
+    engine::Stage& stage = game_.stage();
+    return described(stage.findShown([&](const engine::DisplayObject& object) {
+        if (!name.matches(object.name())) return false;
+        const engine::DisplayObject* hit = stage.hitTest(object.bounds(nullptr).middle());
+        return hit != nullptr && object.isAncestorOf(*hit);
+    }));
 }
 
 }  // namespace veltrino::app

@@ -22,6 +22,8 @@ public:
     void typeText(std::string_view utf8) override;
     [[nodiscard]] std::string currentScreen() const override;
     [[nodiscard]] std::optional<engine::ShownObject> shownObject(std::string_view name) const override;
+    [[nodiscard]] std::optional<engine::ShownObject> reachableObject(
+        const engine::NamePattern& name) const override;
 
 protected:
     // Nobody in the game took the back key: the platform's own handling, which leaves the game.

@@ -149,10 +149,7 @@ void CoinsDisplayObject::buildPlate() {
 
 DateTime CoinsDisplayObject::now() const { return DateTime{uses_.device.clock.wallMillis()}; }
 
-engine::Point CoinsDisplayObject::middle() const {
-    const engine::Rect box = veltrinoCoinCounterBtn->bounds(this);
-    return {box.x + box.width / 2.f, box.y + box.height / 2.f};
-}
+engine::Point CoinsDisplayObject::middle() const { return veltrinoCoinCounterBtn->bounds(this).middle(); }
 
 void CoinsDisplayObject::setLabel(std::string text) { label_->setText(std::move(text)); }
 

@@ -13,6 +13,7 @@ struct Rect {
 
     [[nodiscard]] float right() const { return x + width; }
     [[nodiscard]] float bottom() const { return y + height; }
+    [[nodiscard]] Point middle() const { return {x + width / 2.f, y + height / 2.f}; }
     [[nodiscard]] bool isEmpty() const { return width <= 0.f || height <= 0.f; }
     // Edges are inside: a point on the left or top edge and one on the right or bottom edge both hit,
     // so two pads that touch leave no seam a finger can fall through.

@@ -11,12 +11,12 @@ bool shownAlongTheWay(const DisplayObject& object) {
 }
 
 // Depth first, the topmost child first, as a touch would find it.
-const DisplayObject* findShownIn(const DisplayObject& object, std::string_view name) {
-    if (object.name() == name && shownAlongTheWay(object)) return &object;
+const DisplayObject* findShownIn(const DisplayObject& object, const Stage::Wanted& wanted) {
+    if (wanted(object) && shownAlongTheWay(object)) return &object;
     const auto* sprite = dynamic_cast<const Sprite*>(&object);
     if (sprite == nullptr) return nullptr;
     for (std::size_t i = sprite->numChildren(); i-- > 0;) {
-        if (const auto* found = findShownIn(*sprite->childAt(i), name)) return found;
+        if (const auto* found = findShownIn(*sprite->childAt(i), wanted)) return found;
     }
     return nullptr;
 }
@@ -41,8 +41,12 @@ DisplayObject* Stage::hitTest(Point local) {
 }
 
 const DisplayObject* Stage::findShown(std::string_view name) const {
-    if (const DisplayObject* found = findShownIn(*overlay_, name)) return found;
-    return findShownIn(*screens_, name);
+    return findShown([name](const DisplayObject& object) { return object.name() == name; });
+}
+
+const DisplayObject* Stage::findShown(const Wanted& wanted) const {
+    if (const DisplayObject* found = findShownIn(*overlay_, wanted)) return found;
+    return findShownIn(*screens_, wanted);
 }
 
 }  // namespace veltrino::engine

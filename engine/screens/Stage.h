@@ -6,6 +6,7 @@
 #include "engine/input/TouchProcessor.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -27,6 +28,9 @@ public:
     // The shown object of that name as a finger would find it: the overlay's before the screens', the
     // topmost first; nullptr when none is shown (hidden or fully transparent along its way up).
     [[nodiscard]] const DisplayObject* findShown(std::string_view name) const;
+    // The first shown object, in the same order, that `wanted` accepts.
+    using Wanted = std::function<bool(const DisplayObject&)>;
+    [[nodiscard]] const DisplayObject* findShown(const Wanted& wanted) const;
 
     // What the frame is cleared with, bars included.
     [[nodiscard]] std::uint32_t color() const { return color_; }

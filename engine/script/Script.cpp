@@ -50,6 +50,24 @@ public:
         if (seconds < 0.0) fail(std::string(what) + " cannot be negative");
         return seconds;
     }
+    int count(const char* what) {
+        const std::string_view text = word(what);
+        int value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc{} || end != text.data() + text.size()) {
+            fail(std::string(what) + " is not a whole number: \"" + std::string(text) + "\"");
+        }
+        if (value < 1) fail(std::string(what) + " must be at least 1");
+        return value;
+    }
+    NamePattern namePattern(const char* what) {
+        std::string_view text = word(what);
+        const bool prefix = text.ends_with('*');
+        if (prefix) text.remove_suffix(1);
+        if (text.empty()) fail(std::string("missing ") + what + " before '*'");
+        if (text.find('*') != std::string_view::npos) fail(std::string("'*' may only end the ") + what);
+        return {std::string(text), prefix};
+    }
     Point point(const char* what) {
         const auto x = static_cast<float>(number(what));
         const auto y = static_cast<float>(number(what));
@@ -107,6 +125,11 @@ ScriptStep::Action parseStep(Words& words, std::string_view verb) {
         return script::WaitForText{std::move(name), limit, std::string(text)};
     }
     if (verb == "tapon") return script::TapOn{std::string(words.word("object name"))};
+    if (verb == "tapeach") {
+        NamePattern name = words.namePattern("object name");
+        const int count = words.count("count");
+        return script::TapEach{std::move(name), count, words.duration("time limit")};
+    }
     if (verb == "quit") return script::Quit{};
     words.fail("unknown step \"" + std::string(verb) + "\"");
 }

@@ -11,6 +11,18 @@
 
 namespace veltrino::engine {
 
+// An object's name, or with a trailing '*' every name that begins with the text before it.
+struct NamePattern {
+    std::string text;
+    bool prefix = false;
+
+    [[nodiscard]] bool matches(std::string_view name) const {
+        return prefix ? name.starts_with(text) : name == text;
+    }
+    // As the script wrote it.
+    [[nodiscard]] std::string written() const { return prefix ? text + "*" : text; }
+};
+
 // The steps a play script is made of, one a line; points are stage coordinates.
 namespace script {
 struct Wait {
@@ -49,13 +61,20 @@ struct WaitForText {
 struct TapOn {
     std::string name;
 };
+// One tap a frame in the middle of a shown object the pattern names, one a finger there would touch,
+// until `count` taps have landed; the script fails when they have not after the time limit.
+struct TapEach {
+    NamePattern name;
+    int count;
+    double limitSeconds;
+};
 struct Quit {};
 }  // namespace script
 
 struct ScriptStep {
     using Action = std::variant<script::Wait, script::Tap, script::Drag, script::Back, script::Type,
                                 script::Screenshot, script::WaitForScreen, script::WaitForObject,
-                                script::WaitForText, script::TapOn, script::Quit>;
+                                script::WaitForText, script::TapOn, script::TapEach, script::Quit>;
     int line = 0;  // counting from 1, as an editor does
     Action action;
 };
@@ -73,7 +92,7 @@ private:
 
 // Reads a whole script. Blank lines and lines starting with '#' are skipped. Throws ScriptError for
 // the first line that is not a well-formed step (unknown word, missing or extra value, a number
-// that is not one, a negative duration, a point off the stage).
+// that is not one, a negative duration, a point off the stage, a count below one, a misplaced '*').
 std::vector<ScriptStep> parseScript(std::string_view text);
 
 }  // namespace veltrino::engine

@@ -41,6 +41,7 @@ void ScriptRunner::update() {
         }
         if (!done) return;
         stepStarted_.reset();
+        taps_ = 0;
         ++next_;
     }
 }
@@ -121,9 +122,21 @@ bool ScriptRunner::run(const ScriptStep& step, double elapsed) {
                     throw ScriptError(step.line, "nothing named " + tap.name + " is shown (showing: " +
                                                      screenOrNone(target_.currentScreen()) + ")");
                 }
-                const Rect& box = shown->box;
-                tapAt({box.x + box.width / 2.f, box.y + box.height / 2.f});
+                tapAt(shown->box.middle());
                 return true;
+            },
+            [&](const script::TapEach& each) {
+                if (const auto shown = target_.reachableObject(each.name)) {
+                    tapAt(shown->box.middle());
+                    if (++taps_ >= each.count) return true;
+                }
+                if (elapsed > each.limitSeconds) {
+                    throw ScriptError(step.line, std::to_string(taps_) + " of " + std::to_string(each.count) +
+                                                     " taps on " + each.name.written() + " landed within " +
+                                                     secondsText(each.limitSeconds) + " (showing: " +
+                                                     screenOrNone(target_.currentScreen()) + ")");
+                }
+                return false;
             },
             [&](const script::Quit&) {
                 target_.quit();

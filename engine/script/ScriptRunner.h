@@ -36,6 +36,7 @@ private:
     std::size_t next_ = 0;
     std::optional<double> stepStarted_;
     bool fingerDown_ = false;  // a drag is under way
+    int taps_ = 0;             // landed by the current step
     std::optional<ScriptError> failure_;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/Point.h"
 #include "engine/core/Rect.h"
 #include "engine/input/TouchPhase.h"
+#include "engine/script/Script.h"
 
 #include <filesystem>
 #include <optional>
@@ -32,6 +33,10 @@ public:
     [[nodiscard]] virtual std::string currentScreen() const = 0;
     // The shown object of that name, or none when nothing of that name is shown.
     [[nodiscard]] virtual std::optional<ShownObject> shownObject(std::string_view name) const = 0;
+    // The first shown object, in the same order, whose name fits and that a finger on its middle
+    // would touch; none when each such object has something in front of its middle that takes
+    // the touch, or none is shown.
+    [[nodiscard]] virtual std::optional<ShownObject> reachableObject(const NamePattern& name) const = 0;
     virtual void quit() = 0;
 };
 

@@ -292,6 +292,27 @@ TEST(BoardRedemption, AWonChallengeShowsTheSequenceAgainAndAWrongBeatThenCostsAL
     c.board().advanceUntil([&] { return c.game().screenName() == "LoseLife"; });
 }
 
+// A script wins the challenge as a player would: a pad under its cover cannot be reached, so every
+// tap that lands is a hit.
+TEST(BoardRedemption, AScriptTappingTheRevealedPadsWinsAndTheBoardResumes) {
+    Challenge c;
+    try {
+        c.game().play("tapeach beat* 1 5\n");
+        ADD_FAILURE() << "a pad was reached through its cover during the countdown";
+    } catch (const engine::ScriptError& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr(
+                                      "line 1: 0 of 1 taps on beat* landed within 5 s (showing: GameBoard)"));
+    }
+    EXPECT_EQ(c.hits(), "0/30");
+    c.game().play("tapeach beat* 10 15\n");
+    EXPECT_EQ(c.hits(), "10/30");
+    c.game().play("tapeach beat* 20 10\nwaitfor redeemedHugeText 1\n");
+    EXPECT_EQ(c.board().state().currentPhase, Game::gamePhase_endingRedemption);
+    EXPECT_EQ(c.board().state().lives, 3);
+    c.board().advanceUntil([&] { return c.board().state().currentPhase == Game::gamePhase_playWatch; });
+    EXPECT_EQ(c.game().screenName(), "GameBoard");
+}
+
 TEST(BoardScreenshots, TheCountdownAndTheRunningChallengeLookTheirPart) {
     Challenge c(Scenario::Backend::Offscreen);
     const engine::StageViewport fitted = engine::fitStage(engine::kDesignWidth, engine::kDesignHeight);

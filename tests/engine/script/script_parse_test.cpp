@@ -24,8 +24,10 @@ TEST(ScriptParse, ReadsEveryStepAndKeepsItsLine) {
         "waitfor yourTurnBtn 30\n"
         "tapon yourTurnBtn\n"
         "waittext status 12.5  No current games. \n"
+        "tapeach beat* 30 20\n"
+        "tapeach okBtn 2 0.5\n"
         "quit");
-    ASSERT_EQ(steps.size(), 11u);
+    ASSERT_EQ(steps.size(), 13u);
     EXPECT_EQ(steps[0].line, 2);
     const auto& wait = std::get<script::WaitForScreen>(steps[0].action);
     EXPECT_EQ(wait.name, "InitScreen");
@@ -47,8 +49,17 @@ TEST(ScriptParse, ReadsEveryStepAndKeepsItsLine) {
     EXPECT_EQ(waitText.name, "status");
     EXPECT_EQ(waitText.limitSeconds, 12.5);
     EXPECT_EQ(waitText.text, "No current games.");
-    EXPECT_EQ(steps[10].line, 13);
-    EXPECT_TRUE(std::holds_alternative<script::Quit>(steps[10].action));
+    const auto& each = std::get<script::TapEach>(steps[10].action);
+    EXPECT_EQ(each.name.written(), "beat*");
+    EXPECT_TRUE(each.name.matches("beat12"));
+    EXPECT_FALSE(each.name.matches("bea"));
+    EXPECT_EQ(each.count, 30);
+    EXPECT_EQ(each.limitSeconds, 20.0);
+    const auto& exact = std::get<script::TapEach>(steps[11].action).name;
+    EXPECT_TRUE(exact.matches("okBtn"));
+    EXPECT_FALSE(exact.matches("okBtn2"));
+    EXPECT_EQ(steps[12].line, 15);
+    EXPECT_TRUE(std::holds_alternative<script::Quit>(steps[12].action));
 }
 
 TEST(ScriptParse, AMalformedLineIsAnErrorNamingItsLine) {
@@ -79,6 +90,15 @@ TEST(ScriptParse, AMalformedLineIsAnErrorNamingItsLine) {
         {"waittext status", "missing time limit"},
         {"waittext status soon Ready", "not a number"},
         {"tapon newGameBtn twice", "unexpected \"twice\""},
+        {"tapeach", "missing object name"},
+        {"tapeach beat*", "missing count"},
+        {"tapeach beat* 30", "missing time limit"},
+        {"tapeach beat* 2.5 3", "count is not a whole number: \"2.5\""},
+        {"tapeach beat* 0 3", "count must be at least 1"},
+        {"tapeach beat* 99999999999 3", "not a whole number"},
+        {"tapeach * 3 3", "missing object name before '*'"},
+        {"tapeach b*t 3 3", "'*' may only end the object name"},
+        {"tapeach beat* 3 3 now", "unexpected \"now\""},
         {"quit 0", "unexpected"},
     };
     for (const auto& c : cases) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,11 +39,19 @@ public:
         const auto found = shown.find(std::string(name));
         return found == shown.end() ? std::nullopt : std::optional(found->second);
     }
+    // The shown objects in name order, those not covered.
+    [[nodiscard]] std::optional<ShownObject> reachableObject(const NamePattern& name) const override {
+        for (const auto& [shownName, object] : shown) {
+            if (name.matches(shownName) && !covered.contains(shownName)) return object;
+        }
+        return std::nullopt;
+    }
     void quit() override { calls.emplace_back("quit"); }
 
     std::vector<std::string> calls;
     std::string screen;
     std::map<std::string, ShownObject> shown;
+    std::set<std::string> covered;
     bool keyboard = true;
 };
 
@@ -150,6 +159,51 @@ TEST_F(ScriptRunnerTest, ALabelIsWaitedForUntilItReadsTheText) {
         runner->update();
         frame(2.01);
         ASSERT_TRUE(runner->failure());
+        EXPECT_THAT(runner->failure()->what(), HasSubstr(c.says));
+    }
+}
+
+TEST_F(ScriptRunnerTest, TapEachTapsOneReachableObjectAFrameUntilEnoughLanded) {
+    target.screen = "GameBoard";
+    target.shown["beat1"] = {Rect{0.f, 0.f, 100.f, 100.f}, std::nullopt};
+    target.shown["beat2"] = {Rect{100.f, 0.f, 100.f, 100.f}, std::nullopt};
+    target.covered = {"beat1"};
+    start("tapeach beat* 3 2\ntap 1 1\n");
+    runner->update();
+    EXPECT_THAT(target.calls, ElementsAre("down 150,50", "up 150,50")) << "the covered pad is passed over";
+    target.covered = {"beat1", "beat2"};
+    frame();
+    frame();
+    EXPECT_EQ(target.calls.size(), 2u) << "no tap while every pad is covered";
+    target.covered.clear();
+    frame();
+    EXPECT_EQ(target.calls.size(), 4u) << "one tap a frame";
+    frame();
+    EXPECT_THAT(target.calls, ElementsAre("down 150,50", "up 150,50", "down 50,50", "up 50,50", "down 50,50",
+                                          "up 50,50", "down 1,1", "up 1,1"));
+    EXPECT_TRUE(runner->finished());
+    EXPECT_FALSE(runner->failure());
+
+    const struct {
+        const char* script;
+        const char* says;
+    } cases[] = {
+        {"tapeach beat 1 1\n", "0 of 1 taps on beat landed within 1 s (showing: GameBoard)"},
+        {"tapeach beat2* 5 1\n", "1 of 5 taps on beat2* landed within 1 s (showing: GameBoard)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        target.covered = {"beat2"};
+        start(c.script);
+        runner->update();
+        target.covered.clear();
+        frame();
+        target.covered = {"beat2"};
+        frame(0.95);
+        EXPECT_FALSE(runner->finished());
+        frame(0.05);
+        ASSERT_TRUE(runner->failure());
+        EXPECT_EQ(runner->failure()->line(), 1);
         EXPECT_THAT(runner->failure()->what(), HasSubstr(c.says));
     }
 }
