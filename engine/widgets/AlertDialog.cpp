@@ -6,6 +6,7 @@
 #include "engine/widgets/TextButton.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace veltrino::engine {
 namespace {
@@ -17,6 +18,7 @@ constexpr float kButtonHeight = 86.f;
 constexpr float kButtonGap = 24.f;
 constexpr float kCornerRadius = 30.f;
 constexpr float kDimAlpha = 0.55f;
+constexpr float kShadowDrop = 8.f;
 
 }  // namespace
 
@@ -52,7 +54,14 @@ AlertDialog::AlertDialog(const DialogRequest& request, const WidgetFonts& fonts,
     auto message =
         std::make_shared<RichText>(inner, parseDialogMarkup(dialogTextFor(platform, request.message)), fonts,
                                    kMessageSize, widgetColors::kLabel, HAlign::Center);
-    const float messageHeight = std::min(message->textHeight(), kMaxMessageHeight);
+    // The card is centred on the stage and its shadow hangs below it.
+    const float room =
+        stageHeight - 2.f * (kStageMargin + kShadowDrop) - (y + kPadding + kButtonHeight + kPadding);
+    float messageHeight = message->textHeight();
+    if (messageHeight > room) {
+        const float line = message->textHeight() / static_cast<float>(std::max(1, message->lineCount()));
+        messageHeight = std::max(1.f, std::floor(room / line)) * line;
+    }
     messageView_ = std::make_shared<Scroller>(inner, messageHeight);
     messageView_->content().addChild(message);
     messageView_->setPosition(kPadding, y);
@@ -78,7 +87,7 @@ AlertDialog::AlertDialog(const DialogRequest& request, const WidgetFonts& fonts,
     auto shadow = std::make_shared<Quad>(kCardWidth, y, widgetColors::kInk);
     shadow->setCornerRadius(kCornerRadius);
     shadow->setAlpha(0.3f);
-    shadow->setY(8.f);
+    shadow->setY(kShadowDrop);
     auto rim = std::make_shared<Quad>(kCardWidth, y, widgetColors::kInk);
     rim->setCornerRadius(kCornerRadius);
     auto face = std::make_shared<Quad>(kCardWidth - 6.f, y - 6.f);

@@ -28,11 +28,13 @@ struct DialogRequest {
     std::function<void(int)> onClose;
 };
 
-// A modal card over a dimmed stage: title, message (wrapped, scrolling when long) and a row of buttons.
+// A modal card over a dimmed stage: title, message and a row of buttons. The card grows with its
+// message up to the stage's height less a margin above and below; a longer message scrolls inside,
+// its view cut at a whole line.
 class AlertDialog : public Sprite {
 public:
     static constexpr float kCardWidth = 620.f;
-    static constexpr float kMaxMessageHeight = 560.f;
+    static constexpr float kStageMargin = 60.f;
 
     AlertDialog(const DialogRequest& request, const WidgetFonts& fonts, const Platform& platform,
                 float stageWidth, float stageHeight);

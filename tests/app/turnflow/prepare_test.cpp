@@ -1,15 +1,23 @@
 #include "app/Screens/gameplay/Prepare.h"
+#include "app/Veltrino.h"
+#include "app/core/GameAssets.h"
+#include "app/core/RootClass.h"
 #include "app/helpers/coins/AdsPurchasesHelper.h"
 #include "app/helpers/model/RandomOpponent.h"
 #include "app/helpers/service/ServiceRecords.h"
 #include "app/helpers/service/TimeoutHelper.h"
 #include "app/helpers/store/ProfileKeys.h"
 #include "app/objects/CoinsDisplayObject.h"
+#include "engine/core/StageViewport.h"
+#include "engine/sdl/PixelImage.h"
+#include "engine/widgets/AlertDialog.h"
 #include "tests/app/turnflow/turn_flow_support.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -307,6 +315,47 @@ TEST(Prepare, TheLessonIsShownOncePerInstallationAndFollowsTheRandomGameGreeting
     first.show();
     ASSERT_TRUE(first.game.dialogs().open());
     EXPECT_EQ(first.game.dialogs().open()->title, app::Prepare::lessonTitle);
+}
+
+// The lesson as the game's own dialog draws it with the game's fonts: the card holds the whole text,
+// down to its last line, with nothing left to scroll to.
+TEST(Prepare, TheLessonShowsWholeInItsDialog) {
+    Preparing first(3, false, Scenario::Backend::Offscreen);
+    first.game.store().remove({keys::firstTimeEver});
+    first.show();
+    const RecordingDialogs::Alert* lesson = first.game.dialogs().open();
+    ASSERT_NE(lesson, nullptr);
+    const app::GameAssets& assets = first.game.game().root().gameAssets();
+    const auto dialog = std::make_shared<engine::AlertDialog>(
+        engine::DialogRequest{lesson->message, lesson->title, lesson->buttons, lesson->dismissable, {}},
+        engine::WidgetFonts{assets.RobotoRegularFont(), assets.RobotoBoldFont()}, first.game.platform(),
+        engine::kStageWidth, engine::kStageHeight);
+    first.game.stage().overlayLayer().addChild(dialog);
+    EXPECT_EQ(dialog->messageView().maxScroll(), 0.f);
+    const engine::Rect card = dialog->card().bounds(nullptr);
+    EXPECT_GE(card.y, 0.f);
+    EXPECT_LE(card.bottom(), engine::kStageHeight);
+
+    const auto shot = std::filesystem::path(VELTRINO_TEST_OUTPUT_DIR) / "prepare_lesson.png";
+    first.game.savePng(shot);
+    const sdl::PixelImage image = sdl::loadPng(shot);
+    const engine::StageViewport fitted = engine::fitStage(engine::kDesignWidth, engine::kDesignHeight);
+    // The darkest channel along a row of the stage across the text's width.
+    const auto darkest = [&](float y) {
+        int least = 0xFF;
+        for (int x = static_cast<int>(card.x) + 60; x < static_cast<int>(card.right()) - 60; ++x) {
+            const engine::Point at = fitted.toWindow({static_cast<float>(x), y});
+            const std::uint8_t* p = image.at(static_cast<int>(at.x), static_cast<int>(at.y));
+            least = std::min({least, int{p[0]}, int{p[1]}, int{p[2]}});
+        }
+        return least;
+    };
+    const engine::Rect text = dialog->messageView().bounds(nullptr);
+    int inkedRows = 0;
+    for (int up = 1; up <= 30; ++up)
+        inkedRows += darkest(text.bottom() - static_cast<float>(up)) < 0x80 ? 1 : 0;
+    EXPECT_GT(inkedRows, 5) << "the last line is drawn at the bottom of the text";
+    EXPECT_GT(darkest(text.bottom() + 8.f), 0xD0) << "nothing below the text but the card";
 }
 
 TEST(Prepare, BackingOutGivesAJoinedRandomGameBackToTheQueueAndSendsNothingOtherwise) {

@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,25 @@ TEST_F(DialogTest, DesktopDrawsBoldRunsAndLineBreaksWhileIosShowsPlainLines) {
     EXPECT_EQ(plain.lineCount(), 2);
 }
 
+TEST_F(DialogTest, TheCardGrowsToHoldItsWholeMessageWhileTheStageHasRoom) {
+    dialogs.show(request("one line"));
+    advance(0.5);
+    const float line = message().textHeight();
+    const float chrome = dialogs.current()->card().bounds(nullptr).height - line;
+    press(0);
+    const float room = stage.stageHeight() - 2.f * AlertDialog::kStageMargin - chrome;
+    const int fitting = static_cast<int>(room / line);
+    std::string text = "first";
+    for (int i = 1; i < fitting; ++i) text += "<br/>line " + std::to_string(i);
+    dialogs.show(request(text));
+    advance(0.5);
+    ASSERT_EQ(message().lineCount(), fitting);
+    EXPECT_EQ(dialogs.current()->messageView().maxScroll(), 0.f) << "every line shows";
+    const Rect card = dialogs.current()->card().bounds(nullptr);
+    EXPECT_GE(card.y, AlertDialog::kStageMargin - 1.f);
+    EXPECT_LE(card.bottom(), stage.stageHeight() - AlertDialog::kStageMargin + 1.f);
+}
+
 TEST_F(DialogTest, ALongMessageWrapsAndScrollsInsideTheCard) {
     std::string longText;
     for (int i = 0; i < 60; ++i) longText += "word number " + std::to_string(i) + " ";
@@ -188,9 +208,13 @@ TEST_F(DialogTest, ALongMessageWrapsAndScrollsInsideTheCard) {
     dialogs.show(request(longText));
     advance(0.5);
     Scroller& view = dialogs.current()->messageView();
-    EXPECT_EQ(view.viewHeight(), AlertDialog::kMaxMessageHeight);
     EXPECT_GT(view.maxScroll(), 0.f);
-    EXPECT_TRUE(dialogs.current()->card().bounds(nullptr).height < stage.stageHeight());
+    const float lines =
+        view.viewHeight() / (message().textHeight() / static_cast<float>(message().lineCount()));
+    EXPECT_NEAR(lines, std::round(lines), 1e-3) << "the view ends at a whole line";
+    const Rect card = dialogs.current()->card().bounds(nullptr);
+    EXPECT_GE(card.y, AlertDialog::kStageMargin - 1.f);
+    EXPECT_LE(card.bottom(), stage.stageHeight() - AlertDialog::kStageMargin + 1.f);
 
     EXPECT_TRUE(dispatchWheel(stage, centreOf(view), -3.f));
     EXPECT_EQ(view.scrollPosition(), 3.f * Scroller::kWheelStep);

@@ -1,6 +1,7 @@
 // Each control drawn by the real SDL renderer, offscreen, with the game's fonts and pictures, saved as
 // a PNG to look at and probed at points where a fault would show. Points are in screenshot pixels.
 #include "engine/assets/AssetStore.h"
+#include "engine/core/StageViewport.h"
 #include "engine/display/Image.h"
 #include "engine/display/Quad.h"
 #include "engine/display/TextField.h"
@@ -13,6 +14,7 @@
 #include "engine/sdl/SdlSoundPlayer.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/FrameStepping.h"
+#include "engine/widgets/AlertDialog.h"
 #include "engine/widgets/DialogManager.h"
 #include "engine/widgets/KeyboardFocus.h"
 #include "engine/widgets/ListView.h"
@@ -132,13 +134,22 @@ TEST_F(WidgetScreenshots, AlertDialogWithALongMessageScrolls) {
     const PixelImage top = look();
     dialogs.current()->messageView().scrollByWheel(-2.f);
     const PixelImage scrolled = shoot("dialog_long");
-    EXPECT_TRUE(sameRows(top, scrolled, 220, 280)) << "the title stays";
-    EXPECT_FALSE(sameRows(top, scrolled, 310, 830)) << "the message moves";
+    const AlertDialog& dialog = *dialogs.current();
+    const StageViewport fitted = fitStage(720, 1184);
+    const auto row = [&](float stageY) { return static_cast<int>(fitted.toWindow({0.f, stageY}).y); };
+    const Rect card = dialog.card().bounds(nullptr);
+    const Rect view = dialog.messageView().bounds(nullptr);
+    const Rect button = dialog.button(0).bounds(nullptr);
+    EXPECT_TRUE(sameRows(top, scrolled, row(card.y + 10.f), row(view.y - 10.f))) << "the title stays";
+    EXPECT_FALSE(sameRows(top, scrolled, row(view.y), row(view.bottom()))) << "the message moves";
     for (const PixelImage* image : {&top, &scrolled}) {
-        EXPECT_GT(darkest(*image, 90, 845, 630, 868), 0xD0) << "no text spills below the message box";
-        EXPECT_LT(darkest(*image, 90, 300, 630, 840), 0x80) << "the message is drawn";
+        EXPECT_GT(darkest(*image, 90, row(view.bottom()) + 3, 630, row(button.y) - 3), 0xD0)
+            << "no text spills below the message box";
+        EXPECT_LT(darkest(*image, 90, row(view.y), 630, row(view.bottom())), 0x80) << "the message is drawn";
     }
-    EXPECT_TRUE(blue(scrolled.at(360, 930))) << "the button is below the message";
+    const Point middle = fitted.toWindow(button.middle());
+    EXPECT_TRUE(blue(scrolled.at(static_cast<int>(middle.x), static_cast<int>(middle.y))))
+        << "the button is below the message";
 }
 
 TEST_F(WidgetScreenshots, Toast) {
