@@ -135,8 +135,10 @@ int serve(const veltrino::server::ServerSettings& settings) {
         });
     }
     LogPushSender push(fanout ? static_cast<PushSender&>(*fanout) : *relay);
-    GameService service(*store, identity, push,
-                        ServiceSettings{settings.androidVersion, settings.iosVersion, settings.exhibition});
+    ServiceSettings serviceSettings{settings.androidVersion, settings.iosVersion, settings.exhibition};
+    // Other processes on a PostgreSQL database write without this one hearing of it in time.
+    if (!settings.postgres.empty()) serviceSettings.checkInCacheBytes = 0;
+    GameService service(*store, identity, push, serviceSettings);
     ServiceBackend backend(service, sessions);
     CallMetrics calls(service.methodNames(), {faultcode::kAll.begin(), faultcode::kAll.end()});
     MeteredBackend metered(backend, calls);

@@ -3,9 +3,11 @@
 #include "server/service/Access.h"
 #include "server/service/Arguments.h"
 #include "server/service/ChangeOnce.h"
+#include "server/service/CheckInCache.h"
 #include "server/service/OpponentPush.h"
 #include "server/service/Records.h"
 #include "server/service/RequestKey.h"
+#include "server/service/StoredValue.h"
 #include "server/service/TurnRules.h"
 
 namespace veltrino::server {
@@ -34,6 +36,13 @@ CallResult checkIn(ServiceParts& parts, const CallContext& context, std::string_
     if (args.size() > 1) args.text(1, "fbid");
     requireSelf(context.sessionUid, uid);
 
+    // The ticket is taken before the read begins, so a write committed during it keeps its rows out.
+    std::optional<CheckInCache::Ticket> ticket;
+    if (parts.checkIns) {
+        auto cached = parts.checkIns->find(uid);
+        if (cached.reply) return CallResult{std::move(*cached.reply), std::nullopt};
+        ticket = cached.ticket;
+    }
     std::vector<Game> games;
     Account account;
     bool pending = false;
@@ -59,9 +68,13 @@ CallResult checkIn(ServiceParts& parts, const CallContext& context, std::string_
     amf::Array records;
     records.dense.reserve(games.size());
     for (Game& game : games) records.dense.push_back(gameRecord(std::move(game)));
-    return CallResult{amf::Array{records, amf::Array{accountRow(account)},
-                                 parts.settings.latestAndroidVersion, parts.settings.latestIosVersion},
-                      std::nullopt};
+    amf::Value reply = amf::Array{records, amf::Array{accountRow(account)},
+                                  parts.settings.latestAndroidVersion, parts.settings.latestIosVersion};
+    if (ticket) {
+        reply = amf::Value::encoded(toStoredBytes(reply));
+        parts.checkIns->fill(*ticket, reply);
+    }
+    return CallResult{std::move(reply), std::nullopt};
 }
 
 GamePlayer playerFromArguments(const Arguments& args, std::size_t first) {

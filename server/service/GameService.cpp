@@ -1,20 +1,31 @@
 #include "server/service/GameService.h"
 
 #include "server/service/AccountMethods.h"
+#include "server/service/CheckInCache.h"
 #include "server/service/CoinMethods.h"
 #include "server/service/GameMethods.h"
 #include "server/service/MethodTable.h"
 #include "server/service/RandomGameMethods.h"
+#include "server/service/WriteNotingStore.h"
 
 namespace veltrino::server {
 
 struct GameService::Parts {
+    Parts(Store& store, IdentityVerifier& identity, PushSender& push, ServiceSettings settings)
+        : checkIns(settings.checkInCacheBytes == 0
+                       ? nullptr
+                       : std::make_unique<CheckInCache>(settings.checkInCacheBytes)),
+          noting(checkIns ? std::make_unique<WriteNotingStore>(store, *checkIns) : nullptr),
+          parts{noting ? *noting : store, identity, push, settings, checkIns.get()} {}
+
+    std::unique_ptr<CheckInCache> checkIns;
+    std::unique_ptr<WriteNotingStore> noting;  // every write of the service goes through it
     ServiceParts parts;
     MethodTable table;
 };
 
 GameService::GameService(Store& store, IdentityVerifier& identity, PushSender& push, ServiceSettings settings)
-    : parts_(std::make_unique<Parts>(Parts{ServiceParts{store, identity, push, settings}, MethodTable{}})) {
+    : parts_(std::make_unique<Parts>(store, identity, push, settings)) {
     addAccountMethods(parts_->table, parts_->parts);
     addCoinMethods(parts_->table, parts_->parts);
     addGameMethods(parts_->table, parts_->parts);

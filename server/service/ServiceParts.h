@@ -7,6 +7,7 @@ namespace veltrino::server {
 class Store;
 class IdentityVerifier;
 class PushSender;
+class CheckInCache;
 
 // What the method groups share; all references outlive the service.
 struct ServiceParts {
@@ -14,6 +15,7 @@ struct ServiceParts {
     IdentityVerifier& identity;
     PushSender& push;
     ServiceSettings settings;
+    CheckInCache* checkIns = nullptr;  // none when replies are not kept
 };
 
 }  // namespace veltrino::server

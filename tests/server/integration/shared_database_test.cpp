@@ -58,6 +58,18 @@ TEST_F(SharedDatabase, EitherProcessServesEveryPlayerAndAnswersTheOthersRetriesA
     EXPECT_EQ(alice.checkIn(), afterTurn) << "neither resent call changed anything";
 }
 
+TEST_F(SharedDatabase, ATurnStoredByOneProcessIsInTheNextCheckInOnTheOther) {
+    Player ann = first->signUp("ann");
+    Player bob = second->signUp("bob");
+    ASSERT_TRUE(truthy(ann.result("createNewGame2", newGameArguments(ann, "bob", "", beatsOf(1)))));
+    const std::int64_t id = newestGameWith(ann.checkIn(), bob.uid);
+    ann.checkIn();
+    ASSERT_TRUE(truthy(
+        bob.result("updateGame2", {id, bob.uid, "bob", ann.uid, 3, 3, 1, 2, beatsOf(2), 0, 1, false})));
+    EXPECT_EQ(readId(gameIn(ann.checkIn(), id)["lastTurnById"]), bob.uid)
+        << "the first process answered from what it knew before the turn";
+}
+
 // Each game with other beats, so that none reads as a resent request (which notifies nobody).
 void startGame(Player& creator, const std::string& opponent, int nth) {
     ASSERT_TRUE(truthy(creator.result(

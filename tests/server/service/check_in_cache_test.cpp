@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "protocol/amf/Codec.h"
+#include "server/service/CheckInCache.h"
+#include "service_fixture.h"
+
+namespace veltrino::server::testing {
+namespace {
+
+amf::Value replyOf(std::size_t bytes) { return amf::Value::encoded(std::string(bytes, '\x01')); }
+
+TEST(CheckInCache, AReadThatBeganBeforeACommittedWriteIsNotKept) {
+    CheckInCache cache(1 << 20);
+    const auto before = cache.find(7);
+    ASSERT_FALSE(before.reply);
+    cache.forget(7);  // a write to account 7 commits while the read runs
+    cache.fill(before.ticket, replyOf(10));
+    EXPECT_FALSE(cache.find(7).reply) << "the rows the write replaced were kept";
+
+    const auto after = cache.find(7);
+    cache.forget(8);  // another account's write does not matter
+    cache.fill(after.ticket, replyOf(10));
+    EXPECT_TRUE(cache.find(7).reply);
+    cache.forget(7);
+    EXPECT_FALSE(cache.find(7).reply);
+
+    const auto racing = cache.find(9);
+    cache.forgetAll();
+    cache.fill(racing.ticket, replyOf(10));
+    EXPECT_FALSE(cache.find(9).reply);
+}
+
+TEST(CheckInCache, StaysWithinItsMemoryAndDropsTheOldestFirst) {
+    constexpr std::size_t kMax = 64 * 1024;
+    CheckInCache cache(kMax);
+    for (std::int64_t uid = 1; uid <= 500; ++uid) {
+        cache.fill(cache.find(uid).ticket, replyOf(1000));
+        ASSERT_LE(cache.heldBytes(), kMax);
+    }
+    EXPECT_TRUE(cache.find(500).reply);
+    EXPECT_FALSE(cache.find(1).reply);
+    // Writes to accounts that have no reply kept take room too, and give it back the same way.
+    for (std::int64_t uid = 1000; uid < 100000; ++uid) cache.forget(uid);
+    EXPECT_LE(cache.heldBytes(), kMax);
+    cache.fill(cache.find(2000).ticket, replyOf(kMax));
+    EXPECT_FALSE(cache.find(2000).reply) << "a reply larger than the whole cache is not kept";
+
+    // An account whose record was dropped to make room may have been written after a read of it
+    // began: that read is not kept either.
+    CheckInCache small(4096);
+    const auto racing = small.find(1);
+    small.forget(1);
+    for (std::int64_t uid = 2; uid < 200; ++uid) small.forget(uid);
+    small.fill(racing.ticket, replyOf(10));
+    EXPECT_FALSE(small.find(1).reply);
+}
+
+// The service keeping check-ins, beside one on the same database that keeps none: after each write
+// both players' check-ins must read the same from either.
+class CheckInCacheService : public ServiceTest {
+protected:
+    CheckInCacheService() {
+        ServiceSettings none;
+        none.checkInCacheBytes = 0;
+        fresh.emplace(*store, identity, push, none);
+    }
+
+    amf::Value checkInOf(GameService& from, std::int64_t uid) {
+        return amf::decodeAmf3(amf::encodeAmf3(from.call(CallContext{uid, ""}, "checkIn", {uid}).body))
+            .value();
+    }
+
+    void expectCurrent(const std::vector<std::int64_t>& players, const std::string& after) {
+        for (const std::int64_t uid : players) {
+            EXPECT_EQ(checkInOf(*service, uid), checkInOf(*fresh, uid))
+                << "account " << uid << "'s check-in after " << after;
+        }
+    }
+
+    std::optional<GameService> fresh;
+};
+
+TEST_F(CheckInCacheService, EveryWriteIsSeenAtOnceByTheCheckInsOfEveryPlayerItConcerns) {
+    const auto ann = signUp("ann");
+    const auto bob = signUp("bob");
+    const auto dave = signUp("dave");
+    std::int64_t carol = 0;
+    std::int64_t duel = 0;
+    std::int64_t invitation = 0;
+    std::int64_t open = 0;
+    const auto createdFor = [&](const std::string& opponent) {
+        return call(ann, "createNewGame2",
+                    {ann, "ann", "", "Ann", "Ann", "", 3, 0, opponent, "", "", "", "", 3, 1, 1, beats(1),
+                     false})
+            .body[0]
+            .asInteger();
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> writes = {
+        {"a game made by username", [&] { duel = createdFor("bob"); }},
+        {"a turn", [&] { call(bob, "updateGame2", turnArgs(duel, bob, ann, beats(2))); }},
+        {"the answering turn", [&] { call(ann, "updateGame2", turnArgs(duel, ann, bob, beats(3))); }},
+        {"a game for a player with no account yet", [&] { invitation = createdFor("carol"); }},
+        {"that player's first check-in, which takes the game",
+         [&] {
+             carol = signUp("carol");
+             checkInOf(*service, carol);
+         }},
+        {"a lost game",
+         [&] {
+             call(bob, "gameOver2", {duel, "bob", ann, bob, 3, 0, false});
+         }},
+        {"the prize claimed", [&] { call(ann, "updateClaimedPrize", {duel}); }},
+        {"a new username",
+         [&] {
+             call(bob, "updateUsername", {bob, "robert"});
+         }},
+        {"the free coins",
+         [&] {
+             call(bob, "submitCoinRegenStartDate", {bob, "2014-03-05 10:00:00", 4});
+         }},
+        {"a Facebook identity",
+         [&] {
+             identity.addToken("token-ann", "fb-ann");
+             call(ann, "updateFacebookInfo", {ann, "fb-ann", "Ann A", "Ann", "https://graph.example/ann"},
+                  "token-ann");
+         }},
+        {"an open random game",
+         [&] {
+             call(dave, "createNewOpenRandomGame", {dave, "d", 1, 1, beats(1)});
+         }},
+        {"a random game taken",
+         [&] { open = call(bob, "checkOpenRandomGamesIfNoneCreate", {bob}).body[2].asInteger(); }},
+        {"a random game given back", [&] { call(bob, "cancelRandomGame", {open}); }},
+    };
+    for (const auto& [what, write] : writes) {
+        const auto everyone = [&] {
+            std::vector<std::int64_t> all{ann, bob, dave};
+            if (carol != 0) all.push_back(carol);
+            return all;
+        };
+        for (const std::int64_t uid : everyone()) checkInOf(*service, uid);  // kept before the write
+        write();
+        expectCurrent(everyone(), what);
+    }
+    EXPECT_EQ(checkInOf(*service, ann)[0].size(), 2U) << "the duel and the invitation";
+    EXPECT_EQ(checkInOf(*service, bob)[0].size(), 1U) << "the random game went back";
+    EXPECT_GT(invitation, 0);
+}
+
+// A store that lets a write commit just after a read has taken its rows.
+class RacingStore : public Store {
+public:
+    explicit RacingStore(Store& store) : store_(store) {}
+    void transact(const std::function<void(StoreTransaction&)>& work) override { store_.transact(work); }
+    void read(const std::function<void(StoreTransaction&)>& work) override {
+        store_.read(work);
+        if (auto write = std::exchange(afterRead, nullptr)) write();
+    }
+    bool healthy() override { return store_.healthy(); }
+
+    std::function<void()> afterRead;
+
+private:
+    Store& store_;
+};
+
+TEST_F(CheckInCacheService, ACheckInRacingATurnNeverKeepsTheRowsTheTurnReplaced) {
+    const auto ann = signUp("ann");
+    const auto bob = signUp("bob");
+    const auto id = createGameByUsername(ann, "bob");
+    RacingStore racing(*store);
+    GameService racy(racing, identity, push, ServiceSettings{});
+    racing.afterRead = [&] {
+        racy.call(CallContext{bob, ""}, "updateGame2", turnArgs(id, bob, ann, beats(2)));
+    };
+    EXPECT_EQ(checkInOf(racy, ann)[0][0]["lastTurnById"], amf::Value(ann)) << "read before the turn";
+    EXPECT_EQ(checkInOf(racy, ann)[0][0]["lastTurnById"], amf::Value(bob)) << "the next check-in";
+}
+
+}  // namespace
+}  // namespace veltrino::server::testing
