@@ -14,6 +14,12 @@ void Amf0Writer::writeAmf3(const Value& value) {
     amf3_->write(value);
 }
 
+void Amf0Writer::writeOnlyAmf3(const Value& value) {
+    out_.u8(amf0::kSwitchToAmf3);
+    if (!amf3_) amf3_.emplace(out_);
+    amf3_->writeOnly(value);
+}
+
 void Amf0Writer::writeArguments(const std::vector<Value>& arguments) {
     if (arguments.size() > std::numeric_limits<std::uint32_t>::max())
         throw std::invalid_argument("too many arguments");

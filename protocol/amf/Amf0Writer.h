@@ -21,6 +21,8 @@ public:
     void write(const Value& value);
     // 0x11 and one AMF3 value, with this writer's AMF3 tables.
     void writeAmf3(const Value& value);
+    // The same for the body's one and only AMF3 value.
+    void writeOnlyAmf3(const Value& value);
     // A call's arguments: a strict array of AMF3 values sharing this writer's AMF3 tables.
     void writeArguments(const std::vector<Value>& arguments);
 

@@ -70,6 +70,12 @@ bool Amf3Writer::objectReference(const void* identity) {
     return false;
 }
 
+void Amf3Writer::writeOnly(const Value& value) {
+    const bool fresh = strings_.empty() && objectCount_ == 0 && traitsCount_ == 0;
+    if (fresh && value.isWholeEncoded()) return out_.raw(value.asEncoded());
+    write(value);
+}
+
 void Amf3Writer::write(const Value& value) {
     switch (value.type()) {
         case Value::Type::Undefined:

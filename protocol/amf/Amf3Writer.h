@@ -20,6 +20,9 @@ public:
     explicit Amf3Writer(ByteWriter& out) : out_(out) {}
 
     void write(const Value& value);
+    // Writes value as the only one these tables will ever hold (a message body). A value the
+    // encoder made whole goes out as its bytes: with fresh tables that is what writing it gives.
+    void writeOnly(const Value& value);
 
 private:
     // Writes an encoded value through these tables (Amf3Splice.cpp).

@@ -103,7 +103,7 @@ std::vector<std::uint8_t> encodePacket(const Packet& packet) {
         withLength(out, [&] {
             Amf0Writer body(out);
             if (!message.arguments) {
-                body.writeAmf3(message.body);
+                body.writeOnlyAmf3(message.body);
                 return;
             }
             body.writeArguments(message.argumentList());

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "protocol/amf/Codec.h"
+
 namespace veltrino::amf {
 
 namespace {
@@ -47,6 +49,14 @@ Value Value::encoded(std::string amf3) {
     Value value;
     value.data_ = std::make_shared<const EncodedAmf3>(EncodedAmf3{std::move(amf3)});
     return value;
+}
+
+Value Value::encodedOf(const Value& value) {
+    const auto bytes = encodeAmf3(value);
+    Value encoded;
+    encoded.data_ =
+        std::make_shared<const EncodedAmf3>(EncodedAmf3{std::string(bytes.begin(), bytes.end()), true});
+    return encoded;
 }
 
 double Value::asNumber() const {

@@ -37,6 +37,7 @@ struct Undefined {};
 // strings, traits and objects go through their own tables, but nothing is decoded into values.
 struct EncodedAmf3 {
     std::string bytes;
+    bool whole = false;  // written by this process's encoder, so known to be one whole value
 };
 
 // Everything the protocol carries. Children are shared and immutable, so copying a value of any
@@ -81,6 +82,9 @@ public:
     // Bytes an encoder wrote for one value (see EncodedAmf3); they are checked when written out,
     // and an encoder refuses them (std::invalid_argument) when they are not one whole AMF3 value.
     static Value encoded(std::string amf3);
+    // The value encoded now and held as those bytes, which need no checking: a message body that
+    // is one of these is copied out as it is.
+    static Value encodedOf(const Value& value);
     static Value date(double millis) { return Value(DateTime{millis}); }
 
     Type type() const { return static_cast<Type>(data_.index()); }
@@ -110,6 +114,9 @@ public:
     const Bytes& asByteArray() const { return *std::get<std::shared_ptr<const Bytes>>(data_); }
     const std::string& asEncoded() const {
         return std::get<std::shared_ptr<const EncodedAmf3>>(data_)->bytes;
+    }
+    bool isWholeEncoded() const {
+        return isEncoded() && std::get<std::shared_ptr<const EncodedAmf3>>(data_)->whole;
     }
 
     // Lenient reading for replies: a named member of an object (or of an array's associative

@@ -71,7 +71,7 @@ CallResult checkIn(ServiceParts& parts, const CallContext& context, std::string_
     amf::Value reply = amf::Array{records, amf::Array{accountRow(account)},
                                   parts.settings.latestAndroidVersion, parts.settings.latestIosVersion};
     if (ticket) {
-        reply = amf::Value::encoded(toStoredBytes(reply));
+        reply = amf::Value::encodedOf(reply);
         parts.checkIns->fill(*ticket, reply);
     }
     return CallResult{std::move(reply), std::nullopt};

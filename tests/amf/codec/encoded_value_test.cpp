@@ -80,6 +80,20 @@ TEST(EncodedValue, TakesPartInAReplyPacketLikeItsValue) {
     EXPECT_EQ(reply([&] { return encoded(records); }), reply([&] { return decodedAgain(records); }));
 }
 
+TEST(EncodedValue, MadeByTheEncoderIsAReplyBodyAsItsValueWouldBe) {
+    for (const auto& c : cases()) {
+        SCOPED_TRACE(c.name);
+        const auto reply = [](const Value& body) {
+            Packet packet;
+            packet.version = 3;
+            packet.messages.push_back(makeResult("/1", Value(Array{"same", body})));
+            packet.messages.push_back(makeResult("/2", body));
+            return encodePacket(packet);
+        };
+        EXPECT_EQ(reply(Value::encodedOf(c.value)), reply(c.value));
+    }
+}
+
 TEST(EncodedValue, RefusesBytesThatAreNotOneWholeValue) {
     Value deep(nullptr);
     for (int i = 0; i < kMaxDepth; ++i) deep = Value(Array{deep});
