@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -58,6 +59,10 @@ WrkResult wrk(const std::string& url, const std::filesystem::path& script, WrkSh
         while (std::fgets(chunk.data(), chunk.size(), pipe) != nullptr) output += chunk.data();
         ::pclose(pipe);
     }
+    // A server refusing every request answers fast: such a rate would say nothing.
+    if (const std::string refused = wordAfter(output, "Non-2xx or 3xx responses:"); !refused.empty()) {
+        throw std::runtime_error(url + " answered " + refused + " requests with an HTTP error");
+    }
     WrkResult result;
     std::istringstream words(wordAfter(output, "Requests/sec:"));
     words >> result.perSecond;
@@ -74,9 +79,13 @@ WrkResult wrk(const std::string& url, const std::filesystem::path& script, WrkSh
 StaticServer::StaticServer(const support::TempFolder& folder, const std::string& body, int workers) {
     folder.write("html/body", body);
     port_ = freePort();
+    // nginx started by root hands its workers to an unprivileged user, who cannot read the private
+    // folder: they would answer 403 to every request. They stay this process's user.
+    const passwd* self = ::getpwuid(::geteuid());
+    const std::string user = self != nullptr ? std::string("user ") + self->pw_name + "; " : "";
     folder.write(
         "nginx.conf",
-        "daemon off; worker_processes " + std::to_string(workers) + "; pid " +
+        user + "daemon off; worker_processes " + std::to_string(workers) + "; pid " +
             (folder / "nginx.pid").string() + "; error_log " + (folder / "error.log").string() +
             "; events { worker_connections 1024; } http { access_log off; server { listen 127.0.0.1:" +
             std::to_string(port_) + "; root " + (folder / "html").string() +
