@@ -33,15 +33,24 @@ std::string SessionManager::issue(std::int64_t uid) {
     return token;
 }
 
+std::optional<std::int64_t> SessionManager::rememberedDigest(const std::string& digest,
+                                                             std::chrono::steady_clock::time_point now) {
+    const std::shared_lock lock(mutex_);
+    if (const auto found = known_.find(digest); found != known_.end() && now < found->second.until)
+        return found->second.uid;
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> SessionManager::remembered(std::string_view token) {
+    if (token.size() != kTokenBytes * 2) return std::nullopt;
+    return rememberedDigest(hexDigest(token), std::chrono::steady_clock::now());
+}
+
 std::optional<std::int64_t> SessionManager::verify(std::string_view token) {
     if (token.size() != kTokenBytes * 2) return std::nullopt;
     std::string digest = hexDigest(token);
     const auto now = std::chrono::steady_clock::now();
-    {
-        const std::shared_lock lock(mutex_);
-        if (const auto found = known_.find(digest); found != known_.end() && now < found->second.until)
-            return found->second.uid;
-    }
+    if (auto uid = rememberedDigest(digest, now)) return uid;
     const auto uid =
         inReadTransaction(store_, [&](StoreTransaction& tx) { return tx.sessionAccount(digest); });
     const std::unique_lock lock(mutex_);

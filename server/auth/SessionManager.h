@@ -30,12 +30,17 @@ public:
     // unknown here is looked up in the store every time, so one issued by another process counts
     // at once; one withdrawn from the store stops counting within the remembered time.
     std::optional<std::int64_t> verify(std::string_view token);
+    // The same from memory only: nothing for a token not remembered now, whatever the store says.
+    std::optional<std::int64_t> remembered(std::string_view token);
 
 private:
     struct Known {
         std::int64_t uid;
         std::chrono::steady_clock::time_point until;
     };
+
+    std::optional<std::int64_t> rememberedDigest(const std::string& digest,
+                                                 std::chrono::steady_clock::time_point now);
 
     Store& store_;
     std::chrono::steady_clock::duration remembered_;

@@ -166,11 +166,18 @@ void HttpSession::dispatch() {
     const auto& request = parser_->get();
     if (const ApiRoute* api = apiFor(context_.apis, view(request.target()))) return dispatchApi(*api);
     switch (routeFor(view(request.method_string()), view(request.target()))) {
-        case Route::Gateway:
+        case Route::Gateway: {
+            // Most check-ins are answered from memory here, without the hops to a worker and back.
+            const auto& packet = parser_->get().body();
+            if (auto reply = context_.gateway.handleAtOnce(
+                    std::span(reinterpret_cast<const std::uint8_t*>(packet.data()), packet.size()))) {
+                return respond(fromGateway(std::move(*reply)), request.keep_alive());
+            }
             return runOnWorker([this, body = std::move(parser_->get().body())] {
                 const auto* bytes = reinterpret_cast<const std::uint8_t*>(body.data());
                 return fromGateway(context_.gateway.handle(std::span(bytes, body.size())));
             });
+        }
         case Route::Health:
             return runOnWorker([this] {
                 return context_.healthy() ? textReply(200, "ok") : textReply(503, "store unavailable");

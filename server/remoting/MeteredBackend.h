@@ -16,6 +16,12 @@ public:
         return inner_.sessionAccount(token);
     }
     std::string issueSession(std::int64_t uid) override { return inner_.issueSession(uid); }
+    std::optional<std::int64_t> rememberedSession(std::string_view token) override {
+        return inner_.rememberedSession(token);
+    }
+    // Recorded only when answered: a call passed on is recorded by call().
+    std::optional<CallResult> callAtOnce(const CallContext& context, std::string_view method,
+                                         const std::vector<amf::Value>& args) override;
 
 private:
     GatewayBackend& inner_;

@@ -15,6 +15,8 @@ namespace {
 
 constexpr std::string_view kServerError = "Veltrino.ServerError";
 constexpr std::string_view kTryAgain = "the service could not complete the call, try again";
+// Larger packets carry turns and the like, which need the store anyway: not even read at once.
+constexpr std::size_t kAtOnceBytes = 2048;
 
 // The session and Facebook token of the request; an unknown or expired token is simply no session.
 CallContext contextOf(const amf::Packet& request, GatewayBackend& backend) {
@@ -98,6 +100,39 @@ GatewayReply RemotingGateway::handle(std::span<const std::uint8_t> packet) const
             amf::Header{std::string(wire::kSessionHeader), false, backend_.issueSession(*sessionFor)});
     }
     return encodeReply(reply, request.messages);
+}
+
+std::optional<std::vector<std::uint8_t>> RemotingGateway::handleAtOnce(
+    std::span<const std::uint8_t> packet) const {
+    if (packet.size() > kAtOnceBytes) return std::nullopt;
+    // Anything unusual (a bad packet, a refusal, a failure) declines, and handle() answers it.
+    try {
+        const amf::Decoded<amf::Packet> decoded = amf::decodePacket(packet);
+        if (!decoded) return std::nullopt;
+        const amf::Packet& request = decoded.value();
+        CallContext context;
+        for (const amf::Header& header : request.headers) {
+            if (!header.value.isString()) continue;
+            if (header.name == wire::kSessionHeader) {
+                context.sessionUid = backend_.rememberedSession(header.value.asString());
+                if (!context.sessionUid) return std::nullopt;
+            }
+            if (header.name == wire::kFacebookTokenHeader)
+                context.facebookAccessToken = header.value.asString();
+        }
+        amf::Packet reply;
+        reply.version = request.version;
+        for (const amf::Message& call : request.messages) {
+            const auto method = amf::calledMethod(call.target);
+            if (!method || !call.arguments) return std::nullopt;
+            auto result = backend_.callAtOnce(context, *method, call.argumentList());
+            if (!result || result->issueSessionFor) return std::nullopt;
+            reply.messages.push_back(amf::makeResult(call.response, std::move(result->body)));
+        }
+        return amf::encodePacket(reply);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace veltrino::server

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <variant>
@@ -26,6 +27,11 @@ public:
     explicit RemotingGateway(GatewayBackend& backend) : backend_(backend) {}
 
     [[nodiscard]] GatewayReply handle(std::span<const std::uint8_t> packet) const;
+    // The same reply when the packet is small and every call in it can be answered from memory
+    // (see GatewayBackend::callAtOnce), so that an I/O thread may answer it; else nothing, and
+    // handle() is for a worker.
+    [[nodiscard]] std::optional<std::vector<std::uint8_t>> handleAtOnce(
+        std::span<const std::uint8_t> packet) const;
 
 private:
     GatewayBackend& backend_;

@@ -15,4 +15,13 @@ std::optional<std::int64_t> ServiceBackend::sessionAccount(std::string_view toke
 
 std::string ServiceBackend::issueSession(std::int64_t uid) { return sessions_.issue(uid); }
 
+std::optional<std::int64_t> ServiceBackend::rememberedSession(std::string_view token) {
+    return sessions_.remembered(token);
+}
+
+std::optional<CallResult> ServiceBackend::callAtOnce(const CallContext& context, std::string_view method,
+                                                     const std::vector<amf::Value>& args) {
+    return service_.callAtOnce(context, method, args);
+}
+
 }  // namespace veltrino::server

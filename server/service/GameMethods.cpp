@@ -29,12 +29,19 @@ void requireRunning(const Game& game) {
         throw Fault(faultcode::kConflict, "game " + std::to_string(game.id) + " is over");
 }
 
-CallResult checkIn(ServiceParts& parts, const CallContext& context, std::string_view method,
-                   const std::vector<amf::Value>& values) {
+// The account checking in, which must be the session's.
+std::int64_t checkInAccount(const CallContext& context, std::string_view method,
+                            const std::vector<amf::Value>& values) {
     const Arguments args(method, values, 1, 2);
     const auto uid = args.number(0, "uid");
     if (args.size() > 1) args.text(1, "fbid");
     requireSelf(context.sessionUid, uid);
+    return uid;
+}
+
+CallResult checkIn(ServiceParts& parts, const CallContext& context, std::string_view method,
+                   const std::vector<amf::Value>& values) {
+    const auto uid = checkInAccount(context, method, values);
 
     // The ticket is taken before the read begins, so a write committed during it keeps its rows out.
     std::optional<CheckInCache::Ticket> ticket;
@@ -255,6 +262,14 @@ CallResult updateClaimedPrize(ServiceParts& parts, const CallContext& context, s
 }
 
 }  // namespace
+
+std::optional<CallResult> keptCheckIn(ServiceParts& parts, const CallContext& context,
+                                      std::string_view method, const std::vector<amf::Value>& values) {
+    if (!parts.checkIns) return std::nullopt;
+    auto cached = parts.checkIns->find(checkInAccount(context, method, values));
+    if (!cached.reply) return std::nullopt;
+    return CallResult{std::move(*cached.reply), std::nullopt};
+}
 
 void addGameMethods(MethodTable& table, ServiceParts& parts) {
     table.add("checkIn", withParts(parts, checkIn));

@@ -39,6 +39,12 @@ CallResult GameService::call(const CallContext& context, std::string_view method
     return parts_->table.find(method)(context, method, args);
 }
 
+std::optional<CallResult> GameService::callAtOnce(const CallContext& context, std::string_view method,
+                                                  const std::vector<amf::Value>& args) {
+    if (method != "checkIn") return std::nullopt;
+    return keptCheckIn(parts_->parts, context, method, args);
+}
+
 std::vector<std::string> GameService::methodNames() const { return parts_->table.names(); }
 
 }  // namespace veltrino::server

@@ -41,6 +41,10 @@ public:
 
     // method is the name without the "Veltrino." prefix; args are the positional arguments.
     CallResult call(const CallContext& context, std::string_view method, const std::vector<amf::Value>& args);
+    // The same answer from memory, without waiting for the store, or nothing when the store is
+    // needed (a check-in not kept, any other method). Changes nothing; may throw what call() would.
+    std::optional<CallResult> callAtOnce(const CallContext& context, std::string_view method,
+                                         const std::vector<amf::Value>& args);
     // Every method call() knows.
     [[nodiscard]] std::vector<std::string> methodNames() const;
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,9 +44,22 @@ public:
         return found == tokens.end() ? std::nullopt : std::optional(found->second);
     }
     std::string issueSession(std::int64_t uid) override { return "issued-for-" + std::to_string(uid); }
+    std::optional<std::int64_t> rememberedSession(std::string_view token) override {
+        const auto found = remembered.find(std::string(token));
+        return found == remembered.end() ? std::nullopt : std::optional(found->second);
+    }
+    std::optional<CallResult> callAtOnce(const CallContext& context, std::string_view method,
+                                         const std::vector<Value>& args) override {
+        if (!atOnce.contains(std::string(method))) return std::nullopt;
+        atOnceContexts.push_back(context);
+        return methods.at(std::string(method))(args);
+    }
 
     std::map<std::string, Method> methods;
     std::map<std::string, std::int64_t> tokens;
+    std::map<std::string, std::int64_t> remembered;  // tokens known without the store
+    std::set<std::string> atOnce;                    // methods answered from memory
+    std::vector<CallContext> atOnceContexts;
     std::vector<Call> calls;
     bool sessionsFail = false;
 };
@@ -250,6 +264,45 @@ TEST_F(Gateway, RefusesUnreadablePacketsWithoutCallingAnything) {
         EXPECT_NE(refused->description.find("at byte"), std::string::npos) << refused->description;
     }
     EXPECT_TRUE(backend.calls.empty());
+}
+
+TEST_F(Gateway, AnswersAtOnceOnlyAPacketWhoseEveryCallCanBe) {
+    backend.atOnce = {"echo", "refuse", "signIn"};
+    backend.remembered["known"] = 7;
+    backend.tokens = {{"known", 7}, {"stored", 8}};
+    const auto session = [](const char* token) {
+        return std::vector<amf::Header>{{std::string(wire::kSessionHeader), false, token}};
+    };
+    const auto bytes = [](const amf::Packet& packet) { return amf::encodePacket(packet); };
+
+    const auto packet =
+        bytes(packetOf({amf::makeCall("echo", 1, {7}), amf::makeCall("echo", 2, {"x"})}, session("known")));
+    const auto answered = gateway.handleAtOnce(packet);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(*answered, std::get<std::vector<std::uint8_t>>(gateway.handle(packet)))
+        << "the same reply either way";
+    ASSERT_EQ(backend.atOnceContexts.size(), 2u);
+    EXPECT_EQ(backend.atOnceContexts[0].sessionUid, 7);
+    backend.calls.clear();
+
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> packet;
+    } declined[] = {
+        {"a session only the store knows",
+         bytes(packetOf({amf::makeCall("echo", 1, {})}, session("stored")))},
+        {"an unknown session", bytes(packetOf({amf::makeCall("echo", 1, {})}, session("forged")))},
+        {"one call that needs the store",
+         bytes(packetOf({amf::makeCall("echo", 1, {}), amf::makeCall("crash", 2, {})}))},
+        {"a refusal", bytes(packetOf({amf::makeCall("refuse", 1, {})}))},
+        {"a reply that issues a session", bytes(packetOf({amf::makeCall("signIn", 1, {5})}))},
+        {"a large packet", bytes(packetOf({amf::makeCall("echo", 1, {std::string(4096, 'x')})}))},
+        {"an unreadable packet", {0x00, 0x03, 0x00}},
+    };
+    for (const auto& each : declined) {
+        EXPECT_FALSE(gateway.handleAtOnce(each.packet)) << each.name;
+    }
+    EXPECT_TRUE(backend.calls.empty()) << "declining runs nothing on the ordinary path";
 }
 
 }  // namespace

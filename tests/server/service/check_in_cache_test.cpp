@@ -152,6 +152,29 @@ TEST_F(CheckInCacheService, EveryWriteIsSeenAtOnceByTheCheckInsOfEveryPlayerItCo
     EXPECT_GT(invitation, 0);
 }
 
+TEST_F(CheckInCacheService, AnswersAtOnceOnlyAKeptCheckInAndOnlyToItsOwnAccount) {
+    const auto ann = signUp("ann");
+    const auto bob = signUp("bob");
+    const auto id = createGameByUsername(ann, "bob");
+    const auto atOnce = [&](std::optional<std::int64_t> session, std::string_view method,
+                            const std::vector<amf::Value>& args) {
+        return service->callAtOnce(CallContext{session, ""}, method, args);
+    };
+    EXPECT_FALSE(atOnce(ann, "checkIn", {ann})) << "nothing kept yet";
+    const amf::Value read = checkInOf(*service, ann);
+    const auto kept = atOnce(ann, "checkIn", {ann, "fbid"});
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(amf::decodeAmf3(amf::encodeAmf3(kept->body)).value(), read);
+
+    EXPECT_THROW(atOnce(bob, "checkIn", {ann}), Fault) << "another account's kept check-in";
+    EXPECT_THROW(atOnce(std::nullopt, "checkIn", {ann}), Fault);
+    EXPECT_THROW(atOnce(ann, "checkIn", {}), Fault);
+    const auto turn = turnArgs(id, bob, ann, beats(2));
+    EXPECT_FALSE(atOnce(bob, "updateGame2", turn)) << "a write always needs the store";
+    call(bob, "updateGame2", turn);
+    EXPECT_FALSE(atOnce(ann, "checkIn", {ann})) << "the turn made it go";
+}
+
 // A store that lets a write commit just after a read has taken its rows.
 class RacingStore : public Store {
 public:

@@ -67,8 +67,11 @@ TEST(SessionManagerTest, RemembersFoundSessionsForAWhileAndNeverUnknownOnes) {
     const std::string token(64, 'a');
     EXPECT_FALSE(remembering.verify(token));
     store.transact([&](StoreTransaction& tx) { tx.insertSession(hexDigest(token), alice); });
+    EXPECT_FALSE(remembering.remembered(token)) << "memory alone knows only what was found";
     EXPECT_EQ(remembering.verify(token), alice);
+    EXPECT_EQ(remembering.remembered(token), alice);
     EXPECT_EQ(forgetting.verify(token), alice);
+    EXPECT_FALSE(forgetting.remembered(token)) << "remembered past its time";
 
     // Withdrawn in the store: refused once the remembered time is over, and not sooner.
     sqlite3* other = nullptr;
