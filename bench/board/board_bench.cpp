@@ -1,8 +1,10 @@
 // One frame of the board while it plays back a 30-beat sequence of slides, with every pad glow,
 // chain glow and the trail alive, split into update and draw, on the headless device and on the
-// offscreen software renderer, each against an empty frame; the same with the strobe flashing, and
-// a frame of the running redemption challenge. Then how long a touch takes to reach the mixer.
-// Prints figures and ratios; asserts nothing.
+// offscreen software renderer, each against an empty frame; the same with the strobe flashing, with
+// the strobe and the flames together, and a frame of the running redemption challenge; then the
+// busiest of them against the 60 fps frame budget, and how long a touch takes to reach the mixer.
+// Prints figures and ratios; asserts nothing. `--shots DIR` saves each offscreen frame measured as a
+// PNG there, to compare what the player sees before and after a change to the drawing.
 #include "app/Screens/gameplay/BoardGeometry.h"
 #include "app/Screens/gameplay/GameBoard.h"
 #include "app/Veltrino.h"
@@ -14,8 +16,11 @@
 #include "engine/sdl/SdlAudioDevice.h"
 #include "tests/support/scenario/Scenario.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -31,19 +36,42 @@ using Clock = std::chrono::steady_clock;
 constexpr int kBeats = 30;
 constexpr int kRun = 4;  // pads per slide: the most that light together
 constexpr int kFrames = 240;
+constexpr double kBudget = 1000.0 / 60.0;  // ms
+
+struct Effects {
+    bool strobed = false;
+    bool flames = false;
+};
+
+// The slowest offscreen frame so far, and where PNGs go (empty: none are saved).
+struct Run {
+    std::filesystem::path shots;
+    double busiest = 0.0;
+    std::string busiestName;
+
+    void measured(Scenario& game, Scenario::Backend backend, const std::string& name, double frameMillis) {
+        if (backend != Scenario::Backend::Offscreen) return;
+        if (!shots.empty()) game.savePng(shots / (name + ".png"));
+        if (frameMillis > busiest) {
+            busiest = frameMillis;
+            busiestName = name;
+        }
+    }
+};
 
 app::BeatRecord record(std::string_view type, int pad, double millis) {
     return {std::string(type), pad, {}, {}, {}, {}, {}, millis};
 }
 
 // Runs of four pads, each beat held long enough that a whole run stays lit while it is measured;
-// strobed, every beat was recorded under the strobe.
-app::BeatSequence slides(bool strobed) {
+// each beat recorded under the strobe, or with the flames, as asked.
+app::BeatSequence slides(Effects effects) {
     app::BeatSequence beats{record(app::BeatRecord::typePause, 0, 200)};
     for (int i = 0; i < kBeats; ++i) {
         beats.push_back(
             record(app::BeatRecord::typeBeat, (i * 5) % 16 + 1, i % kRun == kRun - 1 ? 60000 : 150));
-        if (strobed) beats.back().bgStyle = std::string(Game::item_StrobeLight);
+        if (effects.strobed) beats.back().bgStyle = std::string(Game::item_StrobeLight);
+        if (effects.flames) beats.back().glowStyle = std::string(app::ButtonGlowManager::VeltrinoGlowStyle_flameBeats);
         if (i % kRun == kRun - 1) beats.push_back(record(app::BeatRecord::typePause, 0, 200));
     }
     return beats;
@@ -77,14 +105,18 @@ double millisPerFrame(const std::function<void()>& work) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / kFrames;
 }
 
-double ofAFrame(double millis) { return millis / (1000.0 / 60.0) * 100.0; }
+double ofAFrame(double millis) { return millis / kBudget * 100.0; }
 
-void boardFrame(Scenario::Backend backend, const char* name, bool strobed) {
+void boardFrame(Run& run, Scenario::Backend backend, const char* name, Effects effects) {
     Scenario game(backend);
-    app::GameBoard& board = showBoard(game, slides(strobed));
-    engine::Juggler& effects = board.juggler();
-    const double update = millisPerFrame([&] { effects.advanceTime(Scenario::kFrame); });
+    app::GameBoard& board = showBoard(game, slides(effects));
+    engine::Juggler& juggler = board.juggler();
+    const double update = millisPerFrame([&] { juggler.advanceTime(Scenario::kFrame); });
     const double draw = millisPerFrame([&] { game.draw(); });
+    std::string shot = "watch";
+    if (effects.strobed) shot += "-strobe";
+    if (effects.flames) shot += "-flames";
+    run.measured(game, backend, shot, update + draw);
     const auto lit = board.glowManager().activeGlows().size();
 
     // Where the draw goes: the same frame without the particle effects.
@@ -96,8 +128,8 @@ void boardFrame(Scenario::Backend backend, const char* name, bool strobed) {
     const double emptyUpdate = millisPerFrame([&] { empty.advanceTime(Scenario::kFrame); });
     game.stage().screenLayer().setVisible(false);
     const double emptyDraw = millisPerFrame([&] { game.draw(); });
-    std::printf("board frame, %s (%zu pad glows, 4 chain glows, the trail%s):\n", name, lit,
-                strobed ? ", the strobe" : "");
+    std::printf("board frame, %s (%zu %s, 4 chain glows, the trail%s):\n", name, lit,
+                effects.flames ? "pad flames" : "pad glows", effects.strobed ? ", the strobe" : "");
     std::printf("  update %.3f ms (empty %.4f ms), draw %.3f ms (empty %.3f ms, x%.1f)\n", update,
                 emptyUpdate, draw, emptyDraw, draw / emptyDraw);
     std::printf(
@@ -108,7 +140,7 @@ void boardFrame(Scenario::Backend backend, const char* name, bool strobed) {
 
 // The challenge running: every pad under a cover or out, the time and the hits in the corner, the
 // ticker playing, hide-and-seek drawing each frame, and a pad lit by a hit.
-void challengeFrame(Scenario::Backend backend, const char* name) {
+void challengeFrame(Run& run, Scenario::Backend backend, const char* name) {
     Scenario game(backend);
     app::GameBoard& board = showBoard(
         game, {record(app::BeatRecord::typePause, 0, 100), record(app::BeatRecord::typeBeat, 6, 100)},
@@ -123,6 +155,7 @@ void challengeFrame(Scenario::Backend backend, const char* name) {
     engine::Juggler& frames = board.juggler();
     const double update = millisPerFrame([&] { frames.advanceTime(Scenario::kFrame); });
     const double draw = millisPerFrame([&] { game.draw(); });
+    run.measured(game, backend, "redemption", update + draw);
     std::printf("redemption challenge frame, %s: update %.4f ms (%.3f %% of a 60 fps frame), draw %.3f ms\n",
                 name, update, ofAFrame(update), draw);
     std::printf("  update + draw = %.1f %% of a 60 fps frame\n", ofAFrame(update + draw));
@@ -155,14 +188,25 @@ void touchToMixer() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    for (const bool strobed : {false, true}) {
-        boardFrame(Scenario::Backend::Headless, "headless device", strobed);
-        boardFrame(Scenario::Backend::Offscreen, "offscreen software renderer, 760x1184", strobed);
+    Run run;
+    if (argc == 3 && std::strcmp(argv[1], "--shots") == 0) {
+        run.shots = argv[2];
+        std::filesystem::create_directories(run.shots);
+    } else if (argc != 1) {
+        std::fprintf(stderr, "usage: %s [--shots DIR]\n", argv[0]);
+        return 2;
     }
-    challengeFrame(Scenario::Backend::Headless, "headless device");
-    challengeFrame(Scenario::Backend::Offscreen, "offscreen software renderer, 760x1184");
+    const char* software = "offscreen software renderer, 760x1184";
+    for (const Effects effects : {Effects{}, Effects{true, false}, Effects{true, true}}) {
+        boardFrame(run, Scenario::Backend::Headless, "headless device", effects);
+        boardFrame(run, Scenario::Backend::Offscreen, software, effects);
+    }
+    challengeFrame(run, Scenario::Backend::Headless, "headless device");
+    challengeFrame(run, Scenario::Backend::Offscreen, software);
+    std::printf("busiest frame on the %s: %s, update + draw %.2f ms = x%.2f of the %.1f ms budget of a 60 fps frame\n",
+                software, run.busiestName.c_str(), run.busiest, run.busiest / kBudget, kBudget);
     touchToMixer();
     return 0;
 }
