@@ -1,5 +1,7 @@
 #include "engine/sdl/SdlRenderDevice.h"
 
+#include "engine/sdl/ScaledCopies.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -12,11 +14,21 @@ namespace veltrino::sdl {
 
 namespace {
 
+// Scaled copies of all textures together stay under this.
+constexpr std::size_t kScaledCopiesBytes = std::size_t{24} << 20;
+
 class SdlTexture final : public engine::Texture {
 public:
-    SdlTexture(SDL_Texture* texture, int width, int height, std::weak_ptr<bool> rendererAlive)
-        : texture_(texture), width_(width), height_(height), rendererAlive_(std::move(rendererAlive)) {}
+    SdlTexture(SDL_Texture* texture, int width, int height, std::uint64_t id, std::weak_ptr<bool> rendererAlive,
+               std::weak_ptr<ScaledCopies> copies)
+        : texture_(texture),
+          width_(width),
+          height_(height),
+          id_(id),
+          rendererAlive_(std::move(rendererAlive)),
+          copies_(std::move(copies)) {}
     ~SdlTexture() override {
+        if (const auto copies = copies_.lock()) copies->forget(id_);
         if (!rendererAlive_.expired()) SDL_DestroyTexture(texture_);
     }
     SdlTexture(const SdlTexture&) = delete;
@@ -25,12 +37,15 @@ public:
     [[nodiscard]] int width() const override { return width_; }
     [[nodiscard]] int height() const override { return height_; }
     [[nodiscard]] SDL_Texture* texture() const { return texture_; }
+    [[nodiscard]] std::uint64_t id() const { return id_; }
 
 private:
     SDL_Texture* texture_;
     int width_;
     int height_;
+    std::uint64_t id_;
     std::weak_ptr<bool> rendererAlive_;
+    std::weak_ptr<ScaledCopies> copies_;
 };
 
 SDL_BlendMode toSdl(engine::BlendMode blend) {
@@ -43,19 +58,22 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer)
     : renderer_(renderer), alive_(std::make_shared<bool>(true)) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (software_) scaledCopies_ = std::make_shared<ScaledCopies>(renderer, kScaledCopiesBytes);
 }
 
 SdlRenderDevice::~SdlRenderDevice() = default;
 
 std::shared_ptr<engine::Texture> SdlRenderDevice::createTexture(int width, int height,
                                                                 const std::uint8_t* rgba) {
+    // In software, streaming textures are plain surfaces whose pixels the scaled copies can read.
     SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                          software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
     if (texture == nullptr) {
         throw std::runtime_error("cannot create a " + std::to_string(width) + "x" + std::to_string(height) +
                                  " texture: " + SDL_GetError());
     }
-    auto result = std::make_shared<SdlTexture>(texture, width, height, alive_);
+    auto result = std::make_shared<SdlTexture>(texture, width, height, ++lastTextureId_, alive_, scaledCopies_);
     SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return result;
@@ -82,7 +100,7 @@ void SdlRenderDevice::drawTriangles(const engine::Texture* texture, std::span<co
     SDL_Texture* sdlTexture = static_cast<const SdlTexture*>(texture)->texture();
     SDL_SetTextureBlendMode(sdlTexture, toSdl(blend));
     if (software_) {
-        const std::size_t copied = copyRects(sdlTexture, *texture, vertices, indices);
+        const std::size_t copied = copyRects(*static_cast<const SdlTexture*>(texture), vertices, indices);
         indices = indices.subspan(copied);
         if (indices.empty()) return;
     }
@@ -96,11 +114,11 @@ void SdlRenderDevice::drawTriangles(const engine::Texture* texture, std::span<co
                           static_cast<int>(indices.size()), static_cast<int>(sizeof(int)));
 }
 
-std::size_t SdlRenderDevice::copyRects(SDL_Texture* texture, const engine::Texture& size,
-                                       std::span<const engine::Vertex> vertices,
+std::size_t SdlRenderDevice::copyRects(const engine::Texture& from, std::span<const engine::Vertex> vertices,
                                        std::span<const int> indices) {
-    const auto tw = static_cast<float>(size.width());
-    const auto th = static_cast<float>(size.height());
+    const auto& texture = static_cast<const SdlTexture&>(from);
+    const auto tw = static_cast<float>(texture.width());
+    const auto th = static_cast<float>(texture.height());
     std::size_t done = 0;
     for (; done + 6 <= indices.size(); done += 6) {
         // A quad in the painter's order (top left, top right, bottom left, bottom right), upright,
@@ -127,10 +145,26 @@ std::size_t SdlRenderDevice::copyRects(SDL_Texture* texture, const engine::Textu
                               static_cast<int>(std::lround(tl.v * th)),
                               std::max(1, static_cast<int>(std::lround((tr.u - tl.u) * tw))),
                               std::max(1, static_cast<int>(std::lround((bl.v - tl.v) * th)))};
+        // Fully transparent leaves every pixel as it was, in either blend mode.
+        if (tl.a == 0) continue;
         const SDL_FRect target{tl.x, tl.y, tr.x - tl.x, bl.y - tl.y};
-        SDL_SetTextureColorMod(texture, tl.r, tl.g, tl.b);
-        SDL_SetTextureAlphaMod(texture, tl.a);
-        SDL_RenderCopyF(renderer_, texture, &source, &target);
+        // The renderer draws copies at whole pixels, cutting the fractions off.
+        const auto width = static_cast<int>(target.w);
+        const auto height = static_cast<int>(target.h);
+        SDL_Texture* drawn = texture.texture();
+        SDL_Rect region = source;
+        if (width != source.w || height != source.h) {
+            if (SDL_Texture* copy = scaledCopies_->get(texture.id(), drawn, source, width, height)) {
+                SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+                SDL_GetTextureBlendMode(drawn, &blend);
+                SDL_SetTextureBlendMode(copy, blend);
+                drawn = copy;
+                region = SDL_Rect{0, 0, width, height};
+            }
+        }
+        SDL_SetTextureColorMod(drawn, tl.r, tl.g, tl.b);
+        SDL_SetTextureAlphaMod(drawn, tl.a);
+        SDL_RenderCopyF(renderer_, drawn, &region, &target);
     }
     return done;
 }

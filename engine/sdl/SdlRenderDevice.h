@@ -2,12 +2,14 @@
 
 #include "engine/render/RenderDevice.h"
 
+#include <cstdint>
 #include <memory>
 
 struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace veltrino::sdl {
+
+class ScaledCopies;
 
 // The engine's RenderDevice on an SDL_Renderer, windowed or on a software surface alike: every batch
 // is one SDL_RenderGeometryRaw call reading the engine's vertices in place. Does not own the renderer.
@@ -30,14 +32,17 @@ public:
 
 private:
     // SDL's software rasteriser faults on some textured triangles drawn at exactly the texture's size,
-    // so there upright quads are copied as rects (blits it handles well); returns the indices used up.
-    std::size_t copyRects(SDL_Texture* texture, const engine::Texture& size,
-                          std::span<const engine::Vertex> vertices, std::span<const int> indices);
+    // so there upright quads are copied as rects (blits it handles well), scaled ones from a kept
+    // scaled copy; returns the indices used up.
+    std::size_t copyRects(const engine::Texture& texture, std::span<const engine::Vertex> vertices,
+                          std::span<const int> indices);
 
     SDL_Renderer* renderer_;
     // Textures may outlive the renderer (an asset store released late); they check this first.
     std::shared_ptr<bool> alive_;
+    std::shared_ptr<ScaledCopies> scaledCopies_;  // software only
     std::shared_ptr<engine::Texture> white_;
+    std::uint64_t lastTextureId_ = 0;
     bool software_ = false;
 };
 
