@@ -19,9 +19,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -71,7 +71,8 @@ app::BeatSequence slides(Effects effects) {
         beats.push_back(
             record(app::BeatRecord::typeBeat, (i * 5) % 16 + 1, i % kRun == kRun - 1 ? 60000 : 150));
         if (effects.strobed) beats.back().bgStyle = std::string(Game::item_StrobeLight);
-        if (effects.flames) beats.back().glowStyle = std::string(app::ButtonGlowManager::VeltrinoGlowStyle_flameBeats);
+        if (effects.flames)
+            beats.back().glowStyle = std::string(app::ButtonGlowManager::VeltrinoGlowStyle_flameBeats);
         if (i % kRun == kRun - 1) beats.push_back(record(app::BeatRecord::typePause, 0, 200));
     }
     return beats;
@@ -205,8 +206,10 @@ int main(int argc, char** argv) {
     }
     challengeFrame(run, Scenario::Backend::Headless, "headless device");
     challengeFrame(run, Scenario::Backend::Offscreen, software);
-    std::printf("busiest frame on the %s: %s, update + draw %.2f ms = x%.2f of the %.1f ms budget of a 60 fps frame\n",
-                software, run.busiestName.c_str(), run.busiest, run.busiest / kBudget, kBudget);
+    std::printf(
+        "busiest frame on the %s: %s, update + draw %.2f ms = x%.2f of the %.1f ms budget of a 60 fps "
+        "frame\n",
+        software, run.busiestName.c_str(), run.busiest, run.busiest / kBudget, kBudget);
     touchToMixer();
     return 0;
 }

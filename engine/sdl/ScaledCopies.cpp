@@ -58,8 +58,8 @@ SDL_Texture* ScaledCopies::make(SDL_Texture* texture, const SDL_Rect& region, in
     const Surface from(
         SDL_CreateRGBSurfaceWithFormatFrom(pixels, textureWidth, textureHeight, 32, pitch, format));
     const Surface to(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format));
-    const bool scaled =
-        from != nullptr && to != nullptr && SDL_SoftStretchLinear(from.get(), &region, to.get(), nullptr) == 0;
+    const bool scaled = from != nullptr && to != nullptr &&
+                        SDL_SoftStretchLinear(from.get(), &region, to.get(), nullptr) == 0;
     SDL_UnlockTexture(texture);
     if (!scaled) return nullptr;
     SDL_Texture* copy = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);

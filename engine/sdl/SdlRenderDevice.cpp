@@ -19,8 +19,8 @@ constexpr std::size_t kScaledCopiesBytes = std::size_t{24} << 20;
 
 class SdlTexture final : public engine::Texture {
 public:
-    SdlTexture(SDL_Texture* texture, int width, int height, std::uint64_t id, std::weak_ptr<bool> rendererAlive,
-               std::weak_ptr<ScaledCopies> copies)
+    SdlTexture(SDL_Texture* texture, int width, int height, std::uint64_t id,
+               std::weak_ptr<bool> rendererAlive, std::weak_ptr<ScaledCopies> copies)
         : texture_(texture),
           width_(width),
           height_(height),
@@ -73,7 +73,8 @@ std::shared_ptr<engine::Texture> SdlRenderDevice::createTexture(int width, int h
         throw std::runtime_error("cannot create a " + std::to_string(width) + "x" + std::to_string(height) +
                                  " texture: " + SDL_GetError());
     }
-    auto result = std::make_shared<SdlTexture>(texture, width, height, ++lastTextureId_, alive_, scaledCopies_);
+    auto result =
+        std::make_shared<SdlTexture>(texture, width, height, ++lastTextureId_, alive_, scaledCopies_);
     SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return result;
