@@ -48,7 +48,11 @@ public:
         for (int shift = 56; shift >= 0; shift -= 8)
             bytes_.push_back(static_cast<std::uint8_t>(bits >> shift));
     }
-    void raw(std::string_view text) { bytes_.insert(bytes_.end(), text.begin(), text.end()); }
+    void raw(std::string_view text) {
+        // As bytes of the vector's own type, so that the copy is one block, not a loop over chars.
+        const auto* first = reinterpret_cast<const std::uint8_t*>(text.data());
+        bytes_.insert(bytes_.end(), first, first + text.size());
+    }
     void raw(std::span<const std::uint8_t> data) { bytes_.insert(bytes_.end(), data.begin(), data.end()); }
     // Writes 4 bytes at an earlier position (a length known only afterwards).
     void patchU32(std::size_t at, std::uint32_t value) {

@@ -42,7 +42,9 @@ HttpReply fromGateway(GatewayReply reply) {
     if (auto* bad = std::get_if<BadPacket>(&reply))
         return textReply(400, "bad remoting packet: " + bad->description);
     auto& bytes = std::get<std::vector<std::uint8_t>>(reply);
-    return HttpReply{200, "application/x-amf", std::string(bytes.begin(), bytes.end()), {}};
+    // One block copy (built from the vector's iterators it would be a loop over the bytes).
+    return HttpReply{
+        200, "application/x-amf", std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()), {}};
 }
 
 }  // namespace
