@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <algorithm>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -41,21 +43,31 @@ void runContained(asio::io_context& ioc) {
     }
 }
 
+// One event loop per I/O thread, each with connections of its own, so that no thread waits on
+// another's queue or wakes another for a connection's next step.
+std::vector<std::unique_ptr<asio::io_context>> eventLoops(int threads) {
+    std::vector<std::unique_ptr<asio::io_context>> loops;
+    for (int i = 0; i < std::max(1, threads); ++i) loops.push_back(std::make_unique<asio::io_context>(1));
+    return loops;
+}
+
 }  // namespace
 
 struct HttpServer::Impl {
     Impl(const ServerSettings& settings, RemotingGateway& gateway, HealthCheck healthy,
          std::vector<ApiRoute> apis)
-        : ioThreads(settings.ioThreads),
-          ioc(settings.ioThreads),
+        : loops(eventLoops(settings.ioThreads)),
           workers(static_cast<std::size_t>(settings.workerThreads)),
-          acceptor(asio::make_strand(ioc)),
+          acceptor(asio::make_strand(*loops.front())),
           signals(acceptor.get_executor(), SIGINT, SIGTERM),
           retry(acceptor.get_executor()),
           drainTimeout(settings.drainTimeout),
           context{settings.limits, gateway, std::move(healthy), workers, std::move(apis)} {
         raiseOpenFileLimit(settings.limits.maxConnections);
         bind(settings.listen);
+        // The first loop runs while it accepts; the others until the stop, with or without connections.
+        for (std::size_t i = 1; i < loops.size(); ++i)
+            keepRunning.push_back(asio::make_work_guard(*loops[i]));
     }
 
     void bind(const ListenAddress& address) {
@@ -74,8 +86,10 @@ struct HttpServer::Impl {
     }
 
     void accept() {
+        // Connections take the loops in turn.
+        nextLoop = (nextLoop + 1) % loops.size();
         acceptor.async_accept(
-            asio::make_strand(ioc), [this](boost::system::error_code ec, tcp::socket socket) {
+            asio::make_strand(*loops[nextLoop]), [this](boost::system::error_code ec, tcp::socket socket) {
                 if (!acceptor.is_open()) return;
                 if (ec) {
                     // Typically out of file descriptors: back off briefly instead of spinning.
@@ -98,6 +112,7 @@ struct HttpServer::Impl {
         boost::system::error_code ignored;
         acceptor.close(ignored);
         retry.cancel();
+        keepRunning.clear();  // each loop now ends with its last connection
         signals.cancel(ignored);
         signals.clear(ignored);  // a second signal now ends the process the default way
         {
@@ -143,8 +158,9 @@ struct HttpServer::Impl {
         if (cutOff.joinable()) cutOff.join();
     }
 
-    int ioThreads;
-    asio::io_context ioc;
+    std::vector<std::unique_ptr<asio::io_context>> loops;
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keepRunning;
+    std::size_t nextLoop = 0;  // on the acceptor's strand only
     asio::thread_pool workers;
     tcp::acceptor acceptor;
     asio::signal_set signals;
@@ -178,8 +194,9 @@ void HttpServer::run() {
     });
     impl_->accept();
     std::vector<std::thread> threads;
-    for (int i = 1; i < impl_->ioThreads; ++i) threads.emplace_back([this] { runContained(impl_->ioc); });
-    runContained(impl_->ioc);
+    for (std::size_t i = 1; i < impl_->loops.size(); ++i)
+        threads.emplace_back([this, i] { runContained(*impl_->loops[i]); });
+    runContained(*impl_->loops.front());
     for (auto& thread : threads) thread.join();
     impl_->workers.join();
     impl_->endDrain();

@@ -15,8 +15,9 @@ class RemotingGateway;
 // Answers "is the store usable?"; runs on a worker thread.
 using HealthCheck = std::function<bool()>;
 
-// The asynchronous HTTP front: several I/O threads accept and parse; the gateway and the health
-// check run on a pool of worker threads so that database work never stalls the I/O threads.
+// The asynchronous HTTP front: several I/O threads, each with an event loop and connections of its
+// own, parse and answer; the gateway and the health check run on a pool of worker threads so that
+// database work never stalls the I/O threads (a check-in answered from memory stays on its thread).
 class HttpServer {
 public:
     // Binds the listening socket at once; throws std::runtime_error with a readable reason when the
