@@ -52,6 +52,9 @@ void ScreenNavigator::show(const std::string& name, const Factory& factory) {
         history_.push_back(name);
     }
 
+    // A screen carries its name only while it is in place, so a play script waiting for it by name
+    // taps nothing during a slide, which takes no touches.
+    if (active_) active_->setName({});
     outgoing_ = std::move(active_);
     active_ = screen;
     activeName_ = name;
@@ -99,6 +102,7 @@ void ScreenNavigator::finishTransition() {
 void ScreenNavigator::announceArrival() {
     const std::shared_ptr<Screen> arrived = active_;  // kept alive if its notice shows the next screen
     arrived->ensureBuilt();
+    arrived->setName(activeName_);
     arrived->onSlideInEnded();
 }
 

@@ -42,6 +42,8 @@ public:
     void showScreen(std::string_view name);
 
     [[nodiscard]] Screen* activeScreen() const { return active_.get(); }
+    // The screen shown or sliding in. Only once it is in place does the screen itself carry this name
+    // (until another starts to replace it), so it can be found by name exactly while it takes touches.
     [[nodiscard]] const std::string& activeScreenName() const { return activeName_; }
     [[nodiscard]] const std::vector<std::string>& history() const { return history_; }
     [[nodiscard]] bool isTransitioning() const { return outgoing_ != nullptr; }

@@ -189,6 +189,25 @@ TEST_F(NavigatorTest, TheNewScreenHearsOnceThatItIsInPlaceAfterItWasBuilt) {
     EXPECT_EQ(log.back(), "in place B1");
 }
 
+TEST_F(NavigatorTest, AScreenCarriesItsNameOnlyWhileInPlaceAsTouchesReachIt) {
+    navigator.showScreen("A");
+    Screen* a = navigator.activeScreen();
+    EXPECT_EQ(a->name(), "");
+    advance(1.0 / 60.0);
+    EXPECT_EQ(a->name(), "A");
+    EXPECT_EQ(stage.findShown("A"), a);
+
+    navigator.showScreen("B");
+    Screen* b = navigator.activeScreen();
+    advance(0.5);
+    EXPECT_TRUE(stage.touches().blocked());
+    EXPECT_EQ(stage.findShown("A"), nullptr) << "the screen leaving gave up its name";
+    EXPECT_EQ(stage.findShown("B"), nullptr) << "the screen sliding in has none yet";
+    advance(0.55);
+    EXPECT_FALSE(stage.touches().blocked());
+    EXPECT_EQ(stage.findShown("B"), b);
+}
+
 TEST_F(NavigatorTest, AScreenMayMoveOnAsSoonAsItIsInPlace) {
     // As the stage announcement hands over to the board once it has slid in.
     onInPlace["B"] = [](RecordingScreen& screen) { screen.owner().showScreen("C"); };
