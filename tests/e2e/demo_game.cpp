@@ -1,23 +1,28 @@
-// Two real game programs play each other through the real game service and the local Graph
-// service, each driven by its own play script; after each step the service's stored state is read
-// through its own remote calls. One line a step, then a summary; the screenshots of every screen
-// shown are kept in one folder with an index page.
+// Two real game programs play a whole game against each other through the real game service and
+// the local Graph service, each driven by its own play script; after each turn the service's stored
+// state is read through its own remote calls. One line a step, then a summary; the screenshots of
+// every screen shown are kept in one folder with an index page.
 //
 //   veltrino_demo_game [--postgres] [--out DIR]     (default: demo-game in the working folder)
 // --postgres: the service keeps its state in a schema of its own in the test PostgreSQL cluster
 // (VELTRINO_TEST_POSTGRES); without one the run is skipped (exit 77).
 #include "protocol/amf/Reading.h"
+#include "tests/e2e/demo_plan.h"
 #include "tests/e2e/demo_run.h"
+#include "tests/e2e/game_script.h"
 #include "tests/e2e/service_view.h"
 #include "tests/server/store/postgres_schema.h"
 
+#include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace {
 
 using namespace veltrino;
+using e2e::Side;
 using e2e::StepFailed;
 
 // The accounts the players' scripts make; their scripts spell the same.
@@ -28,14 +33,112 @@ constexpr const char* kSocialUsername = "bruno";  // a person of the Graph servi
 
 // Generous for a sanitizer build on two busy cores; a script's own limits fail first.
 constexpr double kStepLimit = 120.0;
+// A turn may hold a lost redemption challenge and lives lost on the way.
+constexpr double kTurnLimit = 240.0;
 
 std::string text(const amf::Value& value) { return value.isString() ? value.asString() : std::string(); }
+std::int64_t id(const amf::Value& value) { return amf::readId(value).value_or(0); }
+bool flag(const amf::Value& value) { return value.isBool() && value.asBool(); }
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error("cannot read " + file.string());
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+std::filesystem::path writeScript(const std::filesystem::path& folder, const std::string& name,
+                                  const std::string& script) {
+    std::filesystem::path file = folder / name;
+    std::ofstream out(file);
+    out << script;
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+    return file;
+}
+
+std::string list(const std::vector<int>& pads) {
+    std::string out;
+    for (const int pad : pads) out += (out.empty() ? "" : ",") + std::to_string(pad);
+    return out;
+}
+
+// The one game of the run, as the service stores it.
+struct StoredGame {
+    amf::Value record;
+    [[nodiscard]] std::int64_t get(const char* field) const { return id(record[field]); }
+};
+
+std::optional<StoredGame> theGame(e2e::ServiceView& service) {
+    const amf::Value games = service.games();
+    if (games.size() == 0) return std::nullopt;
+    if (games.size() > 1) throw StepFailed("the service holds " + std::to_string(games.size()) + " games");
+    return StoredGame{games[0]};
+}
+
+// Compares what the service holds after a turn with what the rules give; the line's detail.
+std::string checkTurn(const StoredGame& game, const e2e::TurnOutcome& expected, std::int64_t starterUid,
+                      e2e::ServiceView& service) {
+    std::vector<int> pads;
+    std::vector<const amf::Value*> beats;
+    const amf::Value& records = game.record["beatsData"];
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (text(records[i]["type"]) != "beat") continue;
+        pads.push_back(static_cast<int>(id(records[i]["beat"])));
+        beats.push_back(&records[i]);
+    }
+    const std::int64_t freeCoins = id(service.account()["currentFreeCoins"]);
+    const std::int64_t bonusCoins = service.walletBalance();
+    std::ostringstream seen;
+    seen << "stage " << game.get("gameStage") << ", target " << game.get("currentMaxBeats") << ", pads ["
+         << list(pads) << "] in " << records.size() << " records, lives " << game.get("p1lives") << "/"
+         << game.get("p2lives") << ", p1's coins " << freeCoins << " free + " << bonusCoins << " bonus";
+    const bool sameState = game.get("gameStage") == expected.stage &&
+                           game.get("currentMaxBeats") == expected.target && pads == expected.pads &&
+                           records.size() == 2 * pads.size() && game.get("p1lives") == expected.lives[0] &&
+                           game.get("p2lives") == expected.lives[1] &&
+                           freeCoins == expected.starterFreeCoins && bonusCoins == expected.starterBonusCoins;
+    if (!sameState) {
+        std::ostringstream wanted;
+        wanted << "stage " << expected.stage << ", target " << expected.target << ", pads ["
+               << list(expected.pads) << "] in " << 2 * expected.pads.size() << " records, lives "
+               << expected.lives[0] << "/" << expected.lives[1] << ", p1's coins "
+               << expected.starterFreeCoins << " free + " << expected.starterBonusCoins << " bonus";
+        throw StepFailed("the service holds " + seen.str() + "; the rules give " + wanted.str());
+    }
+    if (expected.gameOver) {
+        const std::int64_t winner = expected.side == Side::Starter ? game.get("p2uid") : starterUid;
+        if (game.get("winnerId") != winner || flag(game.record["claimedPrize"]))
+            throw StepFailed("the lost game is not stored as won by the other player, prize unclaimed");
+        return seen.str() + ", won by uid " + std::to_string(winner) + ", prize unclaimed";
+    }
+    // The power-ups of the turn mark the beats it recorded (the last ones; at a new stage, all).
+    const std::size_t fresh = std::min(beats.size(), expected.newBeats);
+    for (std::size_t i = beats.size() - fresh; i < beats.size(); ++i) {
+        const amf::Value& beat = *beats[i];
+        if (text(beat["soundName"]) != expected.soundName || text(beat["glowStyle"]) != expected.glowStyle ||
+            text(beat["bgStyle"]) != expected.bgStyle)
+            throw StepFailed("beat " + std::to_string(i + 1) + " carries sound \"" + text(beat["soundName"]) +
+                             "\", glow \"" + text(beat["glowStyle"]) + "\", background \"" +
+                             text(beat["bgStyle"]) + "\"; the turn's power-ups give \"" + expected.soundName +
+                             "\", \"" + expected.glowStyle + "\", \"" + expected.bgStyle + "\"");
+    }
+    return seen.str();
+}
 
 int play(const e2e::DemoPaths& paths) {
     e2e::DemoRun run(paths);
-    e2e::DemoPlayer email{"p1", "email-player.txt", 11, "", nullptr};
-    e2e::DemoPlayer social{"p2", "facebook-player.txt", 22, kSocialUsername, nullptr};
+    e2e::GameScript game(readFile(paths.scripts / "email-player.txt"),
+                         readFile(paths.scripts / "facebook-player.txt"));
+    for (const e2e::TurnPlan& turn : e2e::demoPlan()) game.turn(turn);
+    game.finish();
+    const std::filesystem::path scripts = paths.out / "scripts";
+    e2e::DemoPlayer email{"p1", writeScript(scripts, "p1.txt", game.script(Side::Starter)).string(), 11, "",
+                          nullptr};
+    e2e::DemoPlayer social{"p2", writeScript(scripts, "p2.txt", game.script(Side::Other)).string(), 22,
+                           kSocialUsername, nullptr};
     std::optional<e2e::ServiceView> service;
+    std::int64_t starterUid = 0, otherUid = 0;
 
     run.step("the game service and the Graph service start", [&] {
         run.startServices();
@@ -50,16 +153,17 @@ int play(const e2e::DemoPaths& paths) {
         const amf::Value account = service->userNamed(kSocialUsername);
         if (text(account["fbid"]).empty())
             throw StepFailed("the service has no Facebook account named bruno");
+        otherUid = id(account["uid"]);
         return "account \"" + text(account["username"]) + "\" with Facebook id " + text(account["fbid"]);
     });
     run.step("p1 creates an e-mail account", [&] {
         run.start(email);
         run.awaitShot(email, "p1-03-games-list.png", kStepLimit);
-        const auto uid = service->signIn(kEmail, kPassword);
-        if (uid <= 0) throw StepFailed("the service does not sign in " + std::string(kEmail));
+        starterUid = service->signIn(kEmail, kPassword);
+        if (starterUid <= 0) throw StepFailed("the service does not sign in " + std::string(kEmail));
         const std::string username = text(service->userNamed(kEmailUsername)["username"]);
         if (username != kEmailUsername) throw StepFailed("no account named " + std::string(kEmailUsername));
-        return "account " + std::to_string(uid) + " \"" + username + "\"";
+        return "account " + std::to_string(starterUid) + " \"" + username + "\"";
     });
     run.step("p1 starts a game against bruno by username", [&] {
         run.awaitShot(email, "p1-07-prepare.png", kStepLimit);
@@ -67,45 +171,38 @@ int play(const e2e::DemoPaths& paths) {
         if (service->games().size() != 0) throw StepFailed("the service holds a game before its first turn");
         return "the stage announcement, then preparation; no game stored before the first turn";
     });
-    run.step("p1 records its first beat and sends the turn", [&] {
-        run.awaitShot(email, "p1-10-turn-sent.png", kStepLimit);
-        const amf::Value games = service->games();
-        if (games.size() != 1)
-            throw StepFailed("the service holds " + std::to_string(games.size()) + " games");
-        const amf::Value& game = games[0];
-        const auto stage = amf::readId(game["gameStage"]).value_or(0);
-        const auto beats = amf::readId(game["currentMaxBeats"]).value_or(0);
-        if (text(game["p2username"]) != kSocialUsername || stage != 1 || beats != 1 ||
-            game["beatsData"].size() == 0 || amf::readId(game["lastTurnById"]) != amf::readId(game["p1uid"]))
-            throw StepFailed("the stored game is not p1's first turn against bruno: against " +
-                             text(game["p2username"]) + ", stage " + std::to_string(stage) + ", " +
-                             std::to_string(beats) + " beats, " + std::to_string(game["beatsData"].size()) +
-                             " records, last turn by " +
-                             std::to_string(amf::readId(game["lastTurnById"]).value_or(0)));
-        return "game " + std::to_string(amf::readId(game["id"]).value_or(0)) + " against " +
-               text(game["p2username"]) + ": stage 1, 1 beat (" + std::to_string(game["beatsData"].size()) +
-               " records), p1's turn taken";
-    });
-    run.step("p2 learns of the turn through the push relay", [&] {
-        // The games list refreshes on a push, never by polling: the row can only come that way.
-        run.awaitShot(social, "p2-04-your-turn.png", kStepLimit);
-        return "the game shows under \"your turn\" in p2's running games list";
-    });
-    run.step("p2 plays p1's beat back, records its own and sends the turn", [&] {
-        run.awaitShot(social, "p2-08-turn-sent.png", kStepLimit);
-        const amf::Value games = service->games();
-        const amf::Value& game = games[0];
-        const auto beats = amf::readId(game["currentMaxBeats"]).value_or(0);
-        const auto lastTurn = amf::readId(game["lastTurnById"]).value_or(0);
-        if (beats != 2 || lastTurn != amf::readId(game["p2uid"]).value_or(-1) ||
-            amf::readId(game["p1lives"]) != 3 || amf::readId(game["p2lives"]) != 3)
-            throw StepFailed("the stored game is not after p2's turn: " + std::to_string(beats) +
-                             " beats, last turn by " + std::to_string(lastTurn));
-        return "stage 1, 2 beats, both at 3 lives, p2's turn taken";
-    });
-    run.step("p1 learns of p2's turn through the push relay", [&] {
-        run.awaitShot(email, "p1-12-your-turn.png", kStepLimit);
-        return "the game is back under \"your turn\" in p1's running games list";
+    for (const e2e::TurnOutcome& turn : game.outcomes()) {
+        const std::int64_t uid = turn.side == Side::Starter ? starterUid : otherUid;
+        const std::string says =
+            "turn " + std::to_string(turn.number) + (turn.number > 1 ? " (by push)" : "") + ": " + turn.says;
+        run.step(says, [&] {
+            std::optional<StoredGame> stored;
+            run.awaitState(
+                turn.gameOver ? "lost game" : "turn " + std::to_string(turn.number),
+                [&] {
+                    stored = theGame(*service);
+                    return stored && (turn.gameOver ? stored->get("winnerId") != 0
+                                                    : stored->get("lastTurnById") == uid);
+                },
+                kTurnLimit);
+            return checkTurn(*stored, turn, starterUid, *service);
+        });
+    }
+    run.step("the winner learns of it by push and claims the prize", [&] {
+        run.awaitState(
+            "claimed prize",
+            [&] {
+                const auto stored = theGame(*service);
+                return stored && flag(stored->record["claimedPrize"]);
+            },
+            kStepLimit);
+        // The prize coin follows the claim's answer.
+        std::int64_t bonus = 0;
+        run.awaitState(
+            "prize coin in p1's wallet (it holds " + std::to_string(game.starterBonusCoins() - 1) +
+                " before)",
+            [&] { return (bonus = service->walletBalance()) == game.starterBonusCoins(); }, kStepLimit);
+        return "prize claimed; p1's wallet holds " + std::to_string(bonus) + " bonus coins";
     });
     run.step("both programs end their scripts", [&] {
         run.awaitEnd(email, kStepLimit);

@@ -56,7 +56,7 @@ DemoRun::DemoRun(DemoPaths paths)
       logs_(paths_.out / "logs"),
       browser_(paths_.out / "browser") {
     // Only what a run makes is cleared, never the folder it was given.
-    for (const char* made : {"shots", "logs", "profiles", "service", "browser"}) {
+    for (const char* made : {"shots", "logs", "profiles", "service", "browser", "scripts"}) {
         fs::remove_all(paths_.out / made);
         fs::create_directories(paths_.out / made);
     }
@@ -103,6 +103,7 @@ void DemoRun::startServices() {
 }
 
 void DemoRun::start(DemoPlayer& player) {
+    players_.push_back(&player);
     const fs::path profile = paths_.out / "profiles" / player.tag;
     player.process = std::make_unique<ChildProcess>(
         ChildProcess::Start{paths_.game,
@@ -143,6 +144,21 @@ void DemoRun::awaitEnd(DemoPlayer& player, double limitSeconds) {
     }
     if (const int code = *player.process->exitCode(); code != 0)
         throw StepFailed(programFailure(player, code));
+}
+
+void DemoRun::awaitState(const std::string& what, const std::function<bool()>& reached, double limitSeconds) {
+    const auto began = std::chrono::steady_clock::now();
+    while (!reached()) {
+        for (DemoPlayer* player : players_) {
+            // A script that ran to its end is done; one that failed ends its program otherwise.
+            if (const auto ended = player->process->exitCode(); ended && *ended != 0)
+                throw StepFailed("the service holds no " + what + " before " +
+                                 programFailure(*player, *ended));
+        }
+        if (secondsSince(began) > limitSeconds)
+            throw StepFailed("the service holds no " + what + " after " + seconds(limitSeconds));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
 }
 
 int DemoRun::finish() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace veltrino::e2e {
 
@@ -51,6 +52,9 @@ public:
     void awaitShot(DemoPlayer& player, const std::string& file, double limitSeconds);
     // Holds until the program ends; fails unless its script ran to its end.
     void awaitEnd(DemoPlayer& player, double limitSeconds);
+    // Holds until `reached` answers true (asked every 100 ms); fails when a program's script fails
+    // first or the time runs out.
+    void awaitState(const std::string& what, const std::function<bool()>& reached, double limitSeconds);
 
     [[nodiscard]] std::string serviceBase() const {
         return "http://127.0.0.1:" + std::to_string(servicePort_);
@@ -69,6 +73,7 @@ private:
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     int steps_ = 0;
     std::string failed_;
+    std::vector<DemoPlayer*> players_;
     std::unique_ptr<ChildProcess> graph_, service_;
     int graphPort_ = 0, servicePort_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "protocol/amf/Value.h"
 #include "tests/server/integration/gateway_client.h"
+#include "tests/server/integration/http_client.h"
 
 #include <cstdint>
 #include <string>
@@ -12,7 +13,7 @@ namespace veltrino::e2e {
 // signed in to the e-mail player's account.
 class ServiceView {
 public:
-    explicit ServiceView(const std::string& baseUrl) : client_(baseUrl) {}
+    explicit ServiceView(std::string baseUrl) : base_(std::move(baseUrl)), client_(base_) {}
 
     // Signs in with the account's address and password (the same call the game makes, without push
     // ids, so the game's own stay); the uid, or 0 when the service refuses.
@@ -21,9 +22,15 @@ public:
     amf::Value userNamed(const std::string& username);
     // The signed-in account's games, as its check-in lists them.
     amf::Value games();
+    // The signed-in account's own row of its check-in (with the free coins as it last paid).
+    amf::Value account();
+    // The bonus coins in the signed-in account's wallet; throws when the wallet does not answer.
+    std::int64_t walletBalance();
 
 private:
+    std::string base_;
     server::testing::GatewayClient client_;
+    server::testing::HttpClient wallet_;
     std::int64_t uid_ = 0;
 };
 
