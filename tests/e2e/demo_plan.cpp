@@ -12,7 +12,7 @@ std::vector<TurnPlan> demoPlan() {
         {p1, {StrobeLight}, {WrongPad}, {1}},
         {p2, {}, {WrongPad}, {16}},
         {p1, {Heart}, {}, {4}},
-        {p2, {Redemption}, {}, {13}},
+        {p2, {Redemption}, {ChallengeWon}, {13}},
         {p1, {Blackout}, {}, {7}},
         {p2, {}, {}, {10}},
         {p1, {Synth}, {}, {2}},

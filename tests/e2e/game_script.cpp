@@ -223,13 +223,28 @@ bool GameScript::slipOnBoard(Side side, Slip slip, bool redemption) {
     // All but the last beat right, then a wrong pad.
     for (std::size_t i = 0; i + 1 < pads_.size(); ++i) line(side, "tapon beat" + std::to_string(pads_[i]));
     line(side, "tapon beat" + std::to_string(wrongPadFor(pads_.back())));
-    if (slip == Slip::ChallengeWon) throw std::logic_error("a won challenge needs the script's hit steps");
-    if (slip == Slip::ChallengeLost) {
+    if (slip != Slip::WrongPad) {
         line(side, "waitfor getReady 10");
         shot(side, "redemption-countdown");
-        // The countdown label reads :20 until the challenge opens; no pad is hit in its 15 seconds.
-        line(side, "waittext redemptionCountdown 20 :15");
+    }
+    if (slip == Slip::ChallengeWon) {
+        // Every pad lies under its cover through the ten seconds' countdown, so no tap lands before
+        // the challenge opens; then each tap that lands on a pad out from under its cover is a hit.
+        line(side, "tapeach beat* 10 30");
         shot(side, "redemption-challenge");
+        line(side, "tapeach beat* 20 15");
+        line(side, "waitfor redeemedHugeText 10");
+        if (!moments_.contains("redeemed")) {
+            // The banner crosses the stage in 3 s, long before the board plays the sequence again.
+            line(side, "wait 1.2");
+            shot(side, "redeemed");
+        }
+        return true;  // the board plays the sequence again
+    }
+    if (slip == Slip::ChallengeLost) {
+        // No pad is hit in the challenge's 15 seconds.
+        line(side, "waittext redemptionCountdown 30 :01");
+        shot(side, "redemption-running-out");
     }
     --lives_[self];
     if (lives_[self] == 0) {
