@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "protocol/amf/Codec.h"
+#include "protocol/amf/Reading.h"
 #include "protocol/amf/Remoting.h"
 #include "protocol/gateway/WireNames.h"
 
@@ -58,12 +59,14 @@ LoadOptions loadOptionsFrom(int argc, char** argv) {
 std::vector<Pair> preparePairs(testing::LiveService& service, const LoadOptions& options) {
     std::vector<Pair> pairs;
     for (int t = 0; t < options.threads; ++t) {
-        Pair pair{service.signUp("host" + std::to_string(t)), service.signUp("guest" + std::to_string(t)), 0};
+        Pair pair{
+            service.signUp("host" + std::to_string(t)), service.signUp("guest" + std::to_string(t)), {}};
         for (int g = 0; g < kGamesPerAccount; ++g) {
             pair.host.result("createNewGame2", testing::newGameArguments(pair.host, pair.guest.username, "",
                                                                          testing::beatsOf(1, 1.7e12 + g)));
         }
-        pair.gameId = testing::newestGameWith(pair.host.checkIn(), pair.guest.uid);
+        const amf::Value games = pair.host.checkIn()[0];
+        for (std::size_t g = games.size(); g-- > 0;) pair.gameIds.push_back(*amf::readId(games[g]["id"]));
         pairs.push_back(std::move(pair));
     }
     return pairs;
@@ -81,17 +84,32 @@ LatencySummary checkInPhase(std::vector<Pair>& pairs, const LoadOptions& options
     return runPhase(options, [&](int t, int) { pairs[t].host.checkIn(); });
 }
 
-LatencySummary turnPhase(std::vector<Pair>& pairs, const LoadOptions& options) {
+int beatsAfter(int turns) {
+    testing::TurnProgress game;
+    for (int n = 0; n < turns; ++n) game.next();
+    return game.beats;
+}
+
+LatencySummary turnPhase(std::vector<Pair>& pairs, const LoadOptions& options, int turnsPerGame) {
+    // An odd count would hand the last turn of a game and the first of the next to one player.
+    turnsPerGame += turnsPerGame % 2;
     std::vector<testing::TurnProgress> progress(pairs.size());
-    return runPhase(options, [&](int t, int i) {
+    std::vector<std::int64_t> playing(pairs.size(), 0);
+    const auto summary = runPhase(options, [&](int t, int i) {
         Pair& pair = pairs[t];
         testing::TurnProgress& game = progress[t];
+        if (i % turnsPerGame == 0 && pair.played < pair.gameIds.size()) {
+            playing[t] = pair.gameIds[pair.played++];
+            game = {};
+        }
         game.next();
+        // The guest moves first in every game.
         Player& submitter = i % 2 == 0 ? pair.guest : pair.host;
         Player& opponent = i % 2 == 0 ? pair.host : pair.guest;
-        submitter.result("updateGame2", {pair.gameId, submitter.uid, submitter.username, opponent.uid, 3, 3,
+        submitter.result("updateGame2", {playing[t], submitter.uid, submitter.username, opponent.uid, 3, 3,
                                          game.stage, game.beats, testing::beatsOf(game.beats), 0, 0, false});
     });
+    return summary;
 }
 
 }  // namespace veltrino::server::bench

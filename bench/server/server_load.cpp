@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "bench/server/disk_sync.h"
 #include "bench/server/load_phases.h"
 
 int main(int argc, char** argv) {
@@ -15,8 +16,15 @@ int main(int argc, char** argv) {
                   << options.requestsPerThread << " requests each\n";
         const auto checkIns = bench::checkInPhase(pairs, options);
         std::cout << bench::format("checkIn (50 games)", checkIns) << '\n';
+        std::cout << bench::diskSyncLine() << std::endl;
+        // One game per thread that never ends, its sequence growing by four beats a turn once in
+        // the last stage: the cost of checking and storing long sequences.
+        const auto long_ = bench::turnPhase(pairs, options, options.requestsPerThread);
+        const int longest = bench::beatsAfter(static_cast<int>(long_.requests) / options.threads);
         const auto turns = bench::turnPhase(pairs, options);
-        std::cout << bench::format("updateGame", turns) << '\n';
+        std::cout << bench::format("updateGame", turns) << "  (games of 1 to "
+                  << bench::beatsAfter(bench::kTurnsOfAPlayedGame) << " beats)\n";
+        std::cout << bench::format("updateGame, long games", long_) << "  (1 to " << longest << " beats)\n";
         std::cout << "ratio checkIn/updateGame throughput: "
                   << checkIns.perSecond() / std::max(1.0, turns.perSecond()) << '\n';
     } catch (const std::exception& e) {
