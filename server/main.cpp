@@ -1,5 +1,6 @@
 // veltrino-server: the game service. Opens the store, wires the service behind the remoting
 // gateway and serves HTTP until SIGTERM or SIGINT.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -59,10 +60,12 @@ std::unique_ptr<veltrino::server::Store> openStore(const veltrino::server::Serve
                                                    veltrino::server::MetricsPage& metrics) {
     using namespace veltrino::server;
     if (!settings.postgres.empty()) {
-        // One connection per worker, and one for the health check.
-        auto store = std::make_unique<PostgresStore>(
-            PostgresSettings{settings.postgres, static_cast<std::size_t>(settings.workerThreads) + 1,
-                             std::chrono::seconds(5)});
+        // A connection per worker up to a bound (a few processes must stay within the server's
+        // connection limit), and one for the health check.
+        constexpr int kMostPooled = 32;
+        auto store = std::make_unique<PostgresStore>(PostgresSettings{
+            settings.postgres, static_cast<std::size_t>(std::min(settings.workerThreads, kMostPooled)) + 1,
+            std::chrono::seconds(5)});
         metrics.add([&pg = *store](MetricsText& out) { writePoolUse(out, pg.poolUse()); });
         return store;
     }

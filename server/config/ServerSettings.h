@@ -39,7 +39,9 @@ struct ServerSettings {
     std::filesystem::path pushKey;  // the relay's MAC key; empty: a fresh one per run (ids then last one run)
     int pushHoldSeconds = 25;       // how long a poll with nothing to deliver is held
     int ioThreads = 2;
-    int workerThreads = 32;  // database work runs here, never on the I/O threads
+    // Database work runs here, never on the I/O threads; a worker waits for the commit holding its
+    // write, so as many writes can be committed together as there are workers.
+    int workerThreads = 64;
     HttpLimits limits;
     // After SIGTERM, how long replies may take to reach their clients before the connections still
     // open are closed; database work under way is finished either way.

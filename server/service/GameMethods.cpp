@@ -162,51 +162,106 @@ CallResult createNewGame(ServiceParts& parts, const CallContext& context, std::s
     });
 }
 
+// A turn's arguments, as the submitter sent them.
+struct Turn {
+    std::int64_t id = 0;
+    std::int64_t submitter = 0;
+    std::string submitterName;
+    std::int64_t opponentUid = 0;
+    std::int64_t p1lives = 0;
+    std::int64_t p2lives = 0;
+    std::int64_t gameStage = 0;
+    std::int64_t currentMaxBeats = 0;
+    const amf::Value& sequence;
+    std::int64_t p1Seen = 0;
+    std::int64_t p2Seen = 0;
+};
+
+// Whether the turn may be played on the game as stored; throws the Fault that refuses it. Depends on
+// the stored game and the turn only.
+void checkTurnOf(const Game& game, const Turn& turn) {
+    requirePlayerOf(game, turn.submitter);
+    requireRunning(game);
+    if (game.lastTurnById == turn.submitter) {
+        throw Fault(faultcode::kNotAllowed, "it is not your turn in game " + std::to_string(turn.id));
+    }
+    if (turn.opponentUid != otherPlayer(game, turn.submitter)) {
+        throw Fault(faultcode::kConflict,
+                    "opponentUID is not the other player of game " + std::to_string(turn.id));
+    }
+    const bool isP1 = game.p1.uid == turn.submitter;
+    checkTurn(game, isP1,
+              TurnClaim{isP1 ? turn.p1lives : turn.p2lives, isP1 ? turn.p2lives : turn.p1lives,
+                        turn.gameStage, turn.currentMaxBeats, isP1 ? turn.p1Seen : turn.p2Seen,
+                        isP1 ? turn.p2Seen : turn.p1Seen, turn.sequence});
+}
+
 CallResult updateGame(ServiceParts& parts, const CallContext& context, std::string_view method,
                       const std::vector<amf::Value>& values) {
     const Arguments args(method, values, 12);
-    const auto id = args.number(0, "id");
-    const auto submitter = args.number(1, "submitterUID");
-    const auto submitterName = args.text(2, "submitterName");
-    const auto opponentUid = args.number(3, "opponentUID");
-    const auto p1lives = args.number(4, "p1lives");
-    const auto p2lives = args.number(5, "p2lives");
-    const auto gameStage = args.number(6, "gameStage");
-    const auto currentMaxBeats = args.number(7, "currentMaxBeats");
-    const amf::Value& sequence = args.sequence(8, "beatsData");
-    const auto beatsData = toStoredBytes(sequence);
-    const auto p1Seen = args.number(9, "p1GameStageAdvanceSeen");
-    const auto p2Seen = args.number(10, "p2GameStageAdvanceSeen");
+    const Turn turn{args.number(0, "id"),
+                    args.number(1, "submitterUID"),
+                    args.text(2, "submitterName"),
+                    args.number(3, "opponentUID"),
+                    args.number(4, "p1lives"),
+                    args.number(5, "p2lives"),
+                    args.number(6, "gameStage"),
+                    args.number(7, "currentMaxBeats"),
+                    args.sequence(8, "beatsData"),
+                    args.number(9, "p1GameStageAdvanceSeen"),
+                    args.number(10, "p2GameStageAdvanceSeen")};
     const bool development = args.flag(11, "development");
-    requireSelf(context.sessionUid, submitter);
+    requireSelf(context.sessionUid, turn.submitter);
+    const std::string key = requestKey(method, turn.submitter, values);
 
-    return changeOnce(parts, requestKey(method, submitter, values), [&](StoreTransaction& tx) {
-        Game game = loadGame(tx, id);
-        requirePlayerOf(game, submitter);
-        requireRunning(game);
-        if (game.lastTurnById == submitter) {
-            throw Fault(faultcode::kNotAllowed, "it is not your turn in game " + std::to_string(id));
-        }
-        if (opponentUid != otherPlayer(game, submitter)) {
-            throw Fault(faultcode::kConflict,
-                        "opponentUID is not the other player of game " + std::to_string(id));
-        }
-        const bool isP1 = game.p1.uid == submitter;
-        checkTurn(game, isP1,
-                  TurnClaim{isP1 ? p1lives : p2lives, isP1 ? p2lives : p1lives, gameStage, currentMaxBeats,
-                            isP1 ? p1Seen : p2Seen, isP1 ? p2Seen : p1Seen, sequence});
-        game.p1.lives = p1lives;
-        game.p2.lives = p2lives;
-        game.gameStage = gameStage;
-        game.currentMaxBeats = currentMaxBeats;
+    // Checking a turn (decoding the stored sequence above all) costs more than storing it. Where the
+    // store runs its writes one at a time, that is done first on a read, beside the other calls; the
+    // writer then only sees that the game is still the one checked, and checks again when a call
+    // changed it in between.
+    struct {
+        bool done = false;
+        std::optional<std::string> answered;
+        std::optional<Game> checked;
+        std::optional<PushMessage> push;
+    } before;
+    if (parts.store.writesOneAtATime()) {
+        parts.store.read([&](StoreTransaction& tx) {
+            before.answered = tx.storedReply(key);
+            if (before.answered) return;
+            if (auto game = tx.gameById(turn.id)) {
+                try {
+                    checkTurnOf(*game, turn);
+                    before.checked = std::move(game);
+                } catch (const Fault&) {
+                    // Refused on what the read saw; the writer decides on what it sees.
+                }
+            }
+            before.push = pushForOpponent(tx, turn.opponentUid, PushKind::Turn, turn.id, development);
+            before.done = true;
+        });
+        // A resent turn that was stored already.
+        if (before.answered)
+            return CallResult{amf::Value::encoded(std::move(*before.answered)), std::nullopt};
+    }
+
+    const auto beatsData = toStoredBytes(turn.sequence);
+    return changeOnce(parts, key, [&](StoreTransaction& tx) {
+        Game game = loadGame(tx, turn.id);
+        if (!before.checked || game != *before.checked) checkTurnOf(game, turn);
+        game.p1.lives = turn.p1lives;
+        game.p2.lives = turn.p2lives;
+        game.gameStage = turn.gameStage;
+        game.currentMaxBeats = turn.currentMaxBeats;
         game.beatsData = beatsData;
-        game.lastTurnById = submitter;
-        game.lastSubmitterName = submitterName;
+        game.lastTurnById = turn.submitter;
+        game.lastSubmitterName = turn.submitterName;
         // 0 means this client reports nothing for that player: keep the stage the player last saw.
-        if (p1Seen != 0) game.p1.stageAdvanceSeen = p1Seen;
-        if (p2Seen != 0) game.p2.stageAdvanceSeen = p2Seen;
+        if (turn.p1Seen != 0) game.p1.stageAdvanceSeen = turn.p1Seen;
+        if (turn.p2Seen != 0) game.p2.stageAdvanceSeen = turn.p2Seen;
         tx.updateGame(game);
-        return Change{true, pushForOpponent(tx, opponentUid, PushKind::Turn, id, development)};
+        return Change{
+            true, before.done ? before.push
+                              : pushForOpponent(tx, turn.opponentUid, PushKind::Turn, turn.id, development)};
     });
 }
 

@@ -118,51 +118,67 @@ SqliteStore::SqliteStore(const std::string& path, std::span<const Migration> mig
         db_ = nullptr;
         throw StoreError("cannot open database " + path + ": " + error.what());
     }
+    writer_ = std::thread([this] { writeBatches(); });
 }
 
 SqliteStore::~SqliteStore() {
+    {
+        const std::lock_guard lock(queueMutex_);
+        stopping_ = true;
+    }
+    queued_.notify_one();
+    writer_.join();
     idleReaders_.clear();
     statements_.reset();
     sqlite3_close(db_);
 }
 
-// Group commit: whoever finds no batch being written leads one with every unit waiting then (its
-// own among them), and the others wait for its commit, which costs one disk sync for all. A unit
-// returns only once the commit that holds it is durable.
+// Group commit: the writer thread commits every unit waiting when it is free in one transaction,
+// which costs one disk sync for all, while the units that arrive meanwhile queue for the next. A
+// unit returns only once the commit that holds it is durable.
 void SqliteStore::transact(const std::function<void(StoreTransaction&)>& work) {
-    Unit unit{&work, nullptr, false};
+    const auto unit = std::make_shared<Unit>(&work);
     std::unique_lock lock(queueMutex_);
-    queue_.push_back(&unit);
-    while (!unit.done) {
-        if (writing_) {
-            written_.wait(lock);
-            continue;
-        }
-        writing_ = true;
-        const auto take = static_cast<std::ptrdiff_t>(std::min(queue_.size(), kMaxBatch));
-        std::vector<Unit*> batch(queue_.begin(), queue_.begin() + take);
-        queue_.erase(queue_.begin(), queue_.begin() + take);
-        lock.unlock();
-        commitBatch(batch);
-        lock.lock();
-        for (Unit* done : batch) done->done = true;
-        writing_ = false;
-        written_.notify_all();
-    }
+    queue_.push_back(unit);
+    if (queue_.size() == 1) queued_.notify_one();
+    unit->committed.wait(lock, [&] { return unit->done; });
     lock.unlock();
-    if (unit.failure) std::rethrow_exception(unit.failure);
+    if (unit->failure) std::rethrow_exception(unit->failure);
+}
+
+void SqliteStore::writeBatches() {
+    std::vector<std::shared_ptr<Unit>> batch;
+    while (true) {
+        {
+            std::unique_lock lock(queueMutex_);
+            queued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            const auto take = static_cast<std::ptrdiff_t>(std::min(queue_.size(), kMaxBatch));
+            batch.assign(queue_.begin(), queue_.begin() + take);
+            queue_.erase(queue_.begin(), queue_.begin() + take);
+        }
+        commitBatch(batch);
+        {
+            const std::lock_guard lock(queueMutex_);
+            for (const auto& unit : batch) unit->done = true;
+        }
+        // Told outside the lock; the batch keeps each unit alive until then, though its caller may have
+        // seen it done and gone.
+        for (const auto& unit : batch) unit->committed.notify_one();
+        batch.clear();
+    }
 }
 
 // Each unit runs inside a savepoint of the one transaction, so a unit that throws is undone alone
 // and its neighbours still commit. A failure of the database itself fails every unit not yet
 // committed, and none of them leaves a change behind.
-void SqliteStore::commitBatch(const std::vector<Unit*>& batch) {
+void SqliteStore::commitBatch(const std::vector<std::shared_ptr<Unit>>& batch) {
     const std::lock_guard lock(mutex_);
     batchSizes_.observe(batch.size());
     try {
         SqliteStatement(*statements_, "BEGIN IMMEDIATE").run();
         SqliteTransaction transaction(*statements_);
-        for (Unit* each : batch) {
+        for (const auto& each : batch) {
             Unit& unit = *each;
             SqliteStatement(*statements_, "SAVEPOINT unit").run();
             try {
@@ -181,7 +197,7 @@ void SqliteStore::commitBatch(const std::vector<Unit*>& batch) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         const auto failure = std::current_exception();
         // A unit that failed on its own is reported as such; the others, run or not, fail with it.
-        for (Unit* unit : batch) {
+        for (const auto& unit : batch) {
             if (!unit->failure) unit->failure = failure;
         }
     }

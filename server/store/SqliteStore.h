@@ -6,6 +6,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "server/metrics/Histogram.h"
@@ -18,10 +19,10 @@ namespace veltrino::server {
 
 class SqliteStatementCache;
 
-// The store in one SQLite file (WAL journal, foreign keys on). Writes go through one connection:
-// SQLite has a single writer anyway. Units of work that arrive while one commit syncs are committed
-// together by the next (each in a savepoint of its own), and each caller returns after the commit
-// that holds its unit. Reads
+// The store in one SQLite file (WAL journal, foreign keys on). Writes go through one connection on
+// a thread of their own: SQLite has a single writer anyway. Units of work that arrive while one
+// commit syncs are committed together by the next (each in a savepoint of its own), and each
+// caller returns after the commit that holds its unit. Reads
 // run on read-only connections of their own (one per concurrent reader, kept for reuse), which WAL
 // lets proceed beside each other and beside the writer.
 class SqliteStore : public Store {
@@ -37,6 +38,7 @@ public:
 
     void transact(const std::function<void(StoreTransaction&)>& work) override;
     void read(const std::function<void(StoreTransaction&)>& work) override;
+    [[nodiscard]] bool writesOneAtATime() const override { return true; }
     bool healthy() override;
 
     // How many units of work each commit held.
@@ -44,11 +46,14 @@ public:
 
 private:
     struct Unit {
+        explicit Unit(const std::function<void(StoreTransaction&)>* each) : work(each) {}
         const std::function<void(StoreTransaction&)>* work;
         std::exception_ptr failure;
-        bool done;
+        bool done = false;
+        std::condition_variable committed;
     };
-    void commitBatch(const std::vector<Unit*>& batch);
+    void writeBatches();
+    void commitBatch(const std::vector<std::shared_ptr<Unit>>& batch);
 
     struct Reader;
     std::unique_ptr<Reader> takeReader();
@@ -59,10 +64,11 @@ private:
     sqlite3* db_ = nullptr;
     std::unique_ptr<SqliteStatementCache> statements_;  // of db_, which outlives it
 
-    std::mutex queueMutex_;  // guards the three below
-    std::vector<Unit*> queue_;
-    bool writing_ = false;
-    std::condition_variable written_;
+    std::mutex queueMutex_;  // guards the three below and whether a unit is done
+    std::vector<std::shared_ptr<Unit>> queue_;
+    bool stopping_ = false;
+    std::condition_variable queued_;
+    std::thread writer_;  // the one thread that runs units of work, in batches
     Histogram batchSizes_{{1, 2, 4, 8, 16, 32, 64, 128, 256}, 1};
 
     std::mutex readersMutex_;

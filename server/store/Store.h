@@ -91,6 +91,10 @@ public:
     // StoreError. By default it is an ordinary transaction.
     virtual void read(const std::function<void(StoreTransaction&)>& work) { transact(work); }
 
+    // Whether units of work run one after the other, so that work a caller can do before its unit,
+    // in a read, shortens every other caller's wait as well as its own.
+    [[nodiscard]] virtual bool writesOneAtATime() const { return false; }
+
     // Answers whether the database can be used at all (for a health check).
     virtual bool healthy() = 0;
 };

@@ -1,3 +1,9 @@
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
+
 #include "service_fixture.h"
 
 namespace veltrino::server::testing {
@@ -163,6 +169,74 @@ TEST_F(GameFlowTest, ResentRequestsAnswerTheSameAndChangeNothing) {
     ASSERT_EQ(pushes.size(), 3U);
     EXPECT_TRUE(pushes[0].development);
     EXPECT_FALSE(pushes[1].development);
+}
+
+// Calls run while the store's writer is held by another unit of work, so each one is read and
+// checked before any of them is written; then the writer is let go. Each call's answer: true, or
+// the fault's code.
+std::vector<std::string> whileTheWriterIsHeld(Store& store,
+                                              const std::vector<std::function<CallResult()>>& calls) {
+    std::promise<void> holding;
+    std::promise<void> release;
+    std::thread holder([&] {
+        store.transact([&](StoreTransaction&) {
+            holding.set_value();
+            release.get_future().wait();
+        });
+    });
+    holding.get_future().wait();
+    std::vector<std::future<std::string>> answers;
+    for (const auto& each : calls) {
+        answers.push_back(std::async(std::launch::async, [&each]() -> std::string {
+            try {
+                return each().body == amf::Value(true) ? "true" : "another reply";
+            } catch (const Fault& refused) {
+                return refused.code();
+            }
+        }));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let them all queue for the writer
+    release.set_value();
+    holder.join();
+    std::vector<std::string> codes;
+    for (auto& answer : answers) codes.push_back(answer.get());
+    return codes;
+}
+
+// A turn is checked on a read before it reaches the writer; what the writer then finds changed by
+// the calls ahead of it decides again.
+TEST_F(GameFlowTest, TurnsQueuedTogetherAreAppliedOnceAndOnlyInTurn) {
+    const auto alice = signUp("alice");
+    const auto bob = signUp("bob");
+    const auto id = createGameByUsername(alice, "bob");
+    push.takeSent();
+
+    // The same request sent again and again before the first is written: one turn, one reply.
+    const auto turn = turnArgs(id, bob, alice, beats(2));
+    const auto resend = [&] { return call(bob, "updateGame2", turn); };
+    EXPECT_EQ(whileTheWriterIsHeld(*store, {resend, resend, resend, resend}),
+              (std::vector<std::string>(4, "true")));
+    EXPECT_EQ(push.takeSent().size(), 1U);
+    const auto afterTurn = snapshot();
+    EXPECT_EQ(afterTurn.games.at(0).lastTurnById, bob);
+
+    // Different turns of one player, each fine on the game as it was read: only the first written
+    // is in turn.
+    std::vector<std::function<CallResult()>> rivals;
+    for (int i = 0; i < 4; ++i) {
+        auto rival = turnArgs(id, alice, bob, beats(3));
+        rival[2] = "rival " + std::to_string(i);
+        rivals.emplace_back([this, alice, rival] { return call(alice, "updateGame2", rival); });
+    }
+    const auto codes = whileTheWriterIsHeld(*store, rivals);
+    ASSERT_EQ(std::count(codes.begin(), codes.end(), "true"), 1) << ::testing::PrintToString(codes);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), std::string(faultcode::kNotAllowed)), 3);
+    const Game stored = snapshot().games.at(0);
+    const auto winner =
+        static_cast<std::size_t>(std::find(codes.begin(), codes.end(), "true") - codes.begin());
+    EXPECT_EQ(stored.lastSubmitterName, "rival " + std::to_string(winner));
+    EXPECT_EQ(stored.currentMaxBeats, 3);
+    EXPECT_EQ(push.takeSent().size(), 1U);
 }
 
 TEST_F(GameFlowTest, NotificationsGoToTheOpponentsRegisteredDevices) {
