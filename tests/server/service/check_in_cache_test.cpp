@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -173,6 +175,53 @@ TEST_F(CheckInCacheService, AnswersAtOnceOnlyAKeptCheckInAndOnlyToItsOwnAccount)
     EXPECT_FALSE(atOnce(bob, "updateGame2", turn)) << "a write always needs the store";
     call(bob, "updateGame2", turn);
     EXPECT_FALSE(atOnce(ann, "checkIn", {ann})) << "the turn made it go";
+}
+
+TEST_F(CheckInCacheService, UnderConcurrentTurnsAndCheckInsEachTurnIsInTheNextCheckIn) {
+    constexpr int kGames = 4;
+    const auto ann = signUp("ann");
+    const auto bob = signUp("bob");
+    std::vector<std::int64_t> games;
+    for (int g = 0; g < kGames; ++g) {
+        // Each with a name of its own, or the later ones would read as resent requests.
+        games.push_back(call(ann, "createNewGame2",
+                             {ann, "", "", "Ann " + std::to_string(g), "Ann", "", 3, 0, "bob", "", "", "", "",
+                              3, 1, 1, beats(1), false})
+                            .body[0]
+                            .asInteger());
+    }
+    const auto beatsIn = [&](std::int64_t uid, std::int64_t id) -> std::int64_t {
+        const amf::Value reply = checkInOf(*service, uid);
+        for (std::size_t i = 0; i < reply[0].size(); ++i) {
+            if (reply[0][i]["id"] == amf::Value(id)) return reply[0][i]["currentMaxBeats"].asInteger();
+        }
+        return -1;
+    };
+    std::atomic<bool> playing{true};
+    std::atomic<int> stale{0};
+    std::vector<std::thread> threads;
+    // Readers fill the cache again and again while the turns commit.
+    for (const auto uid : {ann, bob}) {
+        threads.emplace_back([&, uid] {
+            while (playing) checkInOf(*service, uid);
+        });
+    }
+    std::vector<std::thread> players;
+    for (const auto id : games) {
+        players.emplace_back([&, id] {
+            for (int target = 2; target <= 8; ++target) {
+                const bool bobs = target % 2 == 0;
+                service->call(CallContext{bobs ? bob : ann, ""}, "updateGame2",
+                              turnArgs(id, bobs ? bob : ann, bobs ? ann : bob, beats(target)));
+                if (beatsIn(ann, id) != target || beatsIn(bob, id) != target) ++stale;
+            }
+        });
+    }
+    for (auto& player : players) player.join();
+    playing = false;
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(stale, 0) << "a check-in after a turn's reply did not show it";
+    expectCurrent({ann, bob}, "every turn");
 }
 
 // A store that lets a write commit just after a read has taken its rows.
