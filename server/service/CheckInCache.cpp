@@ -50,12 +50,16 @@ void CheckInCache::forget(std::int64_t uid) {
 }
 
 void CheckInCache::forgetAll() {
-    const std::unique_lock lock(mutex_);
-    ++writes_;
-    floor_ = writes_;
-    entries_.clear();
-    made_.clear();
-    held_ = 0;
+    std::unordered_map<std::int64_t, Entry> gone;
+    {
+        const std::unique_lock lock(mutex_);
+        ++writes_;
+        floor_ = writes_;
+        gone.swap(entries_);
+        made_.clear();
+        held_ = 0;
+    }
+    // Freed after the lock: an I/O thread looking up a reply does not wait for it.
 }
 
 std::size_t CheckInCache::heldBytes() const {
