@@ -87,7 +87,7 @@ StaticServer::StaticServer(const support::TempFolder& folder, const std::string&
         "nginx.conf",
         user + "daemon off; worker_processes " + std::to_string(workers) + "; pid " +
             (folder / "nginx.pid").string() + "; error_log " + (folder / "error.log").string() +
-            "; events { worker_connections 1024; } http { access_log off; server { listen 127.0.0.1:" +
+            "; events { worker_connections 4096; } http { access_log off; server { listen 127.0.0.1:" +
             std::to_string(port_) + "; root " + (folder / "html").string() +
             "; location / { default_type application/x-amf; } } }\n");
     pid_ = ::fork();

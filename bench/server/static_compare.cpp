@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -61,9 +62,23 @@ void pinTo(int first, int count) {
 constexpr int kConnections = 64;
 
 // wrk on the 2 cores after the server's.
-bench::WrkResult loaded(const std::string& url, const std::filesystem::path& script, int serverCores) {
+bench::WrkResult loaded(const std::string& url, const std::filesystem::path& script, int serverCores,
+                        int connections = kConnections) {
     pinTo(serverCores, 2);
-    return bench::wrk(url, script, {2, kConnections});
+    return bench::wrk(url, script, {2, connections});
+}
+
+// Each connection waits between its requests so that all of them together ask about this rate
+// (a little less, as each also waits for its reply). wrk waits whole milliseconds, so there are
+// enough connections for each to wait about 10.
+bench::WrkResult paced(const std::string& url, const support::TempFolder& folder, const std::string& script,
+                       double rate, int serverCores) {
+    const int connections = std::max(kConnections, static_cast<int>(rate / 100));
+    const long pause = std::max(1L, std::lround(1000.0 * connections / rate));
+    return loaded(
+        url,
+        folder.write("paced.lua", script + "function delay() return " + std::to_string(pause) + " end\n"),
+        serverCores, connections);
 }
 
 long residentKiB(pid_t pid) {
@@ -99,16 +114,11 @@ void compare(const std::string& label, int beats, bool withNginx) {
     for (const int cores : {1, 2, 4}) {
         service.stop();
         pinTo(0, cores);
-        service.start();
+        service.start(cores);  // an I/O thread per core, as nginx gets a worker per core
         const std::string gateway = service.baseUrl() + "/serverService/gateway.php/";
         const bench::WrkResult ours = loaded(gateway, script, cores);
-        // Each connection waits between its requests so that all of them together ask half the
-        // peak rate (a little less, as each also waits for its reply).
-        const double pause = 1000.0 * kConnections / std::max(1.0, ours.perSecond / 2);
-        const bench::WrkResult half = loaded(
-            gateway,
-            folder.write("paced.lua", post + "function delay() return " + std::to_string(pause) + " end\n"),
-            cores);
+        const double halfRate = std::max(1.0, ours.perSecond / 2);
+        const bench::WrkResult half = paced(gateway, folder, post, halfRate, cores);
         std::cout << "  " << cores << " core(s): service " << ours.perSecond << " req/s (p99 " << ours.p99
                   << "; p99 " << half.p99 << " at " << half.perSecond << " req/s)";
         if (withNginx) {
@@ -116,7 +126,10 @@ void compare(const std::string& label, int beats, bool withNginx) {
             pinTo(0, cores);
             const bench::StaticServer nginx(nginxFolder, reply.body, cores);
             const bench::WrkResult theirs = loaded(nginx.url(), {}, cores);
-            std::cout << ", nginx " << theirs.perSecond << " req/s (p99 " << theirs.p99 << "), ratio "
+            // The machine's own latency at the same rate, for the service's p99 to be read against.
+            const bench::WrkResult theirHalf = paced(nginx.url(), folder, "", halfRate, cores);
+            std::cout << ", nginx " << theirs.perSecond << " req/s (p99 " << theirs.p99 << "; p99 "
+                      << theirHalf.p99 << " at " << theirHalf.perSecond << " req/s), ratio "
                       << (theirs.perSecond > 0 ? ours.perSecond / theirs.perSecond : 0.0);
         }
         std::cout << '\n';

@@ -53,6 +53,11 @@ public:
     }
 
     void start() { server_ = std::make_unique<ServerProcess>(arguments()); }
+    // Started again with this many I/O threads from now on.
+    void start(int ioThreads) {
+        ioThreads_ = ioThreads;
+        start();
+    }
     int stop() { return server_->stop(); }
     void kill() { server_->kill(); }
 
@@ -75,12 +80,13 @@ private:
         std::vector<std::string> all{
             "--db",         database_.empty() ? "sqlite:" + sqliteFile().string() : database_,
             "--graph-base", graph_.baseUrl(),
-            "--threads",    "4"};
+            "--threads",    std::to_string(ioThreads_)};
         all.insert(all.end(), extra_.begin(), extra_.end());
         return all;
     }
 
     std::vector<std::string> extra_;
+    int ioThreads_ = 4;
     std::string database_;
     support::TempFolder folder_;
     GraphService graph_;
