@@ -8,6 +8,7 @@
 #include <optional>
 #include <variant>
 
+#include <malloc.h>
 #include <sodium.h>
 
 #include "server/auth/SecretFile.h"
@@ -55,6 +56,14 @@ std::string pushRelayKey(const veltrino::server::ServerSettings& settings) {
     return key;
 }
 
+// Replies of a hundred KB and more are built and freed for every check-in. Left to the allocator's
+// defaults each took a fresh mapping, and its page faults, and gave it back; kept in the heap they
+// are reused. Free memory beyond 32 MiB still goes back to the system.
+void keepLargeBuffersInTheHeap() {
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
+}
+
 // The store, with its part of the metrics page.
 std::unique_ptr<veltrino::server::Store> openStore(const veltrino::server::ServerSettings& settings,
                                                    veltrino::server::MetricsPage& metrics) {
@@ -100,6 +109,7 @@ int backUp(const veltrino::server::ServerSettings& settings) {
 
 int serve(const veltrino::server::ServerSettings& settings) {
     using namespace veltrino::server;
+    keepLargeBuffersInTheHeap();
 
     MetricsPage metrics;
     std::unique_ptr<Store> store;
