@@ -15,20 +15,20 @@ using Surface = std::unique_ptr<SDL_Surface, FreeSurface>;
 }  // namespace
 
 ScaledCopies::~ScaledCopies() {
-    for (auto& [key, copy] : copies_) SDL_DestroyTexture(copy.texture);
+    for (auto& [key, copy] : copies_) SDL_FreeSurface(copy.surface);
 }
 
-SDL_Texture* ScaledCopies::get(std::uint64_t textureId, SDL_Texture* texture, const SDL_Rect& region,
+SDL_Surface* ScaledCopies::get(std::uint64_t textureId, SDL_Texture* texture, const SDL_Rect& region,
                                int width, int height) {
     if (width <= 0 || height <= 0 || region.w <= 0 || region.h <= 0) return nullptr;
     const Key key{textureId, region.x, region.y, region.w, region.h, width, height};
     if (const auto found = copies_.find(key); found != copies_.end()) {
         recency_.splice(recency_.begin(), recency_, found->second.used);
-        return found->second.texture;
+        return found->second.surface;
     }
     const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     if (bytes > maxBytes_) return nullptr;
-    SDL_Texture* copy = make(texture, region, width, height);
+    SDL_Surface* copy = make(texture, region, width, height);
     if (copy == nullptr) return nullptr;
     while (bytes_ + bytes > maxBytes_ && !recency_.empty()) drop(copies_.find(recency_.back()));
     recency_.push_front(key);
@@ -43,7 +43,7 @@ void ScaledCopies::forget(std::uint64_t textureId) {
     while (copy != copies_.end() && std::get<0>(copy->first) == textureId) drop(copy++);
 }
 
-SDL_Texture* ScaledCopies::make(SDL_Texture* texture, const SDL_Rect& region, int width, int height) {
+SDL_Surface* ScaledCopies::make(SDL_Texture* texture, const SDL_Rect& region, int width, int height) {
     Uint32 format = 0;
     int textureWidth = 0, textureHeight = 0;
     if (SDL_QueryTexture(texture, &format, nullptr, &textureWidth, &textureHeight) != 0) return nullptr;
@@ -57,22 +57,15 @@ SDL_Texture* ScaledCopies::make(SDL_Texture* texture, const SDL_Rect& region, in
     // The whole texture is the source, as when SDL scales the region itself.
     const Surface from(
         SDL_CreateRGBSurfaceWithFormatFrom(pixels, textureWidth, textureHeight, 32, pitch, format));
-    const Surface to(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format));
+    Surface to(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format));
     const bool scaled = from != nullptr && to != nullptr &&
                         SDL_SoftStretchLinear(from.get(), &region, to.get(), nullptr) == 0;
     SDL_UnlockTexture(texture);
-    if (!scaled) return nullptr;
-    SDL_Texture* copy = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (copy == nullptr) return nullptr;
-    if (SDL_UpdateTexture(copy, nullptr, to->pixels, to->pitch) != 0) {
-        SDL_DestroyTexture(copy);
-        return nullptr;
-    }
-    return copy;
+    return scaled ? to.release() : nullptr;
 }
 
 void ScaledCopies::drop(std::map<Key, Copy>::iterator copy) {
-    SDL_DestroyTexture(copy->second.texture);
+    SDL_FreeSurface(copy->second.surface);
     bytes_ -= copy->second.bytes;
     recency_.erase(copy->second.used);
     copies_.erase(copy);

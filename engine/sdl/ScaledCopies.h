@@ -12,20 +12,20 @@ namespace veltrino::sdl {
 
 // Scaled copies of texture regions for SDL's software renderer, which otherwise scales a blended or
 // tinted copy into a fresh surface every time it draws it. A copy is scaled the way SDL scales (the
-// same linear stretch of the same region at the same whole-pixel size), so drawing it unscaled puts
-// the same pixels on screen. The least recently drawn copies go first once the copies pass
-// `maxBytes`; a texture's copies go with it. Does not own the renderer; the textures it reads from
+// same linear stretch of the same region at the same whole-pixel size, into a surface of the texture's
+// format), so blitting it unscaled puts the same pixels on screen. The least recently drawn copies go
+// first once the copies pass `maxBytes`; a texture's copies go with it. The textures it reads from
 // must be streaming ones, whose pixels the software renderer lets it read.
 class ScaledCopies {
 public:
-    ScaledCopies(SDL_Renderer* renderer, std::size_t maxBytes) : renderer_(renderer), maxBytes_(maxBytes) {}
+    explicit ScaledCopies(std::size_t maxBytes) : maxBytes_(maxBytes) {}
     ~ScaledCopies();
     ScaledCopies(const ScaledCopies&) = delete;
     ScaledCopies& operator=(const ScaledCopies&) = delete;
 
     // `region` of `texture` (known here as `textureId`) at width x height, made on first use; null
     // when it cannot be made, and the caller lets SDL scale.
-    SDL_Texture* get(std::uint64_t textureId, SDL_Texture* texture, const SDL_Rect& region, int width,
+    SDL_Surface* get(std::uint64_t textureId, SDL_Texture* texture, const SDL_Rect& region, int width,
                      int height);
     // Drops the copies of a texture that is going away.
     void forget(std::uint64_t textureId);
@@ -37,15 +37,14 @@ private:
     // Texture, region x, y, w, h, then the copy's width and height.
     using Key = std::tuple<std::uint64_t, int, int, int, int, int, int>;
     struct Copy {
-        SDL_Texture* texture;
+        SDL_Surface* surface;
         std::size_t bytes;
         std::list<Key>::iterator used;
     };
 
-    SDL_Texture* make(SDL_Texture* texture, const SDL_Rect& region, int width, int height);
+    static SDL_Surface* make(SDL_Texture* texture, const SDL_Rect& region, int width, int height);
     void drop(std::map<Key, Copy>::iterator copy);
 
-    SDL_Renderer* renderer_;
     std::size_t maxBytes_;
     std::size_t bytes_ = 0;
     std::map<Key, Copy> copies_;

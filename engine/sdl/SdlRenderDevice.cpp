@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlRenderDevice.h"
 
 #include "engine/sdl/ScaledCopies.h"
+#include "engine/sdl/TintedBlit.h"
 
 #include <SDL.h>
 
@@ -54,11 +55,11 @@ SDL_BlendMode toSdl(engine::BlendMode blend) {
 
 }  // namespace
 
-SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer)
-    : renderer_(renderer), alive_(std::make_shared<bool>(true)) {
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* target)
+    : renderer_(renderer), alive_(std::make_shared<bool>(true)), givenTarget_(target) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    if (software_) scaledCopies_ = std::make_shared<ScaledCopies>(renderer, kScaledCopiesBytes);
+    if (software_) scaledCopies_ = std::make_shared<ScaledCopies>(kScaledCopiesBytes);
 }
 
 SdlRenderDevice::~SdlRenderDevice() = default;
@@ -84,6 +85,14 @@ void SdlRenderDevice::beginFrame(std::uint32_t clearRgb) {
     SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(clearRgb >> 16), static_cast<Uint8>(clearRgb >> 8),
                            static_cast<Uint8>(clearRgb), 255);
     SDL_RenderClear(renderer_);
+    queued_ = true;
+    if (software_) {
+        // A window's surface is made anew when the window is resized.
+        SDL_Window* window = SDL_RenderGetWindow(renderer_);
+        target_ = givenTarget_ != nullptr ? givenTarget_
+                  : window != nullptr     ? SDL_GetWindowSurface(window)
+                                          : nullptr;
+    }
 }
 
 void SdlRenderDevice::drawTriangles(const engine::Texture* texture, std::span<const engine::Vertex> vertices,
@@ -101,7 +110,7 @@ void SdlRenderDevice::drawTriangles(const engine::Texture* texture, std::span<co
     SDL_Texture* sdlTexture = static_cast<const SdlTexture*>(texture)->texture();
     SDL_SetTextureBlendMode(sdlTexture, toSdl(blend));
     if (software_) {
-        const std::size_t copied = copyRects(*static_cast<const SdlTexture*>(texture), vertices, indices);
+        const std::size_t copied = copyRects(*texture, vertices, indices, blend);
         indices = indices.subspan(copied);
         if (indices.empty()) return;
     }
@@ -110,13 +119,14 @@ void SdlRenderDevice::drawTriangles(const engine::Texture* texture, std::span<co
     // The vertex's r, g, b, a bytes are laid out as an SDL_Color.
     const auto* colors = reinterpret_cast<const SDL_Color*>(base + offsetof(engine::Vertex, r));
     const auto* uvs = reinterpret_cast<const float*>(base + offsetof(engine::Vertex, u));
+    queued_ = true;
     SDL_RenderGeometryRaw(renderer_, sdlTexture, &vertices.front().x, stride, colors, stride, uvs, stride,
                           static_cast<int>(vertices.size()), indices.empty() ? nullptr : indices.data(),
                           static_cast<int>(indices.size()), static_cast<int>(sizeof(int)));
 }
 
 std::size_t SdlRenderDevice::copyRects(const engine::Texture& from, std::span<const engine::Vertex> vertices,
-                                       std::span<const int> indices) {
+                                       std::span<const int> indices, engine::BlendMode blend) {
     const auto& texture = static_cast<const SdlTexture&>(from);
     const auto tw = static_cast<float>(texture.width());
     const auto th = static_cast<float>(texture.height());
@@ -153,24 +163,27 @@ std::size_t SdlRenderDevice::copyRects(const engine::Texture& from, std::span<co
         const auto width = static_cast<int>(target.w);
         const auto height = static_cast<int>(target.h);
         SDL_Texture* drawn = texture.texture();
-        SDL_Rect region = source;
-        if (width != source.w || height != source.h) {
-            if (SDL_Texture* copy = scaledCopies_->get(texture.id(), drawn, source, width, height)) {
-                SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-                SDL_GetTextureBlendMode(drawn, &blend);
-                SDL_SetTextureBlendMode(copy, blend);
-                drawn = copy;
-                region = SDL_Rect{0, 0, width, height};
+        if (target_ != nullptr && (width != source.w || height != source.h)) {
+            if (SDL_Surface* copy = scaledCopies_->get(texture.id(), drawn, source, width, height)) {
+                if (queued_) SDL_RenderFlush(renderer_);
+                queued_ = false;
+                blitTinted(*copy, *target_, static_cast<int>(target.x), static_cast<int>(target.y),
+                           Tint{tl.r, tl.g, tl.b, tl.a}, blend);
+                continue;
             }
         }
         SDL_SetTextureColorMod(drawn, tl.r, tl.g, tl.b);
         SDL_SetTextureAlphaMod(drawn, tl.a);
-        SDL_RenderCopyF(renderer_, drawn, &region, &target);
+        SDL_RenderCopyF(renderer_, drawn, &source, &target);
+        queued_ = true;
     }
     return done;
 }
 
-void SdlRenderDevice::endFrame() { SDL_RenderFlush(renderer_); }
+void SdlRenderDevice::endFrame() {
+    SDL_RenderFlush(renderer_);
+    queued_ = false;
+}
 
 int SdlRenderDevice::outputWidth() const {
     int width = 0;

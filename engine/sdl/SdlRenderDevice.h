@@ -6,16 +6,19 @@
 #include <memory>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace veltrino::sdl {
 
 class ScaledCopies;
 
 // The engine's RenderDevice on an SDL_Renderer, windowed or on a software surface alike: every batch
-// is one SDL_RenderGeometryRaw call reading the engine's vertices in place. Does not own the renderer.
+// is one SDL_RenderGeometryRaw call reading the engine's vertices in place. In software, scaled
+// upright quads are blitted by the device itself onto the surface the renderer draws on: `target`
+// for a renderer on a surface, the window's surface otherwise. Owns neither.
 class SdlRenderDevice final : public engine::RenderDevice {
 public:
-    explicit SdlRenderDevice(SDL_Renderer* renderer);
+    explicit SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
     ~SdlRenderDevice() override;
     SdlRenderDevice(const SdlRenderDevice&) = delete;
     SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
@@ -35,7 +38,7 @@ private:
     // so there upright quads are copied as rects (blits it handles well), scaled ones from a kept
     // scaled copy; returns the indices used up.
     std::size_t copyRects(const engine::Texture& texture, std::span<const engine::Vertex> vertices,
-                          std::span<const int> indices);
+                          std::span<const int> indices, engine::BlendMode blend);
 
     SDL_Renderer* renderer_;
     // Textures may outlive the renderer (an asset store released late); they check this first.
@@ -44,6 +47,9 @@ private:
     std::shared_ptr<engine::Texture> white_;
     std::uint64_t lastTextureId_ = 0;
     bool software_ = false;
+    SDL_Surface* givenTarget_;
+    SDL_Surface* target_ = nullptr;  // this frame's, in software
+    bool queued_ = false;            // drawing SDL has yet to do, which goes before the device's own
 };
 
 }  // namespace veltrino::sdl

@@ -45,7 +45,7 @@ std::unique_ptr<SdlScreen> SdlScreen::offscreen(int width, int height) {
     if (screen->surface_ == nullptr) fail("SDL_CreateRGBSurfaceWithFormat");
     screen->renderer_ = SDL_CreateSoftwareRenderer(screen->surface_);
     if (screen->renderer_ == nullptr) fail("SDL_CreateSoftwareRenderer");
-    screen->device_ = std::make_unique<SdlRenderDevice>(screen->renderer_);
+    screen->device_ = std::make_unique<SdlRenderDevice>(screen->renderer_, screen->surface_);
     return screen;
 }
 

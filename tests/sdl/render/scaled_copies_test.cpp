@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace veltrino::sdl {
@@ -115,6 +116,37 @@ TEST(ScaledCopies, ScaledQuadsLookAsWhenSdlScalesThemEachTime) {
     }
 }
 
+// Without a graphics card the game draws in software on its window's own surface.
+TEST(ScaledCopies, ASoftwareWindowShowsWhatTheOffscreenSurfaceShows) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const auto pixels = pattern(100);
+    PixelImage want;
+    {
+        SdlContext sdl{false};
+        auto offscreen = SdlScreen::offscreen(kWidth, kHeight);
+        want = frame(*offscreen, *offscreen->device().createTexture(kSide, kSide, pixels.data()));
+    }
+    SdlContext sdl{true};
+    auto window = SdlScreen::window("scaled copies", kWidth, kHeight);
+    SDL_RendererInfo info;
+    ASSERT_EQ(SDL_GetRendererInfo(window->device().renderer(), &info), 0);
+    ASSERT_NE(info.flags & SDL_RENDERER_SOFTWARE, 0U);
+    const auto texture = window->device().createTexture(kSide, kSide, pixels.data());
+    for (int pass = 0; pass < 2; ++pass) {
+        const PixelImage got = frame(*window, *texture);
+        ASSERT_EQ(got.width, kWidth);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                for (int k = 0; k < 3; ++k) {
+                    ASSERT_EQ(got.at(x, y)[k], want.at(x, y)[k])
+                        << "pass " << pass << ", pixel (" << x << ", " << y << "), channel " << k;
+                }
+            }
+        }
+        window->present();
+    }
+}
+
 TEST(ScaledCopies, ATextureMadeAfterAnotherIsGoneShowsItsOwnPixels) {
     SdlContext sdl{false};
     auto screen = SdlScreen::offscreen(kWidth, kHeight);
@@ -141,7 +173,7 @@ TEST(ScaledCopies, StayWithinTheirBytesAndGoWithTheirTexture) {
     SDL_Texture* second = make();
     const SDL_Rect whole{0, 0, kSide, kSide};
     const std::size_t tenByTen = 10 * 10 * 4;
-    ScaledCopies copies(renderer, 3 * tenByTen);
+    ScaledCopies copies(3 * tenByTen);
 
     for (int size = 10; size < 30; ++size) ASSERT_NE(copies.get(1, first, whole, 10, size), nullptr);
     EXPECT_LE(copies.bytes(), 3 * tenByTen);
