@@ -53,6 +53,26 @@ SDL_BlendMode toSdl(engine::BlendMode blend) {
     return blend == engine::BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
+// Six indices making a quad in the painter's order (top left, top right, bottom left, bottom right),
+// upright, unflipped and of one colour.
+bool isUprightQuad(std::span<const engine::Vertex> vertices, std::span<const int> q) {
+    const auto base = static_cast<std::size_t>(q[0]);
+    if (q[0] < 0 || base + 4 > vertices.size() || q[1] != q[0] + 1 || q[2] != q[0] + 2 || q[3] != q[0] + 1 ||
+        q[4] != q[0] + 3 || q[5] != q[0] + 2) {
+        return false;
+    }
+    const engine::Vertex& tl = vertices[base];
+    const engine::Vertex& tr = vertices[base + 1];
+    const engine::Vertex& bl = vertices[base + 2];
+    const engine::Vertex& br = vertices[base + 3];
+    const auto sameColour = [&](const engine::Vertex& v) {
+        return v.r == tl.r && v.g == tl.g && v.b == tl.b && v.a == tl.a;
+    };
+    return tl.y == tr.y && bl.y == br.y && tl.x == bl.x && tr.x == br.x && tr.x > tl.x && bl.y > tl.y &&
+           tl.v == tr.v && bl.v == br.v && tl.u == bl.u && tr.u == br.u && tr.u >= tl.u && bl.v >= tl.v &&
+           sameColour(tr) && sameColour(bl) && sameColour(br);
+}
+
 }  // namespace
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* target)
@@ -107,77 +127,66 @@ void SdlRenderDevice::drawTriangles(const engine::Texture* texture, std::span<co
         }
         texture = white_.get();
     }
-    SDL_Texture* sdlTexture = static_cast<const SdlTexture*>(texture)->texture();
-    SDL_SetTextureBlendMode(sdlTexture, toSdl(blend));
-    if (software_) {
-        const std::size_t copied = copyRects(*texture, vertices, indices, blend);
-        indices = indices.subspan(copied);
-        if (indices.empty()) return;
+    const auto& drawn = *static_cast<const SdlTexture*>(texture);
+    SDL_SetTextureBlendMode(drawn.texture(), toSdl(blend));
+    if (!software_) {
+        drawGeometry(drawn.texture(), vertices, indices);
+        return;
     }
+    // Upright quads as rects, the rest as triangles between them, in the order given.
+    std::size_t pending = 0;
+    std::size_t at = 0;
+    for (; at + 6 <= indices.size(); at += 6) {
+        const std::span<const int> quad = indices.subspan(at, 6);
+        if (!isUprightQuad(vertices, quad)) continue;
+        if (at > pending) drawGeometry(drawn.texture(), vertices, indices.subspan(pending, at - pending));
+        const auto topLeft = static_cast<std::size_t>(quad[0]);
+        copyQuad(drawn, vertices[topLeft], vertices[topLeft + 3], blend);
+        pending = at + 6;
+    }
+    if (pending < indices.size()) drawGeometry(drawn.texture(), vertices, indices.subspan(pending));
+}
+
+void SdlRenderDevice::drawGeometry(SDL_Texture* texture, std::span<const engine::Vertex> vertices,
+                                   std::span<const int> indices) {
     constexpr int stride = sizeof(engine::Vertex);
     const auto* base = reinterpret_cast<const std::byte*>(vertices.data());
     // The vertex's r, g, b, a bytes are laid out as an SDL_Color.
     const auto* colors = reinterpret_cast<const SDL_Color*>(base + offsetof(engine::Vertex, r));
     const auto* uvs = reinterpret_cast<const float*>(base + offsetof(engine::Vertex, u));
     queued_ = true;
-    SDL_RenderGeometryRaw(renderer_, sdlTexture, &vertices.front().x, stride, colors, stride, uvs, stride,
+    SDL_RenderGeometryRaw(renderer_, texture, &vertices.front().x, stride, colors, stride, uvs, stride,
                           static_cast<int>(vertices.size()), indices.empty() ? nullptr : indices.data(),
                           static_cast<int>(indices.size()), static_cast<int>(sizeof(int)));
 }
 
-std::size_t SdlRenderDevice::copyRects(const engine::Texture& from, std::span<const engine::Vertex> vertices,
-                                       std::span<const int> indices, engine::BlendMode blend) {
+void SdlRenderDevice::copyQuad(const engine::Texture& from, const engine::Vertex& tl,
+                               const engine::Vertex& br, engine::BlendMode blend) {
+    // Fully transparent leaves every pixel as it was, in either blend mode.
+    if (tl.a == 0) return;
     const auto& texture = static_cast<const SdlTexture&>(from);
     const auto tw = static_cast<float>(texture.width());
     const auto th = static_cast<float>(texture.height());
-    std::size_t done = 0;
-    for (; done + 6 <= indices.size(); done += 6) {
-        // A quad in the painter's order (top left, top right, bottom left, bottom right), upright,
-        // unflipped and of one colour; anything else goes on as triangles.
-        const auto base = static_cast<std::size_t>(indices[done]);
-        const int* q = &indices[done];
-        if (base + 4 > vertices.size() || q[1] != q[0] + 1 || q[2] != q[0] + 2 || q[3] != q[0] + 1 ||
-            q[4] != q[0] + 3 || q[5] != q[0] + 2) {
-            break;
+    const SDL_Rect source{static_cast<int>(std::lround(tl.u * tw)), static_cast<int>(std::lround(tl.v * th)),
+                          std::max(1, static_cast<int>(std::lround((br.u - tl.u) * tw))),
+                          std::max(1, static_cast<int>(std::lround((br.v - tl.v) * th)))};
+    const SDL_FRect target{tl.x, tl.y, br.x - tl.x, br.y - tl.y};
+    // The renderer draws copies at whole pixels, cutting the fractions off.
+    const auto width = static_cast<int>(target.w);
+    const auto height = static_cast<int>(target.h);
+    if (target_ != nullptr && (width != source.w || height != source.h)) {
+        if (SDL_Surface* copy = scaledCopies_->get(texture.id(), texture.texture(), source, width, height)) {
+            if (queued_) SDL_RenderFlush(renderer_);
+            queued_ = false;
+            blitTinted(*copy, *target_, static_cast<int>(target.x), static_cast<int>(target.y),
+                       Tint{tl.r, tl.g, tl.b, tl.a}, blend);
+            return;
         }
-        const engine::Vertex& tl = vertices[base];
-        const engine::Vertex& tr = vertices[base + 1];
-        const engine::Vertex& bl = vertices[base + 2];
-        const engine::Vertex& br = vertices[base + 3];
-        const auto sameColour = [&](const engine::Vertex& v) {
-            return v.r == tl.r && v.g == tl.g && v.b == tl.b && v.a == tl.a;
-        };
-        if (tl.y != tr.y || bl.y != br.y || tl.x != bl.x || tr.x != br.x || tr.x <= tl.x || bl.y <= tl.y ||
-            tl.v != tr.v || bl.v != br.v || tl.u != bl.u || tr.u != br.u || tr.u < tl.u || bl.v < tl.v ||
-            !sameColour(tr) || !sameColour(bl) || !sameColour(br)) {
-            break;
-        }
-        const SDL_Rect source{static_cast<int>(std::lround(tl.u * tw)),
-                              static_cast<int>(std::lround(tl.v * th)),
-                              std::max(1, static_cast<int>(std::lround((tr.u - tl.u) * tw))),
-                              std::max(1, static_cast<int>(std::lround((bl.v - tl.v) * th)))};
-        // Fully transparent leaves every pixel as it was, in either blend mode.
-        if (tl.a == 0) continue;
-        const SDL_FRect target{tl.x, tl.y, tr.x - tl.x, bl.y - tl.y};
-        // The renderer draws copies at whole pixels, cutting the fractions off.
-        const auto width = static_cast<int>(target.w);
-        const auto height = static_cast<int>(target.h);
-        SDL_Texture* drawn = texture.texture();
-        if (target_ != nullptr && (width != source.w || height != source.h)) {
-            if (SDL_Surface* copy = scaledCopies_->get(texture.id(), drawn, source, width, height)) {
-                if (queued_) SDL_RenderFlush(renderer_);
-                queued_ = false;
-                blitTinted(*copy, *target_, static_cast<int>(target.x), static_cast<int>(target.y),
-                           Tint{tl.r, tl.g, tl.b, tl.a}, blend);
-                continue;
-            }
-        }
-        SDL_SetTextureColorMod(drawn, tl.r, tl.g, tl.b);
-        SDL_SetTextureAlphaMod(drawn, tl.a);
-        SDL_RenderCopyF(renderer_, drawn, &source, &target);
-        queued_ = true;
     }
-    return done;
+    SDL_SetTextureColorMod(texture.texture(), tl.r, tl.g, tl.b);
+    SDL_SetTextureAlphaMod(texture.texture(), tl.a);
+    SDL_RenderCopyF(renderer_, texture.texture(), &source, &target);
+    queued_ = true;
 }
 
 void SdlRenderDevice::endFrame() {

@@ -7,6 +7,7 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace veltrino::sdl {
 
@@ -34,11 +35,13 @@ public:
     [[nodiscard]] SDL_Renderer* renderer() const { return renderer_; }
 
 private:
+    void drawGeometry(SDL_Texture* texture, std::span<const engine::Vertex> vertices,
+                      std::span<const int> indices);
     // SDL's software rasteriser faults on some textured triangles drawn at exactly the texture's size,
     // so there upright quads are copied as rects (blits it handles well), scaled ones from a kept
-    // scaled copy; returns the indices used up.
-    std::size_t copyRects(const engine::Texture& texture, std::span<const engine::Vertex> vertices,
-                          std::span<const int> indices, engine::BlendMode blend);
+    // scaled copy; given by their top left and bottom right corners.
+    void copyQuad(const engine::Texture& texture, const engine::Vertex& topLeft,
+                  const engine::Vertex& bottomRight, engine::BlendMode blend);
 
     SDL_Renderer* renderer_;
     // Textures may outlive the renderer (an asset store released late); they check this first.

@@ -31,13 +31,13 @@ std::uint32_t blendPixel(std::uint32_t source, std::uint32_t target, Tint tint, 
 
 #if defined(__SSE2__)
 // x / 255 rounded down, exact for every product of two bytes.
-__m128i divide255(__m128i x) {
+[[gnu::always_inline]] inline __m128i divide255(__m128i x) {
     return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
 }
 
 // Two pixels as eight 16-bit channels: the source red, green, blue, alpha each, tinted, then for a
 // normal blend laid over the target's blue, green, red, alpha.
-__m128i blendTwo(__m128i source, __m128i target, __m128i tint, bool add) {
+[[gnu::always_inline]] inline __m128i blendTwo(__m128i source, __m128i target, __m128i tint, bool add) {
     constexpr int kRedForBlue = 0xC6;  // lanes 2, 1, 0, 3
     const __m128i alphas = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
     const __m128i swapped = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, kRedForBlue), kRedForBlue);

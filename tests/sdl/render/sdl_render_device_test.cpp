@@ -119,6 +119,28 @@ TEST(SoftwareSurface, PicturesDrawnAtTheirOwnSizeEdgeToEdge) {
     EXPECT_TRUE(near(image, w - 1, h - 1, {128, 0, 0}, 2));
 }
 
+TEST_F(OffscreenDevice, QuadsDrawnAsRectsAndAsTrianglesInOneCallKeepTheirOrder) {
+    // A rect, two triangles over it that are not a rect in the painter's order, a rect over both.
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    const auto add = [&](const std::array<Vertex, 4>& corners, const std::array<int, 6>& order) {
+        const int base = static_cast<int>(vertices.size());
+        vertices.insert(vertices.end(), corners.begin(), corners.end());
+        for (const int i : order) indices.push_back(base + i);
+    };
+    add(painterQuad(0, 0, 40, 48, {255, 0, 0, 255}), kPainterIndices);
+    add(quad(20, 14, 44, 46, {0, 0, 255, 255}), kQuadIndices);
+    add(painterQuad(30, 20, 64, 30, {0, 255, 0, 255}), kPainterIndices);
+    device.beginFrame(0x000000);
+    device.drawTriangles(nullptr, vertices, indices, BlendMode::Normal);
+    device.endFrame();
+    const PixelImage image = readPixels(screen->device().renderer());
+    EXPECT_TRUE(near(image, 10, 10, {255, 0, 0}));
+    EXPECT_TRUE(near(image, 25, 40, {0, 0, 255}));
+    EXPECT_TRUE(near(image, 35, 25, {0, 255, 0}));
+    EXPECT_TRUE(near(image, 55, 40, {0, 0, 0}));
+}
+
 TEST_F(OffscreenDevice, TexturesOutlivingTheScreenAreHarmless) {
     const std::array<std::uint8_t, 4> pixel{1, 2, 3, 4};
     const auto texture = device.createTexture(1, 1, pixel.data());
