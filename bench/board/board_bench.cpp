@@ -2,7 +2,8 @@
 // chain glow and the trail alive, split into update and draw, on the headless device and on the
 // offscreen software renderer, each against an empty frame; the same with the strobe flashing, with
 // the strobe and the flames together, and a frame of the running redemption challenge; then the
-// busiest of them against the 60 fps frame budget, and how long a touch takes to reach the mixer.
+// busiest of them against the 60 fps frame budget; the busiest two again in a window, drawn by the
+// hardware renderer where there is one; and how long a touch takes to reach the mixer.
 // Prints figures and ratios; asserts nothing. `--shots DIR` saves each offscreen frame measured as a
 // PNG there, to compare what the player sees before and after a change to the drawing.
 #include "app/Screens/gameplay/BoardGeometry.h"
@@ -199,13 +200,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [--shots DIR]\n", argv[0]);
         return 2;
     }
-    const char* software = "offscreen software renderer, 760x1184";
+    const char* software = "offscreen software renderer, 760x1180";
+    // A hardware renderer takes the frame and draws it later: its figure is the handing over.
+    const char* window =
+        "window renderer (the hardware one where there is one: the draw handed to it), 760x1180";
     for (const Effects effects : {Effects{}, Effects{true, false}, Effects{true, true}}) {
         boardFrame(run, Scenario::Backend::Headless, "headless device", effects);
         boardFrame(run, Scenario::Backend::Offscreen, software, effects);
     }
     challengeFrame(run, Scenario::Backend::Headless, "headless device");
     challengeFrame(run, Scenario::Backend::Offscreen, software);
+    boardFrame(run, Scenario::Backend::Window, window, Effects{true, true});
+    challengeFrame(run, Scenario::Backend::Window, window);
     std::printf(
         "busiest frame on the %s: %s, update + draw %.2f ms = x%.2f of the %.1f ms budget of a 60 fps "
         "frame\n",

@@ -49,8 +49,13 @@ private:
 }  // namespace
 
 struct Scenario::Offscreen {
-    sdl::SdlContext context{false};
-    std::unique_ptr<sdl::SdlScreen> screen = sdl::SdlScreen::offscreen(kWidth, kHeight);
+    explicit Offscreen(bool window)
+        : context(window),
+          screen(window ? sdl::SdlScreen::window("scenario", kWidth, kHeight)
+                        : sdl::SdlScreen::offscreen(kWidth, kHeight)) {}
+
+    sdl::SdlContext context;
+    std::unique_ptr<sdl::SdlScreen> screen;
     sdl::SdlSoundPlayer silent;  // the SDL loader's, never played: the scenario's sounds are recorded
     sdl::SdlAssetLoader pictures{screen->device(), silent};
 };
@@ -71,8 +76,8 @@ private:
 };
 
 Scenario::Scenario(Backend backend) : backend_(backend) {
-    if (backend == Backend::Offscreen) {
-        offscreen_ = std::make_unique<Offscreen>();
+    if (backend != Backend::Headless) {
+        offscreen_ = std::make_unique<Offscreen>(backend == Backend::Window);
         device_ = &offscreen_->screen->device();
         loader_ = std::make_unique<OffscreenLoader>(offscreen_->pictures, sounds_);
     } else {

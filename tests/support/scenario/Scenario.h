@@ -44,10 +44,12 @@ namespace veltrino::support {
 // The whole game with the built assets, its clock in the test's hand and every outside service a
 // fake: the game service scripted by method, dialogs and toasts, sounds and the profile record kept
 // for the test to read. Touches go in at stage points; what comes out is what the player would see.
-// Headless by default; the offscreen backend draws real pixels for savePng().
+// Headless by default; the offscreen backend draws real pixels for savePng(), in software. The window
+// backend draws them in a window of the video driver with its hardware renderer where there is one
+// (for benchmarks: GL trips the sanitizers' leak check).
 class Scenario {
 public:
-    enum class Backend { Headless, Offscreen };
+    enum class Backend { Headless, Offscreen, Window };
     static constexpr double kFrame = 1.0 / 60.0;
     static constexpr const char* kGateway = "http://gateway.test/serverService/gateway.php/";
     static constexpr std::uint64_t kSeed = 1;  // every scenario draws the same values
