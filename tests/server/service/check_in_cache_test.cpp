@@ -9,6 +9,7 @@
 
 #include "protocol/amf/Codec.h"
 #include "server/service/CheckInCache.h"
+#include "server/service/WriteNotingStore.h"
 #include "service_fixture.h"
 
 namespace veltrino::server::testing {
@@ -222,6 +223,12 @@ TEST_F(CheckInCacheService, UnderConcurrentTurnsAndCheckInsEachTurnIsInTheNextCh
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(stale, 0) << "a check-in after a turn's reply did not show it";
     expectCurrent({ann, bob}, "every turn");
+}
+
+TEST_F(CheckInCacheService, TheStoreSeenThroughTheCacheKeepsItsOwnWayOfWriting) {
+    CheckInCache cache(1024);
+    EXPECT_EQ(WriteNotingStore(*store, cache).writesOneAtATime(), store->writesOneAtATime());
+    EXPECT_TRUE(WriteNotingStore(*store, cache).healthy());
 }
 
 // A store that lets a write commit just after a read has taken its rows.
