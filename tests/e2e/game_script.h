@@ -60,7 +60,6 @@ public:
     [[nodiscard]] const std::vector<TurnOutcome>& outcomes() const { return outcomes_; }
     // The starter's bonus coins now (after finish(): with the prize, when it won).
     [[nodiscard]] int starterBonusCoins() const { return bonus_[0]; }
-    [[nodiscard]] std::optional<Side> winner() const { return winner_; }
 
 private:
     static int index(Side side) { return side == Side::Starter ? 0 : 1; }
