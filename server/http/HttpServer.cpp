@@ -15,6 +15,7 @@
 #include <csignal>
 #include <mutex>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -194,8 +195,16 @@ void HttpServer::run() {
     });
     impl_->accept();
     std::vector<std::thread> threads;
-    for (std::size_t i = 1; i < impl_->loops.size(); ++i)
-        threads.emplace_back([this, i] { runContained(*impl_->loops[i]); });
+    try {
+        for (std::size_t i = 1; i < impl_->loops.size(); ++i)
+            threads.emplace_back([this, i] { runContained(*impl_->loops[i]); });
+    } catch (const std::system_error& error) {
+        // A machine out of threads: the ones started are stopped and joined, so the service ends
+        // with this message rather than aborting on a running thread's destruction.
+        for (const auto& loop : impl_->loops) loop->stop();
+        for (auto& thread : threads) thread.join();
+        throw std::runtime_error(std::string("cannot start the I/O threads: ") + error.what());
+    }
     runContained(*impl_->loops.front());
     for (auto& thread : threads) thread.join();
     impl_->workers.join();
