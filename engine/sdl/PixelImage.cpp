@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetError.h"
 #include "engine/sdl/PictureSize.h"
+#include "engine/sdl/SurfacePtr.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -16,11 +17,6 @@
 namespace veltrino::sdl {
 
 namespace {
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 // Straight RGBA copied out of whatever layout the decoder produced.
 PixelImage toPixels(const SurfacePtr& loaded, const std::string& name) {

@@ -1,18 +1,10 @@
 #include "engine/sdl/ScaledCopies.h"
 
+#include "engine/sdl/SurfacePtr.h"
+
 #include <limits>
-#include <memory>
 
 namespace veltrino::sdl {
-
-namespace {
-
-struct FreeSurface {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using Surface = std::unique_ptr<SDL_Surface, FreeSurface>;
-
-}  // namespace
 
 ScaledCopies::~ScaledCopies() {
     for (auto& [key, copy] : copies_) SDL_FreeSurface(copy.surface);
@@ -55,9 +47,9 @@ SDL_Surface* ScaledCopies::make(SDL_Texture* texture, const SDL_Rect& region, in
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return nullptr;
     // The whole texture is the source, as when SDL scales the region itself.
-    const Surface from(
+    const SurfacePtr from(
         SDL_CreateRGBSurfaceWithFormatFrom(pixels, textureWidth, textureHeight, 32, pitch, format));
-    Surface to(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format));
+    SurfacePtr to(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format));
     const bool scaled = from != nullptr && to != nullptr &&
                         SDL_SoftStretchLinear(from.get(), &region, to.get(), nullptr) == 0;
     SDL_UnlockTexture(texture);

@@ -1,22 +1,17 @@
+#include "engine/sdl/SurfacePtr.h"
 #include "engine/sdl/TintedBlit.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <random>
 
 namespace veltrino::sdl {
 namespace {
 
-struct FreeSurface {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using Surface = std::unique_ptr<SDL_Surface, FreeSurface>;
-
-Surface noise(int width, int height, Uint32 format, std::mt19937& random) {
-    Surface surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format));
+SurfacePtr noise(int width, int height, Uint32 format, std::mt19937& random) {
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format));
     auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
     for (int i = 0; i < width * height; ++i) {
         pixels[i] = static_cast<std::uint32_t>(random());
@@ -27,8 +22,9 @@ Surface noise(int width, int height, Uint32 format, std::mt19937& random) {
     return surface;
 }
 
-Surface copyOf(const SDL_Surface& surface) {
-    return Surface(SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(&surface), surface.format->format, 0));
+SurfacePtr copyOf(const SDL_Surface& surface) {
+    return SurfacePtr(
+        SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(&surface), surface.format->format, 0));
 }
 
 // Against SDL's own blit, pixel for pixel: with and without a tint, both blend modes, rows of every
@@ -43,9 +39,9 @@ TEST(TintedBlit, PutsThePixelsSdlsBlitPuts) {
             for (const Tint& tint : tints) {
                 for (int width = 1; width <= 9; width += 4) {
                     for (const SDL_Point& at : places) {
-                        const Surface from = noise(width + 10, 13, SDL_PIXELFORMAT_ABGR8888, random);
-                        const Surface ours = noise(40, 32, format, random);
-                        const Surface theirs = copyOf(*ours);
+                        const SurfacePtr from = noise(width + 10, 13, SDL_PIXELFORMAT_ABGR8888, random);
+                        const SurfacePtr ours = noise(40, 32, format, random);
+                        const SurfacePtr theirs = copyOf(*ours);
                         blitTinted(*from, *ours, at.x, at.y, tint, blend);
                         SDL_SetSurfaceColorMod(from.get(), tint.r, tint.g, tint.b);
                         SDL_SetSurfaceAlphaMod(from.get(), tint.a);
