@@ -22,9 +22,12 @@ std::vector<char*> argvOf(std::vector<std::string>& arguments) {
 }
 
 // Forks the binary with its standard output (and, when asked, standard error) on a pipe.
+// Tests fork while other threads of theirs allocate, so the child calls nothing that allocates or
+// locks before execv: a lock held by another thread at the fork is never released in the child.
 pid_t spawn(const std::filesystem::path& binary, std::vector<std::string> arguments, bool withStderr,
             int& readEnd) {
     arguments.insert(arguments.begin(), binary.string());
+    auto argv = argvOf(arguments);
     int fds[2];
     if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
     const pid_t pid = ::fork();
@@ -34,7 +37,6 @@ pid_t spawn(const std::filesystem::path& binary, std::vector<std::string> argume
         if (withStderr) ::dup2(fds[1], STDERR_FILENO);
         ::close(fds[0]);
         ::close(fds[1]);
-        auto argv = argvOf(arguments);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
