@@ -33,7 +33,8 @@ protected:
     std::vector<std::unique_ptr<LiveService>> services;
     std::mutex mutex;
     std::vector<bool> running;
-    std::atomic<int> resent{0};  // calls that found no process and went again
+    std::atomic<int> resent{0};          // calls that found no process and went again
+    std::atomic<bool> abandoned{false};  // the test failed: devices stop sending
 
     void SetUp() override {
         if (GetParam() == "postgresql") {
@@ -77,7 +78,7 @@ protected:
     bool sendUntilAnswered(Player& player, std::size_t preferred, const std::vector<Value>& args,
                            std::string& fault) {
         const auto giveUp = std::chrono::steady_clock::now() + kRetryFor;
-        while (std::chrono::steady_clock::now() < giveUp) {
+        while (std::chrono::steady_clock::now() < giveUp && !abandoned) {
             try {
                 const amf::Message reply = player.client->call("updateGame2", args);
                 const auto route = amf::replyRoute(reply.target);
@@ -159,7 +160,13 @@ TEST_P(KillUnderLoad, NoAcknowledgedTurnIsLostAndRetriesAreAnsweredAsRetries) {
         kill(victim);
         // With a second process the devices move over while this one is down.
         if (services.size() > 1) std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        restart(victim);
+        try {
+            restart(victim);
+        } catch (const std::exception& error) {
+            abandoned = true;
+            for (auto& device : devices) device.join();
+            FAIL() << "round " << round << ": " << error.what();
+        }
     }
     for (auto& device : devices) device.join();
 
