@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
+#include <cstring>
 #include <exception>
 #include <span>
 #include <variant>
@@ -27,9 +28,18 @@ constexpr std::size_t drainReadBytes = 4096;
 
 std::string_view view(beast::string_view text) { return {text.data(), text.size()}; }
 
-HttpReply textReply(unsigned status, std::string text) {
-    return HttpReply{status, "text/plain; charset=utf-8", std::move(text) + "\n", {}};
+// One block copy (built from the string's iterators it would be a loop over the bytes).
+std::vector<std::uint8_t> bytesOf(std::string_view text) {
+    std::vector<std::uint8_t> bytes(text.size());
+    std::memcpy(bytes.data(), text.data(), text.size());
+    return bytes;
 }
+
+HttpReply textReply(unsigned status, std::string text) {
+    return HttpReply{status, "text/plain; charset=utf-8", bytesOf(text + "\n"), {}};
+}
+
+HttpReply fromApi(ApiReply reply) { return HttpReply{reply.status, std::move(reply.contentType), bytesOf(reply.body), {}}; }
 
 const ApiRoute* apiFor(const std::vector<ApiRoute>& apis, std::string_view target) {
     for (const ApiRoute& api : apis) {
@@ -41,10 +51,7 @@ const ApiRoute* apiFor(const std::vector<ApiRoute>& apis, std::string_view targe
 HttpReply fromGateway(GatewayReply reply) {
     if (auto* bad = std::get_if<BadPacket>(&reply))
         return textReply(400, "bad remoting packet: " + bad->description);
-    auto& bytes = std::get<std::vector<std::uint8_t>>(reply);
-    // One block copy (built from the vector's iterators it would be a loop over the bytes).
-    return HttpReply{
-        200, "application/x-amf", std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()), {}};
+    return HttpReply{200, "application/x-amf", std::move(std::get<std::vector<std::uint8_t>>(reply)), {}};
 }
 
 }  // namespace
@@ -202,8 +209,7 @@ void HttpSession::dispatchApi(const ApiRoute& api) {
                     std::string(view(request[http::field::authorization])), std::move(request.body())};
     if (api.deferred) return deferApi(api, std::move(call));
     runOnWorker([&api, call = std::move(call)] {
-        ApiReply reply = api.handler(call);
-        return HttpReply{reply.status, std::move(reply.contentType), std::move(reply.body), {}};
+        return fromApi(api.handler(call));
     });
 }
 
@@ -212,8 +218,7 @@ void HttpSession::deferApi(const ApiRoute& api, ApiRequest call) {
     auto home = asio::prefer(stream_.get_executor(), asio::execution::outstanding_work.tracked);
     ApiResponder responder = [self = shared_from_this(), home](ApiReply reply) {
         asio::post(home, [self, reply = std::move(reply)]() mutable {
-            self->respond(HttpReply{reply.status, std::move(reply.contentType), std::move(reply.body), {}},
-                          self->parser_->get().keep_alive());
+            self->respond(fromApi(std::move(reply)), self->parser_->get().keep_alive());
         });
     };
     asio::post(context_.workers, [&api, call = std::move(call), responder = std::move(responder)]() mutable {
@@ -249,7 +254,7 @@ void HttpSession::respond(HttpReply reply, bool keepAlive) {
     busy_ = true;
     const unsigned version = parser_ && parser_->is_header_done() ? parser_->get().version() : 11;
     response_ =
-        std::make_shared<http::response<http::string_body>>(static_cast<http::status>(reply.status), version);
+        std::make_shared<http::response<http::vector_body<std::uint8_t>>>(static_cast<http::status>(reply.status), version);
     response_->set(http::field::content_type, reply.contentType);
     if (!reply.allow.empty()) response_->set(http::field::allow, reply.allow);
     response_->body() = std::move(reply.body);

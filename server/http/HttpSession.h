@@ -9,6 +9,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -40,7 +41,7 @@ struct ConnectionContext {
 struct HttpReply {
     unsigned status = 200;
     std::string contentType = "text/plain; charset=utf-8";
-    std::string body;
+    std::vector<std::uint8_t> body;  // bytes, so a gateway reply is moved in, not copied
     std::string allow;  // for 405
 };
 
@@ -85,7 +86,7 @@ private:
     boost::beast::tcp_stream stream_;
     boost::beast::flat_buffer buffer_;  // bounded by the header limit, which so also bounds trailers
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
-    std::shared_ptr<boost::beast::http::response<boost::beast::http::string_body>> response_;
+    std::shared_ptr<boost::beast::http::response<boost::beast::http::vector_body<std::uint8_t>>> response_;
     ConnectionContext& context_;
     bool busy_ = false;    // between a complete request and the end of writing its reply
     bool counted_ = true;  // still counted among the open connections
