@@ -42,7 +42,7 @@ struct HttpReply {
     unsigned status = 200;
     std::string contentType = "text/plain; charset=utf-8";
     std::vector<std::uint8_t> body;  // bytes, so a gateway reply is moved in, not copied
-    std::string allow;  // for 405
+    std::string allow;               // for 405
 };
 
 // One client connection: reads requests under the size limits and deadlines, hands gateway and
