@@ -39,8 +39,10 @@ std::vector<std::uint8_t> bytesOf(std::string_view text) {
     return bytes;
 }
 
-HttpReply textReply(unsigned status, std::string text) {
-    return HttpReply{status, "text/plain; charset=utf-8", bytesOf(text + "\n"), {}};
+HttpReply textReply(unsigned status, std::string_view text) {
+    std::vector<std::uint8_t> body = bytesOf(text);
+    body.push_back('\n');
+    return HttpReply{status, "text/plain; charset=utf-8", std::move(body), {}};
 }
 
 HttpReply fromApi(ApiReply reply) {
