@@ -63,15 +63,13 @@ void IndexScreen::initialize() {
 }
 
 void IndexScreen::build() {
-    auto logo = lobby::addPicture(*this, assets_, "logo", kMiddleX, 20.f);
-    logo->setScale(0.55f);
-    logo->setX(kMiddleX - logo->width() / 2.f);
+    coins_ = lobby::addCoinCounter(*this, RootClass::screen_IndexScreen, assets_, gameService_, device_,
+                                   store_, outside_.dialogs);
+    lobby::addLogoBesideCounter(*this, assets_, coins_->bounds(this).x, 20.f, 0.55f);
     auto newGame = lobby::addButton(*this, assets_, "newGameBtn", 190.f, 146.f);
     auto settings = lobby::addButton(*this, assets_, "settingsBtn", 530.f, 146.f);
     newGameConnection_ = newGame->triggered().connect([this] { newGameBtnTriggered(); });
     settingsConnection_ = settings->triggered().connect([this] { settingsBtnTriggered(); });
-    coins_ = lobby::addCoinCounter(*this, RootClass::screen_IndexScreen, assets_, gameService_, device_,
-                                   store_, outside_.dialogs);
     lobby::addLabel(*this, assets_, "heading", "Current Games", 250.f, lobby::headingSize, true);
 
     list_ = std::make_shared<engine::ListView>(
@@ -100,7 +98,9 @@ void IndexScreen::build() {
     db_ = gameService_.databaseHelper();
     timeout_ = gameService_.timeoutHelper(assets_.store().getTexture("connectionErrorBtn"));
     addChild(timeout_);
-    timeout_->start(static_cast<int>(kMiddleX), static_cast<int>(kListTop), bind([this] {
+    // Under the status line at the list's top, clear of the heading above it.
+    const float retryMiddle = status_->y() + status_->height() + TimeoutHelper::buttonHeight / 2.f + 10.f;
+    timeout_->start(static_cast<int>(kMiddleX), static_cast<int>(retryMiddle), bind([this] {
                         // A new client, so the one-check-in-at-a-time guard starts clear.
                         retired_.push_back(std::move(db_));
                         db_ = gameService_.databaseHelper();

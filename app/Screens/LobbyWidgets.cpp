@@ -7,6 +7,8 @@
 #include "engine/core/StageViewport.h"
 #include "engine/screens/Screen.h"
 
+#include <algorithm>
+
 namespace veltrino::app::lobby {
 
 std::shared_ptr<engine::TextField> addLabel(engine::Sprite& parent, const GameAssets& assets,
@@ -42,6 +44,16 @@ std::shared_ptr<engine::Image> addPicture(engine::Sprite& parent, const GameAsse
     picture->setName(std::string(texture));
     parent.addChild(picture);
     return picture;
+}
+
+std::shared_ptr<engine::Image> addLogoBesideCounter(engine::Sprite& parent, const GameAssets& assets,
+                                                    float counterLeft, float y, float scale) {
+    constexpr float kMargin = 14.f;  // from the stage's edge, and the same gap before the counter
+    auto logo = addPicture(parent, assets, "logo", 0.f, y);
+    const float band = counterLeft - 2.f * kMargin;
+    logo->setScale(std::min(scale, band / logo->width()));
+    logo->setX(kMargin + (band - logo->width()) / 2.f);
+    return logo;
 }
 
 std::shared_ptr<engine::TextInput> addField(engine::Sprite& parent, const GameAssets& assets,

@@ -47,6 +47,11 @@ std::shared_ptr<engine::Button> addButton(engine::Sprite& parent, const GameAsse
 std::shared_ptr<engine::Image> addPicture(engine::Sprite& parent, const GameAssets& assets,
                                           std::string_view texture, float centreX, float y);
 
+// The logo, its top at `y`, centred in the band left of the coin counter (`counterLeft`, a stage x)
+// and shrunk from `scale` as far as it must to fit there, so neither covers the other.
+std::shared_ptr<engine::Image> addLogoBesideCounter(engine::Sprite& parent, const GameAssets& assets,
+                                                    float counterLeft, float y, float scale);
+
 // A one-line field centred on the stage, with its prompt and limit.
 std::shared_ptr<engine::TextInput> addField(engine::Sprite& parent, const GameAssets& assets,
                                             engine::KeyboardFocus& keyboard, engine::Juggler& juggler,

@@ -70,10 +70,11 @@ void AdvanceStage::build() {
     game_.applyStageChange();
     const Announcement* shown = announcementFor(game_.gameStage);
 
-    lobby::addPicture(*this, assets_, "logo", kMiddleX, 40.f);
     counter_ =
         addCoinCounter(*this, {assets_, device_, store_, gameService_, outside_.dialogs, coins_, juggler()},
                        screen_AdvanceStage, CoinsDisplayObject::coinsDisplayObjectState_AsBonusDisplay);
+    // The "+1" of the stage's coin is shown under the counter: the logo stays clear of both.
+    lobby::addLogoBesideCounter(*this, assets_, counter_->bounds(this).x, 40.f, 1.f);
     lobby::addLabel(*this, assets_, "stageText", "Stage", 250.f, 70.f, true);
     if (shown != nullptr) lobby::addPicture(*this, assets_, shown->digit, kMiddleX, 360.f);
     lobby::addLabel(*this, assets_, "firstLineText", shown != nullptr ? shown->firstLine : "", 660.f);

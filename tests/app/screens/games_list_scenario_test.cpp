@@ -294,6 +294,34 @@ TEST(GamesList, NewGameWaitsForTheFirstCheckInThenLeadsToTheOpponentChoice) {
     EXPECT_EQ(game.screenName(), "ChooseOpponent");
 }
 
+bool overlaps(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+}
+
+TEST(GamesList, TheLogoCounterHeadingStatusAndRetryEachKeepTheirOwnPlace) {
+    Scenario game(Scenario::Backend::Offscreen);
+    game.store().set(keys::uid, kMe);
+    game.store().set(keys::signedInWithEmail, true);
+    game.service().answer("checkIn", ScriptedGameService::silence());
+    game.startUp();
+    game.advance(1.2 + 25.0);
+    game.savePng(std::filesystem::path(VELTRINO_TEST_OUTPUT_DIR) / "lobby_games_list_retry.png");
+
+    const char* const names[] = {
+        "logo",   "veltrinoCoinCounterBtn", "veltrinoCoinFreeCoinsContainer", "heading",
+        "status", "connectionErrorBtn"};
+    std::vector<Scenario::Seen> seen;
+    for (const char* name : names) {
+        const auto one = game.see(name);
+        ASSERT_TRUE(one) << name;
+        seen.push_back(*one);
+    }
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        for (std::size_t j = i + 1; j < seen.size(); ++j)
+            EXPECT_FALSE(overlaps(seen[i].box, seen[j].box)) << seen[i].name << " and " << seen[j].name;
+    }
+}
+
 TEST(GamesList, TheSocialButtonsOpenTheMakersPagesAndTheListIsDrawn) {
     Scenario game(Scenario::Backend::Offscreen);
     Game theirs{.id = 2, .lastTurnById = kMe};

@@ -131,6 +131,14 @@ TEST(AdvanceStage, TheLastStageWishesLuckAndTheBackKeyIsSwallowed) {
     EXPECT_TRUE(drawnAt(
         png, {digit->box.x + digit->box.width / 2.f + 40.f, digit->box.y + digit->box.height * 0.75f}))
         << "the stem of the 4";
+    const auto logo = game.see("logo");
+    ASSERT_TRUE(logo);
+    for (const char* name : {"veltrinoCoinCounterBtn", "coinCelebration"}) {
+        const auto other = game.see(name);
+        ASSERT_TRUE(other) << name;
+        EXPECT_TRUE(logo->box.right() <= other->box.x || other->box.bottom() <= logo->box.y)
+            << "the logo and the " << name << " overlap";
+    }
 
     game.back();
     game.advance(1.1);
