@@ -18,6 +18,7 @@
 #include "server/config/ListenAddress.h"
 #include "server/http/HttpServer.h"
 #include "server/http/MetricsRoute.h"
+#include "server/http/site/StaticSite.h"
 #include "server/identity/GraphIdentityVerifier.h"
 #include "server/logging/Log.h"
 #include "server/logging/LogPushSender.h"
@@ -167,12 +168,22 @@ int serve(const veltrino::server::ServerSettings& settings) {
         out.family("veltrino_push_relay_subscribers", "gauge", "Devices holding a poll on the push relay.");
         out.sample("veltrino_push_relay_subscribers", static_cast<double>(relay->heldPolls()));
     });
+    std::optional<StaticSite> site;
+    if (!settings.webRoot.empty()) {
+        try {
+            site.emplace(settings.webRoot);
+        } catch (const std::exception& e) {
+            std::cerr << "veltrino-server: " << e.what() << '\n';
+            return 1;
+        }
+        logLine("serving the files of " + settings.webRoot.string());
+    }
     std::vector<ApiRoute> routes = coins.routes();
     routes.push_back(pushRelayRoute(*relay));
     if (settings.metrics) routes.push_back(metricsRoute(metrics));
     try {
         server.emplace(
-            settings, gateway, [&store] { return store->healthy(); }, routes);
+            settings, gateway, [&store] { return store->healthy(); }, routes, site ? &*site : nullptr);
     } catch (const std::exception& e) {
         std::cerr << "veltrino-server: " << e.what() << '\n';
         return kExitListen;

@@ -83,6 +83,11 @@ std::variant<ServerSettings, int> readSettings(int argc, const char* const* argv
                  "Serve GET /metrics (call counts, latencies, connections, database use; nothing secret)")
         ->capture_default_str();
 
+    app.add_option("--web-root", settings.webRoot,
+                   "Serve the files of this folder (the built web game) on every path the service does not "
+                   "answer itself, so the page and the gateway share one origin")
+        ->check(CLI::ExistingDirectory);
+
     std::string backupTo;
     CLI::App* backup = app.add_subcommand(
         "backup", "Copy the SQLite database to DEST (safe while the service runs on it), then exit");

@@ -48,6 +48,7 @@ struct ServerSettings {
     std::chrono::seconds drainTimeout{10};
     bool jsonLogs = false;  // the log as JSON lines instead of text lines
     bool metrics = true;    // GET /metrics on the listening address: counts and times only, no secrets
+    std::filesystem::path webRoot;  // set: the files of this folder (the built web game) are served too
     std::filesystem::path backupDestination;  // set: copy the SQLite database there and exit
 };
 

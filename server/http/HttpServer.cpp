@@ -56,14 +56,14 @@ std::vector<std::unique_ptr<asio::io_context>> eventLoops(int threads) {
 
 struct HttpServer::Impl {
     Impl(const ServerSettings& settings, RemotingGateway& gateway, HealthCheck healthy,
-         std::vector<ApiRoute> apis)
+         std::vector<ApiRoute> apis, StaticSite* site)
         : loops(eventLoops(settings.ioThreads)),
           workers(static_cast<std::size_t>(settings.workerThreads)),
           acceptor(asio::make_strand(*loops.front())),
           signals(acceptor.get_executor(), SIGINT, SIGTERM),
           retry(acceptor.get_executor()),
           drainTimeout(settings.drainTimeout),
-          context{settings.limits, gateway, std::move(healthy), workers, std::move(apis)} {
+          context{settings.limits, gateway, std::move(healthy), workers, std::move(apis), site} {
         raiseOpenFileLimit(settings.limits.maxConnections);
         bind(settings.listen);
         // The first loop runs while it accepts; the others until the stop, with or without connections.
@@ -175,8 +175,8 @@ struct HttpServer::Impl {
 };
 
 HttpServer::HttpServer(const ServerSettings& settings, RemotingGateway& gateway, HealthCheck healthy,
-                       std::vector<ApiRoute> apis)
-    : impl_(std::make_unique<Impl>(settings, gateway, std::move(healthy), std::move(apis))) {}
+                       std::vector<ApiRoute> apis, StaticSite* site)
+    : impl_(std::make_unique<Impl>(settings, gateway, std::move(healthy), std::move(apis), site)) {}
 
 HttpServer::~HttpServer() = default;
 

@@ -11,6 +11,7 @@
 namespace veltrino::server {
 
 class RemotingGateway;
+class StaticSite;
 
 // Answers "is the store usable?"; runs on a worker thread.
 using HealthCheck = std::function<bool()>;
@@ -22,9 +23,10 @@ class HttpServer {
 public:
     // Binds the listening socket at once; throws std::runtime_error with a readable reason when the
     // address is taken or unusable.
-    // apis are served beside the gateway, each under its own path prefix.
+    // apis are served beside the gateway, each under its own path prefix; the site's files answer
+    // GET and HEAD on every other path.
     HttpServer(const ServerSettings& settings, RemotingGateway& gateway, HealthCheck healthy,
-               std::vector<ApiRoute> apis = {});
+               std::vector<ApiRoute> apis = {}, StaticSite* site = nullptr);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "server/http/Router.h"
+#include "server/http/site/StaticSite.h"
 #include "server/logging/Log.h"
 #include "server/remoting/RemotingGateway.h"
 
@@ -32,16 +33,17 @@ constexpr std::size_t writeSliceBytes = 64 * 1024;
 
 std::string_view view(beast::string_view text) { return {text.data(), text.size()}; }
 
-// One block copy (built from the string's iterators it would be a loop over the bytes).
-std::vector<std::uint8_t> bytesOf(std::string_view text) {
-    std::vector<std::uint8_t> bytes(text.size());
-    std::memcpy(bytes.data(), text.data(), text.size());
+SharedBytes bytesOf(std::string_view text) {
+    // One block copy (built from the string's iterators it would be a loop over the bytes).
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>(text.size());
+    std::memcpy(bytes->data(), text.data(), text.size());
     return bytes;
 }
 
 HttpReply textReply(unsigned status, std::string_view text) {
-    std::vector<std::uint8_t> body = bytesOf(text);
-    body.push_back('\n');
+    auto body = std::make_shared<std::vector<std::uint8_t>>(text.size() + 1);
+    std::memcpy(body->data(), text.data(), text.size());
+    body->back() = '\n';
     return HttpReply{status, "text/plain; charset=utf-8", std::move(body), {}};
 }
 
@@ -59,7 +61,11 @@ const ApiRoute* apiFor(const std::vector<ApiRoute>& apis, std::string_view targe
 HttpReply fromGateway(GatewayReply reply) {
     if (auto* bad = std::get_if<BadPacket>(&reply))
         return textReply(400, "bad remoting packet: " + bad->description);
-    return HttpReply{200, "application/x-amf", std::move(std::get<std::vector<std::uint8_t>>(reply)), {}};
+    return HttpReply{200,
+                     "application/x-amf",
+                     std::make_shared<const std::vector<std::uint8_t>>(
+                         std::move(std::get<std::vector<std::uint8_t>>(reply))),
+                     {}};
 }
 
 }  // namespace
@@ -201,11 +207,15 @@ void HttpSession::dispatch() {
             });
         case Route::MethodNotAllowed: {
             HttpReply reply = textReply(405, "method not allowed");
-            reply.allow = std::string(allowedMethod(view(request.target())));
+            reply.headers.emplace_back("Allow", allowedMethod(view(request.target())));
             return respond(std::move(reply), request.keep_alive());
         }
-        case Route::NotFound:
+        case Route::NotFound: {
+            const auto method = request.method();
+            if (context_.site != nullptr && (method == http::verb::get || method == http::verb::head))
+                return dispatchFile();
             return respond(textReply(404, "not found"), request.keep_alive());
+        }
     }
 }
 
@@ -217,6 +227,17 @@ void HttpSession::dispatchApi(const ApiRoute& api) {
                     std::string(view(request[http::field::authorization])), std::move(request.body())};
     if (api.deferred) return deferApi(api, std::move(call));
     runOnWorker([&api, call = std::move(call)] { return fromApi(api.handler(call)); });
+}
+
+void HttpSession::dispatchFile() {
+    // On a worker: a file's first request reads it from disk and compresses it.
+    runOnWorker([this] {
+        const auto& request = parser_->get();
+        return context_.site->answer(StaticRequest{view(request.method_string()), view(request.target()),
+                                                   view(request[http::field::accept_encoding]),
+                                                   view(request[http::field::if_none_match]),
+                                                   view(request[http::field::if_modified_since])});
+    });
 }
 
 void HttpSession::deferApi(const ApiRoute& api, ApiRequest call) {
@@ -259,16 +280,19 @@ void HttpSession::runOnWorker(Job job) {
 void HttpSession::respond(HttpReply reply, bool keepAlive) {
     busy_ = true;
     const unsigned version = parser_ && parser_->is_header_done() ? parser_->get().version() : 11;
-    response_ = std::make_shared<http::response<http::vector_body<std::uint8_t>>>(
-        static_cast<http::status>(reply.status), version);
+    response_ =
+        std::make_shared<http::response<SharedBytesBody>>(static_cast<http::status>(reply.status), version);
     response_->set(http::field::content_type, reply.contentType);
-    if (!reply.allow.empty()) response_->set(http::field::allow, reply.allow);
-    response_->body() = std::move(reply.body);
+    for (const auto& [name, value] : reply.headers) response_->set(name, value);
     response_->keep_alive(keepAlive && !stopping());
-    response_->prepare_payload();
+    if (reply.headOnly) {
+        response_->content_length(SharedBytesBody::size(reply.body));
+    } else {
+        response_->body() = std::move(reply.body);
+        response_->prepare_payload();
+    }
     stream_.expires_after(context_.limits.idleTimeout);
-    auto serializer =
-        std::make_shared<http::response_serializer<http::vector_body<std::uint8_t>>>(*response_);
+    auto serializer = std::make_shared<http::response_serializer<SharedBytesBody>>(*response_);
     serializer->limit(writeSliceBytes);
     http::async_write(stream_, *serializer,
                       [self = shared_from_this(), serializer](beast::error_code ec, std::size_t) {

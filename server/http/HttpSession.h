@@ -18,11 +18,14 @@
 #include <vector>
 
 #include "server/config/ServerSettings.h"
+#include "server/http/HttpReply.h"
 #include "server/http/HttpServer.h"
+#include "server/http/SharedBytesBody.h"
 
 namespace veltrino::server {
 
 class HttpSession;
+class StaticSite;
 
 // What every connection of one server shares.
 struct ConnectionContext {
@@ -31,18 +34,12 @@ struct ConnectionContext {
     HealthCheck healthy;
     boost::asio::thread_pool& workers;
     std::vector<ApiRoute> apis;
+    StaticSite* site;                  // null: no files served
     std::atomic<std::size_t> open{0};  // connections alive, including those being refused
 
     std::mutex mutex{};  // guards the two below
     bool stopping = false;
     std::unordered_map<const HttpSession*, std::weak_ptr<HttpSession>> sessions{};
-};
-
-struct HttpReply {
-    unsigned status = 200;
-    std::string contentType = "text/plain; charset=utf-8";
-    std::vector<std::uint8_t> body;  // bytes, so a gateway reply is moved in, not copied
-    std::string allow;               // for 405
 };
 
 // One client connection: reads requests under the size limits and deadlines, hands gateway and
@@ -73,6 +70,7 @@ private:
     void failRead(boost::beast::error_code ec);
     void dispatch();
     void dispatchApi(const ApiRoute& api);
+    void dispatchFile();
     void deferApi(const ApiRoute& api, ApiRequest call);
     template <class Job>
     void runOnWorker(Job job);
@@ -86,7 +84,7 @@ private:
     boost::beast::tcp_stream stream_;
     boost::beast::flat_buffer buffer_;  // bounded by the header limit, which so also bounds trailers
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
-    std::shared_ptr<boost::beast::http::response<boost::beast::http::vector_body<std::uint8_t>>> response_;
+    std::shared_ptr<boost::beast::http::response<SharedBytesBody>> response_;
     ConnectionContext& context_;
     bool busy_ = false;    // between a complete request and the end of writing its reply
     bool counted_ = true;  // still counted among the open connections

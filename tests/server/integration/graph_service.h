@@ -14,6 +14,7 @@ public:
     explicit GraphService(std::vector<std::string> extraArguments = {});
 
     [[nodiscard]] std::string baseUrl() const { return process_.baseUrl(); }
+    [[nodiscard]] int port() const { return process_.port(); }
 
     // Signs the person in on the sign-in page as a player would and trades the code for a token;
     // throws when any step is refused.

@@ -127,7 +127,8 @@ TEST(ServerStartUp, RejectsBadSettingsBeforeStarting) {
     const char* bad[][2] = {{"--listen", "nowhere"},
                             {"--db", "postgres:somewhere"},
                             {"--threads", "0"},
-                            {"--drain-timeout", "-1"}};
+                            {"--drain-timeout", "-1"},
+                            {"--web-root", "/nonexistent/veltrino-page"}};
     for (const auto& setting : bad) {
         SCOPED_TRACE(std::string(setting[0]) + " " + setting[1]);
         const Finished run = runToEnd({setting[0], setting[1]});
