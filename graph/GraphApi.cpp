@@ -2,10 +2,12 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
 
 #include "graph/Avatar.h"
 #include "graph/SignInPage.h"
@@ -20,7 +22,7 @@ constexpr int kTokenErrorCode = 190;
 constexpr int kBadParameterCode = 100;
 
 GraphResponse jsonReply(unsigned status, const json& body) {
-    return {status, "application/json", body.dump(), {}, false};
+    return {status, "application/json", body.dump(), {}, false, {}, false};
 }
 
 GraphResponse errorReply(unsigned status, int code, const std::string& message,
@@ -76,7 +78,9 @@ std::string withQuery(const std::string& address, const Fields& extra) {
     return out;
 }
 
-GraphResponse redirect(const std::string& to) { return {302, "text/plain; charset=utf-8", "", to, true}; }
+GraphResponse redirect(const std::string& to) {
+    return {302, "text/plain; charset=utf-8", "", to, true, {}, false};
+}
 
 json personJson(const Person& person, const std::string& fieldList) {
     json all{
@@ -128,7 +132,35 @@ bool GraphApi::passwordMatches(const std::string& typed) const {
     return sodium_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
+bool GraphApi::listedOrigin(const std::string& origin) const {
+    return !origin.empty() && std::find(settings_.webOrigins.begin(), settings_.webOrigins.end(), origin) !=
+                                  settings_.webOrigins.end();
+}
+
+// A loopback address, where a desktop app listens, or a page on a listed origin (and nothing that only
+// begins like one: "http://game:8080.elsewhere/" is not on "http://game:8080").
+bool GraphApi::redirectAllowed(const std::string& address) const {
+    if (isLoopbackRedirect(address)) return true;
+    return std::any_of(
+        settings_.webOrigins.begin(), settings_.webOrigins.end(), [&](const std::string& origin) {
+            return address.starts_with(origin) &&
+                   (address.size() == origin.size() ||
+                    std::string_view("/?#").find(address[origin.size()]) != std::string_view::npos);
+        });
+}
+
 GraphResponse GraphApi::handle(const GraphRequest& request) {
+    const bool fromPage = listedOrigin(request.origin);
+    if (fromPage && request.method == "OPTIONS") {
+        GraphResponse preflight{204, "text/plain; charset=utf-8", "", {}, false, request.origin, true};
+        return preflight;
+    }
+    GraphResponse reply = route(request);
+    if (fromPage) reply.allowOrigin = request.origin;
+    return reply;
+}
+
+GraphResponse GraphApi::route(const GraphRequest& request) {
     const std::size_t queryAt = request.target.find('?');
     const std::string path = request.target.substr(0, queryAt);
     auto query = parseFields(queryAt == std::string::npos ? "" : request.target.substr(queryAt + 1));
@@ -138,7 +170,7 @@ GraphResponse GraphApi::handle(const GraphRequest& request) {
     fields.insert(form->begin(), form->end());
 
     if (path == "/health" && request.method == "GET")
-        return {200, "text/plain; charset=utf-8", "ok\n", {}, false};
+        return {200, "text/plain; charset=utf-8", "ok\n", {}, false, {}, false};
     if (path == "/dialog/oauth" && request.method == "GET") return signInPage(fields);
     if (path == "/dialog/oauth" && request.method == "POST") return signIn(fields);
     if (path == "/oauth/access_token" && request.method == "POST") return exchange(fields);
@@ -148,7 +180,7 @@ GraphResponse GraphApi::handle(const GraphRequest& request) {
     if (request.method == "GET" && path.size() > pictureSuffix.size() + 1 && path.ends_with(pictureSuffix)) {
         const std::string id = path.substr(1, path.size() - 1 - pictureSuffix.size());
         if (directory_.find(id) == nullptr) return errorReply(404, kBadParameterCode, "No such person.");
-        return {200, "image/png", avatarPng(id), {}, false};
+        return {200, "image/png", avatarPng(id), {}, false, {}, false};
     }
     return withPerson(request, path, fields);
 }
@@ -181,14 +213,16 @@ GraphResponse GraphApi::withPerson(const GraphRequest& request, const std::strin
 GraphResponse GraphApi::signInPage(const Fields& query) {
     const std::string appId = field(query, "client_id");
     if (appId.empty() || (!settings_.appId.empty() && appId != settings_.appId))
-        return {400, "text/plain; charset=utf-8", "Unknown app id.\n", {}, false};
-    if (!isLoopbackRedirect(field(query, "redirect_uri")))
+        return {400, "text/plain; charset=utf-8", "Unknown app id.\n", {}, false, {}, false};
+    if (!redirectAllowed(field(query, "redirect_uri")))
         return {400,
                 "text/plain; charset=utf-8",
-                "The redirect address must be on this machine (loopback).\n",
+                "The redirect address must be on this machine (loopback) or on a game page's origin.\n",
+                {},
+                false,
                 {},
                 false};
-    return {200, "text/html; charset=utf-8", signInPageHtml(query, ""), {}, true};
+    return {200, "text/html; charset=utf-8", signInPageHtml(query, ""), {}, true, {}, false};
 }
 
 GraphResponse GraphApi::signIn(const Fields& form) {
@@ -207,7 +241,9 @@ GraphResponse GraphApi::signIn(const Fields& form) {
                 "text/html; charset=utf-8",
                 signInPageHtml(form, "That e-mail or username and password do not match."),
                 {},
-                true};
+                true,
+                {},
+                false};
     }
     answer["code"] = grants_.issueCode(person->id, field(form, "client_id"), redirectTo);
     return redirect(withQuery(redirectTo, answer));

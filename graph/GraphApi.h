@@ -17,19 +17,25 @@ struct GraphRequest {
     std::string body;    // a form body for POST
     std::string contentType;
     std::string authorization;  // the Authorization header, if any
+    std::string origin;         // the Origin header of a page's cross-origin call, if any
 };
 
 struct GraphResponse {
     unsigned status = 200;
     std::string contentType = "application/json";
     std::string body;
-    std::string location;  // for redirects
-    bool noStore = false;  // replies that carry a token or a code are never cached
+    std::string location;     // for redirects
+    bool noStore = false;     // replies that carry a token or a code are never cached
+    std::string allowOrigin;  // a listed page's origin, which may read this reply (CORS)
+    bool preflight = false;   // the answer to a page's preflight: the methods and headers it may use
 };
 
 struct GraphSettings {
     std::string appId;     // empty: any app id is accepted
     std::string password;  // what every person signs in with on this local service
+    // Origins of the game's web pages ("http://127.0.0.1:8080"): the sign-in may redirect back to a page
+    // there, and those pages may call the API from the browser.
+    std::vector<std::string> webOrigins;
 };
 
 // The imitated service as a function from request to reply: the sign-in page and its redirect, the
@@ -44,6 +50,9 @@ public:
     std::function<void()> changed;
 
 private:
+    GraphResponse route(const GraphRequest& request);
+    [[nodiscard]] bool redirectAllowed(const std::string& address) const;
+    [[nodiscard]] bool listedOrigin(const std::string& origin) const;
     GraphResponse signInPage(const Fields& query);
     GraphResponse signIn(const Fields& form);
     GraphResponse exchange(const Fields& form);

@@ -55,8 +55,12 @@ private:
             return malformed ? reply(plain(400, "malformed HTTP request"), false) : close();
         }
         const auto& request = parser_->get();
-        GraphRequest in{str(request.method_string()), str(request.target()), request.body(),
-                        str(request[http::field::content_type]), str(request[http::field::authorization])};
+        GraphRequest in{str(request.method_string()),
+                        str(request.target()),
+                        request.body(),
+                        str(request[http::field::content_type]),
+                        str(request[http::field::authorization]),
+                        str(request[http::field::origin])};
         GraphResponse out;
         try {
             out = api_.handle(in);
@@ -68,7 +72,7 @@ private:
     }
 
     static GraphResponse plain(unsigned status, const std::string& text) {
-        return {status, "text/plain; charset=utf-8", text + "\n", {}, false};
+        return {status, "text/plain; charset=utf-8", text + "\n", {}, false, {}, false};
     }
 
     void reply(GraphResponse out, bool keepAlive) {
@@ -76,6 +80,15 @@ private:
         response_->set(http::field::content_type, out.contentType);
         if (!out.location.empty()) response_->set(http::field::location, out.location);
         if (out.noStore) response_->set(http::field::cache_control, "no-store");
+        if (!out.allowOrigin.empty()) {
+            response_->set(http::field::access_control_allow_origin, out.allowOrigin);
+            response_->set(http::field::vary, "Origin");
+        }
+        if (out.preflight) {
+            response_->set(http::field::access_control_allow_methods, "GET, POST, DELETE");
+            response_->set(http::field::access_control_allow_headers, "Authorization, Content-Type");
+            response_->set(http::field::access_control_max_age, "600");
+        }
         response_->body() = std::move(out.body);
         response_->keep_alive(keepAlive);
         response_->prepare_payload();

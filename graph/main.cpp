@@ -20,7 +20,7 @@ struct Options {
     std::string listen = "127.0.0.1:8090";
     std::string peopleFile;
     std::string stateFile;
-    veltrino::graph::GraphSettings api{"", "veltrino"};
+    veltrino::graph::GraphSettings api{"", "veltrino", {}};
     long long tokenLifetime = 60LL * 24 * 3600;
 };
 
@@ -83,6 +83,20 @@ int main(int argc, char** argv) {
     app.add_option("--token-lifetime", options.tokenLifetime, "seconds an access token stays valid")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
+    app.add_option(
+           "--web-origin", options.api.webOrigins,
+           "origin of a web game page (scheme://host:port), which the sign-in may redirect to and whose "
+           "pages may call the API; may be given more than once")
+        ->check(CLI::Validator(
+            [](std::string& origin) -> std::string {
+                const auto scheme = origin.find("://");
+                const bool web = origin.starts_with("http://") || origin.starts_with("https://");
+                if (!web || origin.find_first_of("/?#", scheme + 3) != std::string::npos ||
+                    origin.size() == scheme + 3)
+                    return "an origin is scheme://host[:port], without a path: " + origin;
+                return {};
+            },
+            "ORIGIN"));
     CLI11_PARSE(app, argc, argv);
     try {
         return serve(options);

@@ -19,7 +19,7 @@ protected:
     }
 
     GraphResponse call(const std::string& method, const std::string& target, const std::string& body = {}) {
-        return api.handle(GraphRequest{method, target, body, "application/x-www-form-urlencoded", {}});
+        return api.handle(GraphRequest{method, target, body, "application/x-www-form-urlencoded", {}, {}});
     }
     static std::string signInForm(const std::string& extra) {
         return std::string("client_id=42&redirect_uri=") + kRedirect + "&state=st%26te&" + extra;
@@ -47,7 +47,7 @@ protected:
     Clock clock = [this] { return now; };
     Grants grants{clock, std::chrono::hours(1)};
     Feed feed;
-    GraphApi api{defaultDirectory(), grants, feed, GraphSettings{"42", "pw"}, clock};
+    GraphApi api{defaultDirectory(), grants, feed, GraphSettings{"42", "pw", {}}, clock};
     int changes = 0;
 };
 
@@ -71,6 +71,74 @@ TEST_F(GraphApiTest, TheSignInPageIsOnlyForOurAppAndALoopbackRedirect) {
     const GraphResponse page = call("GET", "/dialog/oauth?" + ok + kRedirect + "&scope=%22%3E%3Cscript%3E");
     EXPECT_NE(page.body.find("type=\"password\""), std::string::npos);
     EXPECT_EQ(page.body.find("<script>"), std::string::npos) << "request fields are escaped in the page";
+}
+
+// The game as a web page: the sign-in comes back to the page, and the page calls the API from the browser.
+class GraphForPages : public GraphApiTest {
+protected:
+    GraphApi pages{defaultDirectory(), grants, feed, GraphSettings{"42", "pw", {"http://game.test:8080"}},
+                   clock};
+
+    GraphResponse fromPage(const std::string& method, const std::string& target, const std::string& origin,
+                           const std::string& body = {}) {
+        return pages.handle(
+            GraphRequest{method, target, body, "application/x-www-form-urlencoded", {}, origin});
+    }
+};
+
+TEST_F(GraphForPages, TheSignInRedirectsToAPageOnAListedOriginOnly) {
+    struct Case {
+        std::string redirect;
+        unsigned status;
+    };
+    for (const Case& c :
+         {Case{"http://game.test:8080/", 200}, Case{"http://game.test:8080", 200},
+          Case{"http://game.test:8080/?graphBase=x", 200}, Case{kRedirect, 200},
+          Case{"http://game.test:8080.elsewhere.test/", 400}, Case{"http://game.test:80801/", 400},
+          Case{"https://game.test:8080/", 400}, Case{"http://game.test/", 400},
+          Case{"http://game.test:8080@elsewhere.test/", 400}}) {
+        SCOPED_TRACE(c.redirect);
+        const std::string query = "client_id=42&state=s&redirect_uri=" + urlEncode(c.redirect);
+        EXPECT_EQ(fromPage("GET", "/dialog/oauth?" + query, "").status, c.status);
+        const GraphResponse signedIn =
+            fromPage("POST", "/dialog/oauth", "", query + "&login=ada&password=pw&decision=login");
+        if (c.status == 200) {
+            EXPECT_EQ(signedIn.location.rfind(c.redirect, 0), 0u) << signedIn.location;
+        }
+    }
+    EXPECT_EQ(call("GET", "/dialog/oauth?client_id=42&redirect_uri=http://game.test:8080/").status, 400u)
+        << "without the setting only loopback";
+}
+
+TEST_F(GraphForPages, PagesOnAListedOriginMayReadTheReplies) {
+    const std::string code = [&] {
+        const GraphResponse reply =
+            fromPage("POST", "/dialog/oauth", "",
+                     "client_id=42&redirect_uri=http://game.test:8080/&login=ada&password=pw&decision=login");
+        return queryValue(reply.location, "code");
+    }();
+    const GraphResponse token = fromPage("POST", "/oauth/access_token", "http://game.test:8080",
+                                         "client_id=42&redirect_uri=http://game.test:8080/&code=" + code);
+    EXPECT_EQ(token.status, 200u) << token.body;
+    EXPECT_EQ(token.allowOrigin, "http://game.test:8080");
+    const std::string bearer = json::parse(token.body).value("access_token", "");
+    EXPECT_EQ(fromPage("GET", "/me?access_token=" + bearer, "http://game.test:8080").allowOrigin,
+              "http://game.test:8080");
+    EXPECT_EQ(fromPage("GET", "/100001/picture", "http://game.test:8080").allowOrigin,
+              "http://game.test:8080");
+
+    const GraphResponse preflight = fromPage("OPTIONS", "/me/friends", "http://game.test:8080");
+    EXPECT_EQ(preflight.status, 204u);
+    EXPECT_TRUE(preflight.preflight);
+    EXPECT_EQ(preflight.allowOrigin, "http://game.test:8080");
+
+    for (const char* other : {"http://elsewhere.test", "http://game.test:8081", "null", ""}) {
+        SCOPED_TRACE(other);
+        EXPECT_EQ(fromPage("GET", "/me?access_token=" + bearer, other).allowOrigin, "");
+        const GraphResponse refused = fromPage("OPTIONS", "/me/friends", other);
+        EXPECT_FALSE(refused.preflight);
+        EXPECT_NE(refused.status, 204u);
+    }
 }
 
 TEST_F(GraphApiTest, SigningInRedirectsWithACodeThatBuysOneToken) {
@@ -114,7 +182,8 @@ TEST_F(GraphApiTest, MeAndFriendsAnswerForTheTokensPerson) {
     EXPECT_EQ(me["email"], "ada@example.com");
     EXPECT_EQ(me["username"], "ada");
 
-    const json bearer = json::parse(api.handle({"GET", "/me?fields=name", "", "", "Bearer " + token}).body);
+    const json bearer =
+        json::parse(api.handle({"GET", "/me?fields=name", "", "", "Bearer " + token, ""}).body);
     EXPECT_EQ(bearer, (json{{"id", "100001"}, {"name", "Ada Marlow"}}));
 
     const json friends = getJson("/me/friends?fields=id,name,first_name&access_token=" + token);
@@ -128,7 +197,7 @@ TEST_F(GraphApiTest, MeAndFriendsAnswerForTheTokensPerson) {
 TEST_F(GraphApiTest, TokenProblemsAreTokenErrorsThatSayWhy) {
     const std::string revoked = tokenFor("ada");
     const std::string expiring = tokenFor("bruno");
-    EXPECT_EQ(api.handle({"DELETE", "/me/permissions?access_token=" + revoked, "", "", ""}).status, 200u);
+    EXPECT_EQ(api.handle({"DELETE", "/me/permissions?access_token=" + revoked, "", "", "", ""}).status, 200u);
     now += std::chrono::minutes(30);
     const std::string fresh = tokenFor("bruno");
     now += std::chrono::minutes(31);

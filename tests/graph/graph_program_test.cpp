@@ -4,6 +4,7 @@
 
 #include "tests/server/integration/graph_service.h"
 #include "tests/server/integration/http_client.h"
+#include "tests/server/integration/raw_connection.h"
 #include "tests/support/TempFolder.h"
 
 namespace veltrino::server::testing {
@@ -82,6 +83,35 @@ TEST(GraphProgram, ABadPeopleOrStateFileStopsItAtStartWithTheReason) {
         const Finished run = runToEnd(graphBinary(), arguments);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    }
+}
+
+TEST(GraphProgram, AnswersAWebPagesCrossOriginCallsForItsOriginOnly) {
+    const GraphService graph({"--web-origin", "http://127.0.0.1:8080"});
+    const auto exchange = [&](const std::string& request) {
+        RawConnection connection(graph.port());
+        connection.send(request);
+        return connection.readUntil("\r\n\r\n");
+    };
+    const std::string preflight = exchange(
+        "OPTIONS /me/friends HTTP/1.1\r\nHost: x\r\nOrigin: http://127.0.0.1:8080\r\n"
+        "Access-Control-Request-Method: GET\r\nAccess-Control-Request-Headers: authorization\r\n\r\n");
+    EXPECT_EQ(preflight.rfind("HTTP/1.1 204", 0), 0u) << preflight;
+    EXPECT_NE(preflight.find("Access-Control-Allow-Origin: http://127.0.0.1:8080\r\n"), std::string::npos);
+    EXPECT_NE(preflight.find("Access-Control-Allow-Headers: Authorization, Content-Type\r\n"),
+              std::string::npos);
+
+    const std::string picture =
+        exchange("GET /1001/picture HTTP/1.1\r\nHost: x\r\nOrigin: http://127.0.0.1:8080\r\n\r\n");
+    EXPECT_NE(picture.find("Access-Control-Allow-Origin: http://127.0.0.1:8080\r\n"), std::string::npos);
+    const std::string other =
+        exchange("GET /1001/picture HTTP/1.1\r\nHost: x\r\nOrigin: http://127.0.0.1:9999\r\n\r\n");
+    EXPECT_EQ(other.find("Access-Control-Allow-Origin"), std::string::npos) << other;
+
+    for (const char* bad : {"http://127.0.0.1:8080/page", "ftp://127.0.0.1", "127.0.0.1:8080"}) {
+        const Finished run = runToEnd(graphBinary(), {"--listen", "127.0.0.1:0", "--web-origin", bad});
+        EXPECT_NE(run.exitCode, 0) << bad;
+        EXPECT_NE(run.output.find("an origin is scheme://host[:port]"), std::string::npos) << run.output;
     }
 }
 
