@@ -1,0 +1,37 @@
+// Our programs on free loopback ports for the browser tests: each prints "... listening on URL" once
+// it accepts requests, and is stopped with SIGTERM when the test ends.
+import { spawn } from 'node:child_process';
+import { createInterface } from 'node:readline';
+
+// Starts BINARY with ARGS plus --listen 127.0.0.1:0 and resolves to {url, process, log} once it listens.
+export function startProgram(binary, args, { timeoutMs = 60000, env = process.env } = {}) {
+  const child = spawn(binary, ['--listen', '127.0.0.1:0', ...args], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+  const log = [];
+  createInterface({ input: child.stderr }).on('line', (line) => log.push(line));
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => {
+      child.kill('SIGKILL');
+      reject(new Error(`${binary} did not say it listens within ${timeoutMs} ms:\n${log.join('\n')}`));
+    }, timeoutMs);
+    child.on('exit', (code) => {
+      clearTimeout(timer);
+      reject(new Error(`${binary} ended (${code}) before it listened:\n${log.join('\n')}`));
+    });
+    createInterface({ input: child.stdout }).on('line', (line) => {
+      const found = / listening on (http:\/\/\S+)/.exec(line);
+      if (!found) return;
+      clearTimeout(timer);
+      resolve({ url: found[1], process: child, log });
+    });
+  });
+}
+
+// SIGTERM, then waits for the end (SIGKILL after a bound, so a stuck program cannot hang the test).
+export async function stopProgram(program) {
+  if (!program || program.process.exitCode !== null) return;
+  const ended = new Promise((resolve) => program.process.once('exit', resolve));
+  program.process.kill('SIGTERM');
+  const timer = setTimeout(() => program.process.kill('SIGKILL'), 15000);
+  await ended;
+  clearTimeout(timer);
+}
