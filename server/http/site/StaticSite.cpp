@@ -34,6 +34,14 @@ StaticSite::StaticSite(const std::filesystem::path& folder, StaticSiteLimits lim
     : folder_(openFolder(folder.string())), limits_(limits), cache_(limits.cacheBytes) {}
 
 HttpReply StaticSite::answer(const StaticRequest& request) {
+    HttpReply out = fileReply(request);
+    // A HEAD reply announces what GET would send, refusals included, and sends none of it: a body
+    // there would be read as the start of the next reply. A 304 has no body to announce.
+    out.headOnly = request.method == "HEAD" && out.status != 304;
+    return out;
+}
+
+HttpReply StaticSite::fileReply(const StaticRequest& request) {
     if (request.target.size() > limits_.longestTarget) return textReply(414, "request target too long");
     auto path = sitePath(request.target);
     if (const unsigned* refused = std::get_if<unsigned>(&path))
@@ -70,9 +78,7 @@ HttpReply StaticSite::answer(const StaticRequest& request) {
     if (unchanged) {
         reply.status = 304;
         reply.body.reset();
-        return reply;
     }
-    reply.headOnly = request.method == "HEAD";
     return reply;
 }
 

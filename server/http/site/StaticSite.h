@@ -40,6 +40,8 @@ public:
     [[nodiscard]] std::size_t cachedBytes() const { return cache_.bytesHeld(); }
 
 private:
+    HttpReply fileReply(const StaticRequest& request);
+
     FileHandle folder_;
     StaticSiteLimits limits_;
     FileCache cache_;

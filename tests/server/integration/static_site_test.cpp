@@ -87,6 +87,11 @@ TEST_F(ServedPage, SendsGzipWithItsLengthAndNothingAfterAHeadReply) {
     const auto end = both.find("\r\n\r\n");
     EXPECT_EQ(headerIn(both.substr(0, end + 2), "Content-Length"), std::to_string(body.size()));
     EXPECT_EQ(both.substr(end + 4, 15), "HTTP/1.1 200 OK") << both;
+    const std::string refused = exchange(
+        "HEAD /missing.js HTTP/1.1\r\nHost: x\r\n\r\n"
+        "GET /health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(refused.rfind("HTTP/1.1 404", 0), 0u) << refused;
+    EXPECT_EQ(refused.substr(refused.find("\r\n\r\n") + 4, 15), "HTTP/1.1 200 OK") << refused;
 }
 
 TEST_F(ServedPage, AnswersRevalidationWith304AndKeepsTheConnection) {

@@ -111,6 +111,9 @@ TEST_F(Site, ServesEachFileWithItsType) {
     EXPECT_EQ(head.status, 200u);
     EXPECT_TRUE(head.headOnly);
     EXPECT_EQ(head.body->size(), script.size()) << "HEAD announces the length GET would send";
+    for (const char* refused : {"/missing.js", "/%zz"}) {
+        EXPECT_TRUE(site.answer(StaticRequest{"HEAD", refused, {}, {}, {}}).headOnly) << "no body after HEAD";
+    }
 }
 
 TEST_F(Site, CompressesForClientsThatTakeGzipOnceForEachVersion) {
