@@ -1,6 +1,7 @@
 // The browser harness against a small stand-in page served by the real service: a phone-sized page
 // with touch at three device pixels per CSS pixel, a finger's tap landing where it was aimed, the
-// gateway reached on the page's own origin, and a screenshot whose pixels show the tap.
+// gateway reached on the page's own origin, a screenshot whose pixels show the tap, and a play script
+// played in the page through its probe with the browser's own touch and keyboard.
 import assert from 'node:assert/strict';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -19,6 +20,7 @@ if (!serverBinary) throw new Error('VELTRINO_SERVER must name the veltrino-serve
 const { launchBrowser, phone, phonePage } = await import('./browser.mjs');
 const { startProgram, stopProgram } = await import('./services.mjs');
 const { PNG } = await import('./png.mjs');
+const { playScript, scriptOf } = await import('./play_script.mjs');
 
 const data = mkdtempSync(join(tmpdir(), 'veltrino-harness-'));
 let service;
@@ -55,4 +57,23 @@ test('a phone-sized page takes a finger and reaches the gateway on its own origi
   assert.equal(shot.width, phone.width * 3);
   assert.deepEqual(shot.pixel(100 * 3, 200 * 3), [255, 128, 0], 'the tap is drawn where the finger was');
   assert.deepEqual(shot.pixel(300 * 3, 600 * 3), [0, 0, 0]);
+});
+
+test('a play script taps named objects, types into the field with the keyboard and holds at stage points', async () => {
+  const { page } = await phonePage(browser.browser);
+  await page.goto(`${service.url}/`, { waitUntil: 'load' });
+  await playScript(page, scriptOf([
+    'waitscreen HarnessScreen 5', 'waitfor okBtn 5', 'tapon okBtn', 'waittext status 5 tapped',
+    'tapon nameField', 'type maren tide', 'waittext status 5 maren tide', 'drag 360 592 360 592 0.05',
+  ].join('\n'), 'harness'));
+  const touches = await page.evaluate(() => window.touches);
+  assert.equal(touches.length, 3);
+  // The button's middle (180, 160 on the stage) and the stage's middle, in CSS pixels of the fitted stage.
+  const scale = phone.width / 720;
+  const top = (phone.height - 1184 * scale) / 2;
+  assert.deepEqual(touches.map(({ x, y }) => [Math.round(x), Math.round(y)]),
+                   [[Math.round(180 * scale), Math.round(top + 160 * scale)], [Math.round(360 * scale), Math.round(top + 350 * scale)],
+                    [Math.round(360 * scale), Math.round(top + 592 * scale)]]);
+  await assert.rejects(playScript(page, scriptOf('waitfor missingBtn 0.2', 'harness')),
+                       /harness: line 1: missingBtn was not shown within 0.2 s \(showing: HarnessScreen\)/);
 });

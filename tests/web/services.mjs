@@ -1,11 +1,13 @@
 // Our programs on free loopback ports for the browser tests: each prints "... listening on URL" once
 // it accepts requests, and is stopped with SIGTERM when the test ends.
 import { spawn } from 'node:child_process';
+import { createServer } from 'node:net';
 import { createInterface } from 'node:readline';
 
-// Starts BINARY with ARGS plus --listen 127.0.0.1:0 and resolves to {url, process, log} once it listens.
-export function startProgram(binary, args, { timeoutMs = 60000, env = process.env } = {}) {
-  const child = spawn(binary, ['--listen', '127.0.0.1:0', ...args], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+// Starts BINARY with ARGS plus --listen (any free loopback port unless told) and resolves to
+// {url, process, log} once it listens.
+export function startProgram(binary, args, { timeoutMs = 60000, env = process.env, listen = '127.0.0.1:0' } = {}) {
+  const child = spawn(binary, ['--listen', listen, ...args], { env, stdio: ['ignore', 'pipe', 'pipe'] });
   const log = [];
   createInterface({ input: child.stderr }).on('line', (line) => log.push(line));
   return new Promise((resolve, reject) => {
@@ -34,4 +36,16 @@ export async function stopProgram(program) {
   const timer = setTimeout(() => program.process.kill('SIGKILL'), 15000);
   await ended;
   clearTimeout(timer);
+}
+
+// A loopback port free a moment ago, for a program whose address another must know before it starts.
+export function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
 }
