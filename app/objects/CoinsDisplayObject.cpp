@@ -295,13 +295,13 @@ void CoinsDisplayObject::notEnoughCoins() {
     navigator_.showScreen(RootClass::screen_CoinsScreen);
 }
 
-void CoinsDisplayObject::addCoin(std::int64_t amount) {
+void CoinsDisplayObject::addCoin(const CoinReward& reward) {
     uses_.device.sounds.play("coin1");
     uses_.coins.addCoins(
         [alive = std::weak_ptr<const void>(lifetimeToken()), this](std::int64_t balance) {
             if (!alive.expired()) showCoins(balance);
         },
-        amount);
+        reward);
     celebrate("veltrinoCoinPlusOne");
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/core/RootClass.h"
 #include "app/helpers/coins/FreeCoinRegen.h"
+#include "app/platform/VirtualCurrencyService.h"
 #include "engine/core/Point.h"
 #include "engine/core/Signal.h"
 #include "engine/display/Sprite.h"
@@ -75,8 +76,8 @@ public:
     // screen opens. When the wallet cannot be reached nothing is taken and `unreachedCallback` runs.
     void takeCoin(float targetX, float targetY, std::function<void()> rdyCallback, int extraCoins = 0,
                   std::function<void()> unreachedCallback = {});
-    // Awards bonus coins with a short celebration.
-    void addCoin(std::int64_t amount = 1);
+    // Asks for the bonus coin of a game event, with a short celebration.
+    void addCoin(const CoinReward& reward);
     // A picture pulsing below the counter with a coin burst: rewards and bought coins.
     void celebrate(std::string_view texture);
     // The button's label: the balance, "..." while it is fetched, "MAX" in exhibition mode.

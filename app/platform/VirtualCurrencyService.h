@@ -22,6 +22,20 @@ struct CurrencyReply {
     [[nodiscard]] bool ok() const { return status == Status::Ok; }
 };
 
+// A bonus coin the game gives for something that happened in one game. The request names the
+// event; the service decides whether the stored game shows it earned and what it is worth, and
+// credits each event once.
+struct CoinReward {
+    enum class Kind {
+        StageAdvance,  // the announcement of a stage from 2 on
+        Prize,         // the winner's prize, after the claim was stored
+        Share,         // the score of the ended game shared
+    };
+    Kind kind = Kind::Prize;
+    std::int64_t gameId = 0;
+    std::int64_t stage = 0;  // the stage announced (StageAdvance only)
+};
+
 // The outside service that holds the player's bonus coins, shows full-screen ads and the offer
 // wall. Every answer arrives later, on the UI thread, exactly once per request. Changes carry a
 // request key: the same key sent again is the same change, applied at most once.
@@ -37,7 +51,7 @@ public:
 
     virtual void getBalance(Answer answer) = 0;
     virtual void spend(std::int64_t amount, const std::string& requestKey, Answer answer) = 0;
-    virtual void award(std::int64_t amount, const std::string& requestKey, Answer answer) = 0;
+    virtual void award(const CoinReward& reward, Answer answer) = 0;
     // Credits the coins of a bought pack; its purchase token is the request key.
     virtual void creditPurchase(const OwnedPurchase& purchase, Answer answer) = 0;
 

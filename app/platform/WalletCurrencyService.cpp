@@ -4,6 +4,7 @@
 
 #include "app/platform/AlertDialogs.h"
 #include "engine/time/TimerQueue.h"
+#include "protocol/gateway/WireNames.h"
 
 namespace veltrino::app {
 
@@ -35,8 +36,21 @@ void WalletCurrencyService::spend(std::int64_t amount, const std::string& reques
     wallet_.post("spend", {{"amount", amount}, {"key", requestKey}}, replyTo(std::move(answer)));
 }
 
-void WalletCurrencyService::award(std::int64_t amount, const std::string& requestKey, Answer answer) {
-    wallet_.post("award", {{"amount", amount}, {"key", requestKey}}, replyTo(std::move(answer)));
+void WalletCurrencyService::award(const CoinReward& reward, Answer answer) {
+    nlohmann::json body{{"game", reward.gameId}};
+    switch (reward.kind) {
+        case CoinReward::Kind::StageAdvance:
+            body["kind"] = wire::kAwardStage;
+            body["stage"] = reward.stage;
+            break;
+        case CoinReward::Kind::Prize:
+            body["kind"] = wire::kAwardPrize;
+            break;
+        case CoinReward::Kind::Share:
+            body["kind"] = wire::kAwardShare;
+            break;
+    }
+    wallet_.post("award", body, replyTo(std::move(answer)));
 }
 
 void WalletCurrencyService::creditPurchase(const OwnedPurchase& purchase, Answer answer) {

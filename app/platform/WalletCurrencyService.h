@@ -31,7 +31,7 @@ public:
 
     void getBalance(Answer answer) override;
     void spend(std::int64_t amount, const std::string& requestKey, Answer answer) override;
-    void award(std::int64_t amount, const std::string& requestKey, Answer answer) override;
+    void award(const CoinReward& reward, Answer answer) override;
     void creditPurchase(const OwnedPurchase& purchase, Answer answer) override;
 
     // Reports, on the next turn of the loop, that no ad is available.

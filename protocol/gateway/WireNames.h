@@ -22,6 +22,12 @@ inline constexpr std::string_view kFacebookTokenHeader = "VeltrinoFacebookToken"
 inline constexpr std::string_view kWalletPath = "/wallet/";
 inline constexpr std::string_view kSandboxStorePath = "/sandbox-store/";
 
+// The kinds of game event a wallet award is asked for: the service decides whether the stored
+// game shows it earned, and how many coins it gives.
+inline constexpr std::string_view kAwardStage = "stage";  // with the stage announced
+inline constexpr std::string_view kAwardPrize = "prize";
+inline constexpr std::string_view kAwardShare = "share";
+
 // The reason a spend above the balance is refused with.
 inline constexpr std::string_view kBalanceTooLow = "Balance too low";
 

@@ -36,12 +36,15 @@ std::variant<ServerSettings, int> readSettings(int argc, const char* const* argv
     app.add_flag("--exhibition", settings.exhibition, "Allow the two demo accounts of the exhibition build");
     app.add_option("--graph-base", settings.graphBase,
                    "Base address of the Graph service that checks Facebook access tokens");
-    app.add_option(
+    CLI::Option* production = app.add_option(
         "--billing-public-key", settings.billingPublicKey,
         "Base64 Ed25519 public key that store receipts must verify against before coins are credited");
+    // The sandbox hands out packs without payment: never beside the real store's key.
     app.add_option(
-        "--billing-sandbox-key", settings.billingSandboxKey,
-        "Serve the sandbox store, signing its receipts with the seed in this file (made when missing)");
+           "--billing-sandbox-key", settings.billingSandboxKey,
+           "Serve the sandbox store, which hands out coin packs without payment, signing its receipts "
+           "with the seed in this file (made when missing); not with --billing-public-key")
+        ->excludes(production);
     app.add_option("--push-sender-id", settings.pushSenderId,
                    "Sender id the push relay accepts registrations for")
         ->capture_default_str();

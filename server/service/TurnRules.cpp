@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::int64_t kStartLives = 3;
 constexpr std::int64_t kMaxLives = 3;
-constexpr std::int64_t kLastStage = 4;
 
 [[noreturn]] void refuse(const std::string& why) { throw Fault(faultcode::kAgainstRules, why); }
 
@@ -48,6 +47,11 @@ void checkLives(std::int64_t stored, std::int64_t sent, std::int64_t lowest, std
 
 }  // namespace
 
+std::int64_t stageAfterReplay(const Game& stored) {
+    return stageEnds(stored.gameStage, stored.currentMaxBeats + stored.gameStage) ? stored.gameStage + 1
+                                                                                  : stored.gameStage;
+}
+
 void checkNewRandomGame(std::int64_t gameStage, std::int64_t currentMaxBeats) {
     if (gameStage != 1 || currentMaxBeats != 1) refuse("a new game starts at stage 1 with one beat");
 }
@@ -68,10 +72,9 @@ void checkTurn(const Game& stored, bool submitterIsP1, const TurnClaim& claim) {
     checkLives(own.lives, claim.ownLives, 1, std::min(kMaxLives, own.lives + 1), "your");
     checkLives(opponent.lives, claim.opponentLives, opponent.lives, opponent.lives, "the opponent's");
 
-    const std::int64_t reached = stored.currentMaxBeats + stored.gameStage;
-    const bool ends = stageEnds(stored.gameStage, reached);
-    const std::int64_t stage = ends ? stored.gameStage + 1 : stored.gameStage;
-    const std::int64_t target = ends ? stage : reached;
+    const std::int64_t stage = stageAfterReplay(stored);
+    const bool ends = stage != stored.gameStage;
+    const std::int64_t target = ends ? stage : stored.currentMaxBeats + stored.gameStage;
     if (claim.gameStage != stage || claim.currentMaxBeats != target) {
         refuse("after stage " + std::to_string(stored.gameStage) + " with " +
                std::to_string(stored.currentMaxBeats) + " beats comes stage " + std::to_string(stage) +

@@ -18,6 +18,13 @@ struct TurnClaim {
     const amf::Value& beatsData;
 };
 
+// The last stage: it never ends, its sequence grows without a limit of the rules.
+inline constexpr std::int64_t kLastStage = 4;
+
+// The stage the next player's complete replay of the stored game leads to: the next stage when
+// that replay ends the stored one.
+std::int64_t stageAfterReplay(const Game& stored);
+
 // Each check refuses, with a Fault of code AgainstRules, only what no client playing by the game's
 // rules can send; the caller has changed nothing yet.
 

@@ -11,7 +11,7 @@ struct WalletEntry {
     std::int64_t change = 0;  // credited when positive, spent when negative
     std::int64_t balanceAfter = 0;
     std::string key;     // idempotency key, unique over every account
-    std::string reason;  // "award", "spend" or "purchase PRODUCT"
+    std::string reason;  // "award KIND", "spend" or "purchase PRODUCT"
 };
 
 // A coin pack bought from the sandbox store, owned by an account until it is consumed.

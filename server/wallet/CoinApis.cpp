@@ -22,23 +22,23 @@ std::string billingKeyOf(const ServerSettings& settings, const std::optional<San
             logLine("no --billing-public-key given: no purchase can be credited");
         return settings.billingPublicKey;
     }
-    logLine("serving the sandbox store under /sandbox-store/");
-    if (settings.billingPublicKey.empty()) return sandbox->publicKey();
-    if (settings.billingPublicKey != sandbox->publicKey())
-        logLine("the sandbox store's receipts will not verify against --billing-public-key");
-    return settings.billingPublicKey;
+    logLine(
+        "SANDBOX: serving the sandbox store under /sandbox-store/, which hands out coin packs "
+        "without payment (--billing-sandbox-key); never on a public service");
+    return sandbox->publicKey();
 }
 
 }  // namespace
 
 CoinApis::CoinApis(Store& store, SessionManager& sessions, const ServerSettings& settings)
-    : sessions_(sessions),
+    : store_(store),
+      sessions_(sessions),
       wallet_(store),
       sandbox_(sandboxOf(store, settings)),
       purchases_(wallet_, billingKeyOf(settings, sandbox_)) {}
 
 std::vector<ApiRoute> CoinApis::routes() {
-    std::vector<ApiRoute> all{walletRoute(wallet_, purchases_, sessions_)};
+    std::vector<ApiRoute> all{walletRoute(WalletParts{wallet_, purchases_, sessions_, store_})};
     if (sandbox_) all.push_back(sandboxStoreRoute(*sandbox_, sessions_));
     return all;
 }

@@ -15,7 +15,8 @@ class Store;
 struct ServerSettings;
 
 // The wallet's routes and, when the settings name a sandbox key, the sandbox store's, with what
-// they share. Without --billing-public-key receipts verify against the sandbox's own key.
+// they share. Receipts verify against --billing-public-key, or with the sandbox (which the
+// settings never give together with that key) against the sandbox's own.
 class CoinApis {
 public:
     // Throws std::runtime_error when the sandbox key file cannot be read or made.
@@ -24,6 +25,7 @@ public:
     [[nodiscard]] std::vector<ApiRoute> routes();
 
 private:
+    Store& store_;
     SessionManager& sessions_;
     Wallet wallet_;
     std::optional<SandboxStore> sandbox_;

@@ -50,9 +50,9 @@ std::int64_t Wallet::spend(std::int64_t uid, std::int64_t amount, std::string_vi
     return apply(WalletEntry{uid, -amount, 0, clientScoped(uid, clientKey), "spend"});
 }
 
-std::int64_t Wallet::award(std::int64_t uid, std::int64_t amount, std::string_view clientKey) {
-    checkAmount(amount);
-    return apply(WalletEntry{uid, amount, 0, clientScoped(uid, clientKey), "award"});
+std::int64_t Wallet::award(const Award& award) {
+    checkAmount(award.coins);
+    return apply(WalletEntry{award.uid, award.coins, 0, "award:" + award.event, award.reason});
 }
 
 std::int64_t Wallet::creditPurchase(std::int64_t uid, std::int64_t coins, std::string_view purchaseToken,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "server/store/WalletEntry.h"
+#include "server/wallet/Award.h"
 
 namespace veltrino::server {
 
@@ -15,7 +16,7 @@ class Store;
 // A change the wallet refuses; nothing was stored.
 class WalletRefusal : public std::runtime_error {
 public:
-    enum class Kind { BalanceTooLow, BadRequest, KeyReused, BadReceipt };
+    enum class Kind { BalanceTooLow, BadRequest, KeyReused, BadReceipt, NotEarned };
     WalletRefusal(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
     [[nodiscard]] Kind kind() const { return kind_; }
 
@@ -34,9 +35,10 @@ public:
     explicit Wallet(Store& store) : store_(store) {}
 
     std::int64_t balance(std::int64_t uid);
-    // The keys of spend and award are the client's own: each account has its own key space.
+    // The key of a spend is the client's own: each account has its own key space.
     std::int64_t spend(std::int64_t uid, std::int64_t amount, std::string_view clientKey);
-    std::int64_t award(std::int64_t uid, std::int64_t amount, std::string_view clientKey);
+    // Credits an award once per event; the same event again answers the balance.
+    std::int64_t award(const Award& award);
     // Credits a bought pack once per purchase token, over every account.
     std::int64_t creditPurchase(std::int64_t uid, std::int64_t coins, std::string_view purchaseToken,
                                 std::string_view productId);

@@ -2,6 +2,7 @@
 
 #include "protocol/gateway/WireNames.h"
 #include "server/http/ApiJson.h"
+#include "server/wallet/GameAwards.h"
 #include "server/wallet/PurchaseCredit.h"
 #include "server/wallet/Wallet.h"
 
@@ -15,6 +16,7 @@ unsigned statusOf(WalletRefusal::Kind kind) {
         case WalletRefusal::Kind::KeyReused:
             return 409;
         case WalletRefusal::Kind::BadReceipt:
+        case WalletRefusal::Kind::NotEarned:
             return 403;
         case WalletRefusal::Kind::BadRequest:
             break;
@@ -24,7 +26,19 @@ unsigned statusOf(WalletRefusal::Kind kind) {
 
 ApiReply balanceReply(std::int64_t balance) { return jsonReply(200, {{"balance", balance}}); }
 
-ApiReply answer(const ApiRequest& request, std::int64_t uid, Wallet& wallet, PurchaseCredit& purchases) {
+// The client names the event; the amount is the rules'.
+GameEvent gameEventOf(const nlohmann::json& body) {
+    GameEvent event;
+    event.gameId = integerField(body, "game");
+    const auto kind = gameEventKind(textField(body, "kind"));
+    if (!kind) throw ApiBadRequest(R"("kind" must be "stage", "prize" or "share")");
+    event.kind = *kind;
+    if (event.kind == GameEvent::Kind::Stage) event.stage = integerField(body, "stage");
+    return event;
+}
+
+ApiReply answer(const ApiRequest& request, std::int64_t uid, const WalletParts& parts) {
+    Wallet& wallet = parts.wallet;
     const bool get = request.method == "GET";
     const bool post = request.method == "POST";
     const std::string_view call = std::string_view(request.path).substr(wire::kWalletPath.size());
@@ -35,11 +49,12 @@ ApiReply answer(const ApiRequest& request, std::int64_t uid, Wallet& wallet, Pur
     }
     if (call == "award" && post) {
         const auto body = objectBody(request);
-        return balanceReply(wallet.award(uid, integerField(body, "amount"), textField(body, "key")));
+        return balanceReply(wallet.award(gameAward(parts.store, uid, gameEventOf(body))));
     }
     if (call == "purchase" && post) {
         const auto body = objectBody(request);
-        const auto credited = purchases.credit(uid, textField(body, "receipt"), textField(body, "signature"));
+        const auto credited =
+            parts.purchases.credit(uid, textField(body, "receipt"), textField(body, "signature"));
         return jsonReply(200, {{"balance", credited.balance}, {"coins", credited.coins}});
     }
     return errorReply(404, "no such wallet call: " + request.method + " " + request.path);
@@ -47,12 +62,11 @@ ApiReply answer(const ApiRequest& request, std::int64_t uid, Wallet& wallet, Pur
 
 }  // namespace
 
-ApiRoute walletRoute(Wallet& wallet, PurchaseCredit& purchases, SessionManager& sessions) {
-    return ApiRoute{std::string(wire::kWalletPath),
-                    [&wallet, &purchases, &sessions](const ApiRequest& request) {
-                        return forSession(request, sessions, [&](std::int64_t uid) {
+ApiRoute walletRoute(WalletParts parts) {
+    return ApiRoute{std::string(wire::kWalletPath), [parts](const ApiRequest& request) {
+                        return forSession(request, parts.sessions, [&](std::int64_t uid) {
                             try {
-                                return answer(request, uid, wallet, purchases);
+                                return answer(request, uid, parts);
                             } catch (const WalletRefusal& refused) {
                                 return errorReply(statusOf(refused.kind()), refused.what());
                             }

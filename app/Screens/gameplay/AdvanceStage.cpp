@@ -90,7 +90,8 @@ void AdvanceStage::onSlideInEnded() {
     connections_.emplace_back(continueBtn_->triggered().connect([this] { continueTriggered(); }));
 
     const std::string seen = profile_keys::stageAdvanceSeen(game_.id, game_.lastGameStageAdvanceSeen);
-    if (!RootClass::exhibitionMode && game_.gameStage > 1 && !store_.isSet(seen)) counter_->addCoin();
+    if (!RootClass::exhibitionMode && game_.gameStage > 1 && !store_.isSet(seen))
+        counter_->addCoin({CoinReward::Kind::StageAdvance, game_.id, game_.gameStage});
     // Written for every stage, stage 1 included, so the coin is given once per game and stage.
     store_.set(seen, true);
     game_.currentBeat = 0;

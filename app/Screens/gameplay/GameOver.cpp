@@ -142,7 +142,7 @@ void GameOver::resultCallback(const amf::Value& reply) {
 
 // The winner's prize coin comes first; the counter exists once the page is built.
 void GameOver::showDone() {
-    if (winner_ && !RootClass::exhibitionMode) counter_->addCoin(1);
+    if (winner_ && !RootClass::exhibitionMode) counter_->addCoin({CoinReward::Kind::Prize, game_.id});
     resultTimeout_->cancel();
     submitting_->removeFromParent();
     playAgainBtn_ = lobby::addButton(*this, assets_, "playAgainBtn", kMiddleX, kBottom);
@@ -181,7 +181,7 @@ void GameOver::shareTriggered() {
                              std::to_string(game_.gameStage) + "! Try and beat that!"}},
         bind([this](const FeedResult& result) {
             if (result.outcome == FeedResult::Outcome::Posted) {
-                counter_->addCoin(1);
+                counter_->addCoin({CoinReward::Kind::Share, game_.id});
                 shareBtn_->setEnabled(false);
                 analytics_.trackSocial(analytics::network::Facebook, analytics::social::postHighScore);
             } else if (result.outcome == FeedResult::Outcome::Cancelled) {

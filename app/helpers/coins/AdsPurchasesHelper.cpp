@@ -149,10 +149,10 @@ void AdsPurchasesHelper::trySpend(std::int64_t amount, const std::string& key, i
         }));
 }
 
-void AdsPurchasesHelper::addCoins(const CoinsCallback& successCallback, std::int64_t amount) {
+void AdsPurchasesHelper::addCoins(const CoinsCallback& successCallback, const CoinReward& reward) {
     if (!connected()) return;
-    inTurn([this, amount, key = wiring_->newRequestKey(), successCallback](const Done& done) {
-        wiring_->currency.award(amount, key, bound([this, successCallback, done](const CurrencyReply& reply) {
+    inTurn([this, reward, successCallback](const Done& done) {
+        wiring_->currency.award(reward, bound([this, successCallback, done](const CurrencyReply& reply) {
                                     done();
                                     if (!reply.ok()) return;  // a lost reward is not sent again
                                     curTapPoints = reply.balance;

@@ -36,7 +36,7 @@ struct AdsPurchasesWiring {
     std::string currencySecretKey;
     std::string billingPublicKey;
     bool exhibitionMode = false;
-    // A fresh request key per spend and award; random unless a test chooses.
+    // A fresh request key per spend; random unless a test chooses.
     std::function<std::string()> newRequestKey;
 };
 
@@ -73,7 +73,8 @@ public:
     // A failure that is not a short balance is sent again, with the same key, a few times.
     void spendCoins(std::int64_t amount, const CoinsCallback& successCallback,
                     const SpendFailed& failCallback);
-    void addCoins(const CoinsCallback& successCallback, std::int64_t amount = 1);
+    // Asks for the coin of a game event; the service decides whether it was earned and how much.
+    void addCoins(const CoinsCallback& successCallback, const CoinReward& reward);
 
     void showFullscreenAd();
     void showOffers();

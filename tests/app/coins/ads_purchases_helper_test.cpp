@@ -214,26 +214,26 @@ TEST_F(AdsPurchasesTest, WalletRequestsGoOneAtATimeSoTheCacheIsNeverOlderThanThe
     std::vector<std::int64_t> seen;
     helper->getUserCoins(record(seen));
     helper->spendCoins(3, record(seen), [](AdsPurchasesHelper::SpendFailure /*why*/) { FAIL(); });
-    helper->addCoins(record(seen), 5);
-    for (const char* expected : {"balance", "spend 3", "award 5"}) {
+    helper->addCoins(record(seen), {app::CoinReward::Kind::Prize, 17});
+    for (const char* expected : {"balance", "spend 3", "award prize 17"}) {
         ASSERT_EQ(currency.requests.size(), 1U) << expected;
         EXPECT_EQ(currency.requests.next(), expected);
         currency.requests.settle();
     }
-    EXPECT_THAT(seen, ElementsAre(10, 7, 12));
-    EXPECT_EQ(helper->curTapPoints, 12);
+    EXPECT_THAT(seen, ElementsAre(10, 7, 8));
+    EXPECT_EQ(helper->curTapPoints, 8);
 }
 
 TEST_F(AdsPurchasesTest, AwardsAreCachedAndALostAwardIsNotSentAgain) {
     startApp();
     std::vector<std::int64_t> awarded;
-    helper->addCoins(record(awarded));
+    helper->addCoins(record(awarded), {app::CoinReward::Kind::StageAdvance, 17, 2});
     currency.requests.settle();
-    helper->addCoins(record(awarded), 3);
+    helper->addCoins(record(awarded), {app::CoinReward::Kind::Share, 17});
     currency.requests.settle(Outcome::Fail);
     EXPECT_THAT(awarded, ElementsAre(1));
     EXPECT_EQ(helper->curTapPoints, 1);
-    EXPECT_THAT(currency.calls, ElementsAre("award 1", "award 3"));
+    EXPECT_THAT(currency.calls, ElementsAre("award stage 17 2", "award share 17"));
 }
 
 TEST_F(AdsPurchasesTest, AdsShowOnlyWhenOneIsReadyAndTheOfferWallGetsTheCurrencyId) {
@@ -254,7 +254,7 @@ TEST_F(AdsPurchasesTest, ExhibitionModeConnectsNothingAndNeverCallsBack) {
     std::vector<std::int64_t> seen;
     helper->getUserCoins(record(seen));
     helper->spendCoins(1, record(seen), [](AdsPurchasesHelper::SpendFailure /*why*/) { FAIL(); });
-    helper->addCoins(record(seen));
+    helper->addCoins(record(seen), {app::CoinReward::Kind::Prize, 17});
     helper->showOffers();
     helper->showFullscreenAd();
     helper->buyCoinPack("250_coin_pack");

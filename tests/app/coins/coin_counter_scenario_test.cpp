@@ -325,11 +325,11 @@ TEST(CoinCounter, ARewardIsAwardedAndCelebratedWithoutWaitingForTheWallet) {
     auto counter = scene.counter("AdvanceStage", Counter::coinsDisplayObjectState_AsBonusDisplay);
     wallet.requests.settleAll();
     wallet.calls.clear();
-    counter->addCoin();
+    counter->addCoin({app::CoinReward::Kind::StageAdvance, 317, 2});
     EXPECT_TRUE(scene.game.see("coinCelebration").has_value());
     EXPECT_EQ(scene.game.labelText("coinCounterLabel"), "5");
     wallet.requests.settleAll();
-    EXPECT_EQ(wallet.calls, std::vector<std::string>{"award 1"});
+    EXPECT_EQ(wallet.calls, std::vector<std::string>{"award stage 317 2"});
     EXPECT_EQ(scene.game.labelText("coinCounterLabel"), "6");
     scene.game.advance(5.1);
     EXPECT_FALSE(scene.game.see("coinCelebration").has_value());

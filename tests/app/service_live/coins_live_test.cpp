@@ -26,7 +26,6 @@ namespace {
 class CoinsLiveTest : public ::testing::Test {
 protected:
     CoinsLiveTest() {
-        const auto player = service.signUp("coinlover");
         storeSessionToken(store, *player.client->session);
         store.set("uid", player.uid);
         helper.use(AdsPurchasesWiring{currency,
@@ -60,6 +59,7 @@ protected:
     support::TraceCapture trace;
     support::TempFolder keys;
     server::testing::LiveService service{{"--billing-sandbox-key", (keys / "sandbox.key").string()}};
+    server::testing::Player player = service.signUp("coinlover");
     support::TempFolder profile;
     ProfileStore store{profile.path()};
     CurlHttpClient http;
@@ -93,9 +93,23 @@ TEST_F(CoinsLiveTest, ABoughtPackReachesTheWalletAndPaysForTurns) {
     helper.spendCoins(
         50, [&](std::int64_t coins) { spent.push_back(coins); },
         [&](AdsPurchasesHelper::SpendFailure why) { refused.push_back(why); });
-    helper.addCoins([&](std::int64_t coins) { spent.push_back(coins); });
-    runUntil([&] { return spent.size() == 2; });
-    EXPECT_EQ(spent, (std::vector<std::int64_t>{200, 201}));
+    runUntil([&] { return spent.size() == 1; });
+
+    // A game the player won and claimed: its prize coin comes once, a stage it never reached none.
+    auto rival = service.signUp("rival");
+    const auto id = rival.result(
+        "createNewGame2",
+        server::testing::newGameArguments(rival, "coinlover", "", server::testing::beatsOf(1)))[0];
+    rival.result("gameOver2", {id, "rival", player.uid, rival.uid, 0, 3, false});
+    player.result("updateClaimedPrize", {id});
+    const std::int64_t game = id.asInteger();
+    for (const CoinReward& reward :
+         {CoinReward{CoinReward::Kind::Prize, game}, CoinReward{CoinReward::Kind::Prize, game},
+          CoinReward{CoinReward::Kind::StageAdvance, game, 2}}) {
+        helper.addCoins([&](std::int64_t coins) { spent.push_back(coins); }, reward);
+    }
+    settle();
+    EXPECT_EQ(spent, (std::vector<std::int64_t>{200, 201, 201}));
     EXPECT_EQ(helper.curTapPoints, 201);
 
     std::vector<std::int64_t> fetched;

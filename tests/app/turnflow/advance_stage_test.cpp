@@ -84,7 +84,9 @@ TEST(AdvanceStage, EachWayInMovesTheGameIntoItsStageAndGivesTheCoinWhereDue) {
         EXPECT_EQ(state.lastGameStageAdvanceSeen, c.stage);
         EXPECT_FALSE(state.advanceStageTriggeredFromOtherPlayer);
         EXPECT_TRUE(game.see("hugeText" + std::to_string(c.stage)));
-        EXPECT_EQ(awards(coins), c.coin ? std::vector<std::string>{"award 1"} : std::vector<std::string>{});
+        EXPECT_EQ(awards(coins), c.coin
+                                     ? std::vector<std::string>{"award stage 317 " + std::to_string(c.stage)}
+                                     : std::vector<std::string>{});
         EXPECT_TRUE(game.store().boolean(keys::stageAdvanceSeen(317, c.stage)));
 
         tapOn(game, "continueBtn");
@@ -103,11 +105,11 @@ TEST(AdvanceStage, TheSameStageOfTheSameGameGivesNoSecondCoin) {
     FakeVirtualCurrencyService& coins = bonusCoins();
     enterWith({false, 1, Game::gamePhase_prepareToPlay, true, 2});
     showTurnFlowScreen(game, "AdvanceStage");
-    EXPECT_THAT(awards(coins), ElementsAre("award 1"));
+    EXPECT_THAT(awards(coins), ElementsAre("award stage 317 2"));
 
     enterWith({false, 1, Game::gamePhase_prepareToPlay, true, 2});
     showTurnFlowScreen(game, "AdvanceStage");
-    EXPECT_THAT(awards(coins), ElementsAre("award 1"));
+    EXPECT_THAT(awards(coins), ElementsAre("award stage 317 2"));
     EXPECT_EQ(game.labelText("firstLineText"), "Now record 2 new beats per turn");
 }
 

@@ -134,7 +134,7 @@ TEST(GameOver, TheWinnersClaimGivesOnePrizeCoinHoweverManySuccessesArrive) {
     game.advance(0.2);
     ASSERT_THAT(game.service().methods(), ElementsAre("updateClaimedPrize", "updateClaimedPrize"));
     EXPECT_EQ(records::integerOf(game.service().calls()[0].arguments[0]), 317);
-    EXPECT_THAT(awards(coins), ElementsAre("award 1"));
+    EXPECT_THAT(awards(coins), ElementsAre("award prize 317"));
     EXPECT_FALSE(state.claimingPrize);
     EXPECT_EQ(widgetsNamed(game, "playAgainBtn"), 1U);
 }
@@ -182,7 +182,8 @@ TEST(GameOver, ASharedResultGivesOneCoinAndACancelledOneAReminder) {
         EXPECT_EQ(feed.at("link"), "https://veltrino.example/");
         EXPECT_EQ(feed.at("picture"), "https://veltrino.example/icon.png");
         EXPECT_EQ(feed.at("description"), "Dana & rival reached beat 14 in stage 2! Try and beat that!");
-        EXPECT_EQ(awards(coins), c.coin ? std::vector<std::string>{"award 1"} : std::vector<std::string>{});
+        EXPECT_EQ(awards(coins),
+                  c.coin ? std::vector<std::string>{"award share 317"} : std::vector<std::string>{});
         EXPECT_EQ(reported(), c.socials);
         EXPECT_EQ(game.dialogs().toasts(), c.toasts);
         tapOn(game, "facebookShareBtn");

@@ -19,7 +19,7 @@ void signInPlayer(Scenario& game, bool withName = true);
 // The current game state reset to a fresh one, for the test to fill.
 app::CurrentGameManager& freshGame();
 
-// The bonus coins awarded so far ("award 1"...), once every open request has been answered.
+// The bonus coins awarded so far ("award prize 317"...), once every open request has been answered.
 [[nodiscard]] std::vector<std::string> awards(FakeVirtualCurrencyService& coins);
 
 // The reports of the game's analytics, wired once per process; cleared for the test.

@@ -59,7 +59,7 @@ TEST_F(WalletHttpTest, RefusesCallsWithoutASessionOrWithBadBodies) {
     CoinClient forged{service, std::string(64, '0')};
     EXPECT_EQ(forged.call("GET", "/wallet/balance").first, 401);
     CoinClient anonymous{service, ""};
-    EXPECT_EQ(anonymous.call("POST", "/wallet/award", {{"amount", 5}, {"key", "k"}}).first, 401);
+    EXPECT_EQ(anonymous.call("POST", "/wallet/award", {{"game", 1}, {"kind", "prize"}}).first, 401);
 
     struct Case {
         const char* path;
@@ -69,9 +69,11 @@ TEST_F(WalletHttpTest, RefusesCallsWithoutASessionOrWithBadBodies) {
     const std::vector<Case> cases{
         {"/wallet/spend", "{not json", 400},
         {"/wallet/spend", R"([1, 2])", 400},
-        {"/wallet/award", R"({"amount": "5", "key": "k"})", 400},
-        {"/wallet/award", R"({"amount": 5})", 400},
-        {"/wallet/award", R"({"amount": 2.5, "key": "k"})", 400},
+        {"/wallet/award", R"({"amount": 5, "key": "k"})", 400},
+        {"/wallet/award", R"({"game": "1", "kind": "prize"})", 400},
+        {"/wallet/award", R"({"game": 1, "kind": "gold"})", 400},
+        {"/wallet/award", R"({"game": 1, "kind": "stage"})", 400},
+        {"/wallet/award", R"({"game": 1, "kind": "prize"})", 403},
         {"/wallet/purchase", R"({"receipt": "{}", "signature": "AAAA"})", 403},
         {"/wallet/teleport", "{}", 404},
         {"/sandbox-store/consume", R"({"purchaseToken": "nobody-owns-this"})", 404},
@@ -82,6 +84,38 @@ TEST_F(WalletHttpTest, RefusesCallsWithoutASessionOrWithBadBodies) {
         EXPECT_TRUE(json::parse(result.body, nullptr, false).contains("error")) << result.body;
     }
     EXPECT_EQ(coins.call("GET", "/wallet/balance").second["balance"], 0);
+}
+
+// Coins come from what the stored games show, never from an amount the client names.
+TEST_F(WalletHttpTest, ClientChosenAmountsMintNothingAndAClaimedPrizeGivesOneCoin) {
+    for (int i = 0; i < 10; ++i) {
+        const auto key = "mint-" + std::to_string(i);
+        EXPECT_EQ(coins.call("POST", "/wallet/award", {{"amount", 1000000}, {"key", key}}).first, 400);
+    }
+    EXPECT_EQ(coins.call("GET", "/wallet/balance").second["balance"], 0);
+
+    Player bob = service.signUp("bob");
+    const auto id = bob.result("createNewGame2", newGameArguments(bob, "alice", "", beatsOf(1)))[0];
+    const json prize{{"game", id.asInteger()}, {"kind", "prize"}};
+    EXPECT_EQ(coins.call("POST", "/wallet/award", prize).first, 403) << "no prize in a running game";
+    bob.result("gameOver2", {id, "bob", alice.uid, bob.uid, 0, 3, false});
+    EXPECT_EQ(coins.call("POST", "/wallet/award", prize).first, 403) << "not claimed yet";
+    EXPECT_EQ(alice.result("updateClaimedPrize", {id}), amf::Value(true));
+    EXPECT_EQ(coins.call("POST", "/wallet/award", prize).second["balance"], 1);
+    EXPECT_EQ(alice.result("updateClaimedPrize", {id}), amf::Value(true)) << "a resent claim";
+    EXPECT_EQ(coins.call("POST", "/wallet/award", prize).second["balance"], 1) << "credited once";
+    CoinClient bobsCoins{service, *bob.client->session};
+    EXPECT_EQ(bobsCoins.call("POST", "/wallet/award", prize).first, 403) << "the loser has no prize";
+}
+
+TEST(WalletSettings, TheSandboxStoreIsNeverServedBesideTheRealStoresKey) {
+    support::TempFolder folder;
+    const Finished run =
+        runToEnd({"--db", sqliteIn(folder.path()), "--billing-sandbox-key", (folder / "sandbox.key").string(),
+                  "--billing-public-key", "11qYAYKxCrfVS/7TyWQHOg7hcvPapiMlrwIaaPcHURo="});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("--billing-sandbox-key"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("listening on"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -30,6 +30,10 @@ protected:
     Wallet wallet{store};
 };
 
+Award gift(std::int64_t uid, std::int64_t coins, const std::string& event) {
+    return Award{uid, coins, event, "award test"};
+}
+
 WalletRefusal::Kind refusalOf(const std::function<void()>& change) {
     try {
         change();
@@ -42,7 +46,7 @@ WalletRefusal::Kind refusalOf(const std::function<void()>& change) {
 
 TEST_F(WalletTest, ConcurrentSpendsNeverTakeTheBalanceBelowZero) {
     const auto uid = newAccount();
-    wallet.award(uid, 100, "start");
+    wallet.award(gift(uid, 100, "start"));
     std::atomic<int> spent{0};
     std::atomic<int> tooLow{0};
     std::vector<std::thread> threads;
@@ -69,8 +73,8 @@ TEST_F(WalletTest, ConcurrentSpendsNeverTakeTheBalanceBelowZero) {
 
 TEST_F(WalletTest, AChangeSentAgainWithItsKeyChangesNothing) {
     const auto uid = newAccount();
-    EXPECT_EQ(wallet.award(uid, 5, "reward-1"), 5);
-    EXPECT_EQ(wallet.award(uid, 5, "reward-1"), 5);
+    EXPECT_EQ(wallet.award(gift(uid, 5, "reward-1")), 5);
+    EXPECT_EQ(wallet.award(gift(uid, 5, "reward-1")), 5);
     EXPECT_EQ(wallet.spend(uid, 2, "turn-1"), 3);
     EXPECT_EQ(wallet.spend(uid, 2, "turn-1"), 3);
     EXPECT_EQ(wallet.creditPurchase(uid, 250, "token-1", "250_coin_pack"), 253);
@@ -82,21 +86,26 @@ TEST_F(WalletTest, AChangeSentAgainWithItsKeyChangesNothing) {
 TEST_F(WalletTest, KeysBelongToOneChangeAndOneAccount) {
     const auto alice = newAccount();
     const auto bob = newAccount();
-    wallet.award(alice, 5, "k");
-    EXPECT_EQ(refusalOf([&] { wallet.award(alice, 6, "k"); }), WalletRefusal::Kind::KeyReused);
-    EXPECT_EQ(refusalOf([&] { wallet.spend(alice, 5, "k"); }), WalletRefusal::Kind::KeyReused);
-    EXPECT_EQ(wallet.award(bob, 7, "k"), 7) << "another account's key space";
+    wallet.award(gift(alice, 5, "start-alice"));
+    wallet.award(gift(bob, 7, "start-bob"));
+    EXPECT_EQ(refusalOf([&] { wallet.award(gift(alice, 6, "start-alice")); }),
+              WalletRefusal::Kind::KeyReused);
+    EXPECT_EQ(refusalOf([&] { wallet.award(gift(bob, 5, "start-alice")); }), WalletRefusal::Kind::KeyReused)
+        << "an event is credited once over all accounts";
+    wallet.spend(alice, 1, "k");
+    EXPECT_EQ(refusalOf([&] { wallet.spend(alice, 2, "k"); }), WalletRefusal::Kind::KeyReused);
+    EXPECT_EQ(wallet.spend(bob, 1, "k"), 6) << "another account's key space";
     wallet.creditPurchase(alice, 100, "token", "100_coin_pack");
     EXPECT_EQ(refusalOf([&] { wallet.creditPurchase(bob, 100, "token", "100_coin_pack"); }),
               WalletRefusal::Kind::KeyReused)
         << "a purchase token is credited once over all accounts";
-    EXPECT_EQ(wallet.balance(alice), 105);
-    EXPECT_EQ(wallet.balance(bob), 7);
+    EXPECT_EQ(wallet.balance(alice), 104);
+    EXPECT_EQ(wallet.balance(bob), 6);
 }
 
 TEST_F(WalletTest, RefusesASpendAboveTheBalanceAndBadInput) {
     const auto uid = newAccount();
-    wallet.award(uid, 3, "start");
+    wallet.award(gift(uid, 3, "start"));
     struct Case {
         const char* what;
         std::function<void()> change;
@@ -104,14 +113,14 @@ TEST_F(WalletTest, RefusesASpendAboveTheBalanceAndBadInput) {
     };
     const std::vector<Case> cases{
         {"more than the balance", [&] { wallet.spend(uid, 4, "a"); }, WalletRefusal::Kind::BalanceTooLow},
-        {"zero", [&] { wallet.award(uid, 0, "b"); }, WalletRefusal::Kind::BadRequest},
-        {"negative award", [&] { wallet.award(uid, -5, "c"); }, WalletRefusal::Kind::BadRequest},
+        {"zero", [&] { wallet.award(gift(uid, 0, "b")); }, WalletRefusal::Kind::BadRequest},
+        {"negative award", [&] { wallet.award(gift(uid, -5, "c")); }, WalletRefusal::Kind::BadRequest},
         {"negative spend", [&] { wallet.spend(uid, -5, "d"); }, WalletRefusal::Kind::BadRequest},
-        {"above the limit", [&] { wallet.award(uid, Wallet::kMaxChange + 1, "e"); },
+        {"above the limit", [&] { wallet.award(gift(uid, Wallet::kMaxChange + 1, "e")); },
          WalletRefusal::Kind::BadRequest},
-        {"empty key", [&] { wallet.award(uid, 1, ""); }, WalletRefusal::Kind::BadRequest},
-        {"key with a quote", [&] { wallet.award(uid, 1, "a'b"); }, WalletRefusal::Kind::BadRequest},
-        {"key too long", [&] { wallet.award(uid, 1, std::string(129, 'k')); },
+        {"empty key", [&] { wallet.spend(uid, 1, ""); }, WalletRefusal::Kind::BadRequest},
+        {"key with a quote", [&] { wallet.spend(uid, 1, "a'b"); }, WalletRefusal::Kind::BadRequest},
+        {"key too long", [&] { wallet.spend(uid, 1, std::string(129, 'k')); },
          WalletRefusal::Kind::BadRequest},
     };
     for (const auto& c : cases) EXPECT_EQ(refusalOf(c.change), c.kind) << c.what;

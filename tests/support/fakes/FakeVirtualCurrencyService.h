@@ -12,12 +12,12 @@
 namespace veltrino::support {
 
 // A virtual-currency service that stands for a wallet: it keeps a balance, applies each request
-// key once and refuses a spend above the balance with "Balance too low". A pack is credited only
-// for a receipt signed the way FakeBillingService signs. Requests wait in `requests`.
+// key (and each award's event) once and refuses a spend above the balance with "Balance too low". A pack is
+// credited only for a receipt signed the way FakeBillingService signs. Requests wait in `requests`.
 class FakeVirtualCurrencyService final : public app::VirtualCurrencyService {
 public:
     std::int64_t balance = 0;
-    std::vector<std::string> calls;  // every request, in order ("spend 2", "credit token-1"...)
+    std::vector<std::string> calls;  // every request, in order ("spend 2", "award prize 17"...)
     std::string connectedAppId;
     std::string userId;
     bool adReady = false;
@@ -44,10 +44,25 @@ public:
             "spend " + std::to_string(amount),
             [this, amount, requestKey] { return change(-amount, requestKey); }, std::move(answer));
     }
-    void award(std::int64_t amount, const std::string& requestKey, Answer answer) override {
+    // One coin per event, once, as the wallet decides for the game's own events.
+    void award(const app::CoinReward& reward, Answer answer) override {
+        const std::string name = "award " + described(reward);
         track(
-            "award " + std::to_string(amount),
-            [this, amount, requestKey] { return change(amount, requestKey); }, std::move(answer));
+            name, [this, name] { return change(1, name); }, std::move(answer));
+    }
+
+    // "prize 17", "share 17", "stage 17 2": the event and its game (and stage).
+    static std::string described(const app::CoinReward& reward) {
+        const std::string game = std::to_string(reward.gameId);
+        switch (reward.kind) {
+            case app::CoinReward::Kind::StageAdvance:
+                return "stage " + game + " " + std::to_string(reward.stage);
+            case app::CoinReward::Kind::Prize:
+                return "prize " + game;
+            case app::CoinReward::Kind::Share:
+                break;
+        }
+        return "share " + game;
     }
     void creditPurchase(const app::OwnedPurchase& purchase, Answer answer) override {
         track(
