@@ -83,6 +83,9 @@ async function run(page, step, shots) {
       return hold(page, from, to, seconds);
     }
     case 'type':
+      // As a player does: once the phone's keyboard is up, that is once the page has focused its text input.
+      await until('no text input took the keyboard', 5, () => page.evaluate(() =>
+        ['INPUT', 'TEXTAREA'].includes(document.activeElement?.tagName)));
       return page.keyboard.type(step.rest);
     case 'screenshot':
       return page.screenshot({ path: join(shots, first), type: 'png' });

@@ -1,0 +1,106 @@
+// A turn each way between the web game in headless Chromium and the desktop game, on the real game
+// service serving the page: the page's player (a phone's viewport, touch, the phone's keyboard)
+// creates an e-mail account, starts a game against the desktop player by username and sends the
+// first turn; the desktop program (offscreen, driven by its play script) hears of it by push,
+// replays the beat and answers; the page hears of the answer by push.
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { createWriteStream, existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+// Exit code 77 tells ctest the check was skipped.
+const page = process.env.VELTRINO_WEB_PAGE;
+if (!existsSync(new URL('./node_modules/puppeteer-core', import.meta.url))) {
+  console.log('browser turn skipped: puppeteer-core is not installed (npm ci --prefix tests/web)');
+  process.exit(77);
+}
+if (!page || !existsSync(join(page, 'index.html'))) {
+  console.log(`browser turn skipped: no built page in ${page} (cmake --build --preset web --target veltrino_page)`);
+  process.exit(77);
+}
+for (const name of ['VELTRINO_SERVER', 'VELTRINO_GRAPH', 'VELTRINO_GAME', 'VELTRINO_WEB_SHOTS']) {
+  if (!process.env[name]) throw new Error(`${name} must be set`);
+}
+
+const { launchBrowser, phonePage } = await import('./browser.mjs');
+const { freePort, startProgram, stopProgram } = await import('./services.mjs');
+const { playScript, readScript } = await import('./play_script.mjs');
+
+const here = fileURLToPath(new URL('.', import.meta.url));
+const shots = process.env.VELTRINO_WEB_SHOTS;
+rmSync(shots, { recursive: true, force: true });
+mkdirSync(shots, { recursive: true });
+const data = mkdtempSync(join(tmpdir(), 'veltrino-browser-turn-'));
+let graph;
+let service;
+let browser;
+let desktop;
+
+before(async () => {
+  const port = await freePort();
+  const origin = `http://127.0.0.1:${port}`;
+  graph = await startProgram(process.env.VELTRINO_GRAPH, ['--web-origin', origin]);
+  service = await startProgram(process.env.VELTRINO_SERVER, [
+    '--db', `sqlite:${join(data, 'veltrino.sqlite')}`, '--web-root', page, '--graph-base', `${graph.url}/`,
+    '--push-hold', '5'], { listen: `127.0.0.1:${port}` });
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  if (desktop && desktop.exitCode === null) desktop.kill('SIGKILL');
+  await browser?.close();
+  await stopProgram(service);
+  await stopProgram(graph);
+  rmSync(data, { recursive: true, force: true });
+});
+
+// Resolves once FILE exists in the shots folder; rejects when the desktop program ends first.
+function desktopShows(file, seconds) {
+  return new Promise((resolve, reject) => {
+    const end = Date.now() + seconds * 1000;
+    const look = () => {
+      if (existsSync(join(shots, file))) return resolve();
+      if (desktop.exitCode !== null) return reject(new Error(`the desktop game ended (${desktop.exitCode}) before ${file}; see ${shots}/desktop.log`));
+      if (Date.now() > end) return reject(new Error(`the desktop game showed no ${file} within ${seconds} s`));
+      setTimeout(look, 100);
+    };
+    look();
+  });
+}
+
+function desktopEnds(seconds) {
+  if (desktop.exitCode !== null) return Promise.resolve(desktop.exitCode);
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`the desktop game did not end within ${seconds} s`)), seconds * 1000);
+    desktop.once('exit', (code) => {
+      clearTimeout(timer);
+      resolve(code);
+    });
+  });
+}
+
+test('the page sends a turn and the desktop game answers it', { timeout: 540000 }, async () => {
+  const log = createWriteStream(join(shots, 'desktop.log'));
+  desktop = spawn(process.env.VELTRINO_GAME, [
+    '--offscreen', '--profile-dir', join(data, 'desktop-profile'), '--script', join(here, 'scripts/desktop-replier.txt'),
+    '--seed', '7', '--gateway', `${service.url}/serverService/gateway.php/`, '--graph-base', `${graph.url}/`],
+  { cwd: shots, env: { ...process.env, SDL_AUDIODRIVER: 'dummy' }, stdio: ['ignore', 'pipe', 'pipe'] });
+  desktop.stdout.pipe(log);
+  desktop.stderr.pipe(log);
+  await desktopShows('desktop-ready.png', 180);
+
+  const { page: tab, console } = await phonePage(browser.browser);
+  await tab.goto(`${service.url}/?graphBase=${encodeURIComponent(`${graph.url}/`)}`, { waitUntil: 'load' });
+  const steps = [...readScript(join(here, '../e2e/scripts/email-player.txt')), ...readScript(join(here, 'scripts/page-turn.txt'))];
+  try {
+    await playScript(tab, steps, { shots });
+  } catch (error) {
+    await tab.screenshot({ path: join(shots, 'page-failed.png') }).catch(() => {});
+    throw new Error(`${error.message}\nthe page's console:\n${console.slice(-30).join('\n')}`);
+  }
+  assert.equal(await desktopEnds(60), 0, `the desktop game failed; see ${shots}/desktop.log`);
+  assert.ok(existsSync(join(shots, 'desktop-turn-sent.png')));
+});
