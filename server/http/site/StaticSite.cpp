@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -31,7 +32,9 @@ std::string joined(const std::vector<std::string>& names) {
 }  // namespace
 
 StaticSite::StaticSite(const std::filesystem::path& folder, StaticSiteLimits limits)
-    : folder_(openFolder(folder.string())), limits_(limits), cache_(limits.cacheBytes) {}
+    : folder_(folder.string()), limits_(limits), cache_(limits.cacheBytes) {
+    openFolder(folder_);  // a folder that is not there is a setting's error, told at start
+}
 
 HttpReply StaticSite::answer(const StaticRequest& request) {
     HttpReply out = fileReply(request);
@@ -47,7 +50,13 @@ HttpReply StaticSite::fileReply(const StaticRequest& request) {
     if (const unsigned* refused = std::get_if<unsigned>(&path))
         return textReply(*refused, *refused == 400 ? "malformed percent escape in the path" : "not found");
     const auto& names = std::get<std::vector<std::string>>(path);
-    const FileHandle file = openBeneath(folder_, names);
+    FileHandle file;
+    try {
+        file = openBeneath(openFolder(folder_), names);
+    } catch (const std::runtime_error& e) {
+        logLine(std::string("not serving files: ") + e.what());
+        return textReply(404, "not found");
+    }
     if (!file.valid()) return textReply(404, "not found");
 
     const std::string key = joined(names);

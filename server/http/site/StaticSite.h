@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "server/http/HttpReply.h"
@@ -28,7 +29,8 @@ struct StaticSiteLimits {
 // A folder served as it is (the built web game): each file with its type, gzip-compressed for
 // clients that take it (once per version of the file, then kept), tagged with a tag of its content
 // and its modification time so a browser revalidates with a 304 instead of downloading again.
-// Nothing outside the folder is reachable: no "..", no symbolic links, no hidden names.
+// Nothing outside the folder is reachable: no "..", no symbolic links, no hidden names. The folder is
+// opened by its name for each request, so a page built anew in a new folder of that name is served.
 class StaticSite {
 public:
     // Throws std::runtime_error with the reason when the folder cannot be opened.
@@ -42,7 +44,7 @@ public:
 private:
     HttpReply fileReply(const StaticRequest& request);
 
-    FileHandle folder_;
+    std::string folder_;
     StaticSiteLimits limits_;
     FileCache cache_;
 };

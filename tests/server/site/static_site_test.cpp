@@ -259,5 +259,17 @@ TEST(SiteFolder, RefusesAFolderThatIsNotThere) {
     EXPECT_THROW(StaticSite("/nonexistent/veltrino-site"), std::runtime_error);
 }
 
+TEST(SiteFolder, ServesAFolderMadeAnewUnderItsName) {
+    support::TempFolder outside;
+    outside.write("page/index.html", "first build");
+    StaticSite site(outside / "page");
+    EXPECT_EQ(text(site.answer(StaticRequest{"GET", "/", {}, {}, {}}).body), "first build");
+    std::filesystem::remove_all(outside / "page");
+    EXPECT_EQ(site.answer(StaticRequest{"GET", "/", {}, {}, {}}).status, 404u)
+        << "gone, and the service goes on";
+    outside.write("page/index.html", "second build");
+    EXPECT_EQ(text(site.answer(StaticRequest{"GET", "/", {}, {}, {}}).body), "second build");
+}
+
 }  // namespace
 }  // namespace veltrino::server
