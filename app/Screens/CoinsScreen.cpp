@@ -39,7 +39,11 @@ constexpr Pack kPacks[] = {{"coinsEarnFreeBtn", nullptr},
                            {"coins600Btn", "600_coin_pack"},
                            {"coins1000Btn", "1000_coin_pack"}};
 
-std::string twoDigits(std::int64_t value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+std::string twoDigits(std::int64_t value) {
+    std::string digits = value < 10 ? "0" : "";
+    digits += std::to_string(value);
+    return digits;
+}
 
 // Whether the service's answer says the player has had the special before.
 bool sawBefore(const amf::Value& reply) {

@@ -27,8 +27,12 @@ std::string escaped(const std::string& text) {
 
 std::string formOf(const GraphParameters& fields) {
     std::string out;
-    for (const auto& [key, value] : fields)
-        out += (out.empty() ? "" : "&") + escaped(key) + "=" + escaped(value);
+    for (const auto& [key, value] : fields) {
+        if (!out.empty()) out += '&';
+        out += escaped(key);
+        out += '=';
+        out += escaped(value);
+    }
     return out;
 }
 
@@ -192,7 +196,8 @@ void DesktopFacebook::graphRequest(const std::string& path, const std::string& m
         request.headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
         request.body = formOf(fields);
     } else {
-        request.url += "?" + formOf(fields);
+        request.url += '?';
+        request.url += formOf(fields);
     }
     http_.send(std::move(request), [done = std::move(done)](const HttpResponse& response) {
         done(graphReplyOf(response.status, response.body, response.error));

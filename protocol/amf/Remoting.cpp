@@ -23,7 +23,9 @@ Message reply(std::string_view requestResponse, std::string_view suffix, Value v
 Message makeCall(std::string_view method, std::uint32_t sequence, std::vector<Value> arguments) {
     Message message;
     message.target = std::string(kServicePrefix) + "." + std::string(method);
-    message.response = "/" + std::to_string(sequence);
+    // Built in place: GCC 12 at -O3 reports a literal assigned or prepended here as an overlapping copy.
+    message.response.push_back('/');
+    message.response += std::to_string(sequence);
     message.body = Value(Array(std::move(arguments)));
     message.arguments = true;
     return message;

@@ -53,8 +53,7 @@ LoseLife::~LoseLife() {
 void LoseLife::initialize() {
     analytics_.trackPageView(screen_LoseLife);
     analytics_.trackEvent(analytics::category::GamePlay, analytics::action::loseLife,
-                          "[" + std::to_string(game_.currentMaxBeats) + " beats - stage " +
-                              std::to_string(game_.gameStage) + "]");
+                          analytics::progressLabel(game_.currentMaxBeats, game_.gameStage));
     // Left with two lives both sounds play together; with one, only the last.
     if (game_.lives >= 2) device_.sounds.play("fail0");
     if (game_.lives >= 1) device_.sounds.play("fail1");

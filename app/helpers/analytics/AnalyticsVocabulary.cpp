@@ -3,7 +3,13 @@
 namespace veltrino::app::analytics {
 
 std::string progressLabel(int currentMaxBeats, int gameStage) {
-    return "[" + std::to_string(currentMaxBeats) + " beats - stage " + std::to_string(gameStage) + "]";
+    // Appended, not "[" + std::to_string(...): GCC 12 at -O3 reports that as an overlapping copy.
+    std::string label = "[";
+    label += std::to_string(currentMaxBeats);
+    label += " beats - stage ";
+    label += std::to_string(gameStage);
+    label += ']';
+    return label;
 }
 
 std::string exhibitionProgressLabel(int currentMaxBeats, int gameStage) {

@@ -50,7 +50,9 @@ FreeCoinRegen evaluateFreeCoins(const FreeCoins& coins, DateTime now) {
 
 std::string counterCountdown(const FreeCoinRegen& regen) {
     if (regen.coins.count >= FreeCoins::max) return {};
-    return ":" + twoDigits(FreeCoins::periodMinutes - 1 - regen.minutes);
+    std::string countdown = ":";
+    countdown += twoDigits(FreeCoins::periodMinutes - 1 - regen.minutes);
+    return countdown;
 }
 
 std::string detailCountdown(const FreeCoins& coins, DateTime now) {

@@ -44,7 +44,7 @@ std::string describeConnection(const std::string& text) {
     for (const PQconninfoOption* option = options.get(); option->keyword != nullptr; ++option) {
         const std::string_view key = option->keyword;
         if (option->val != nullptr && (key == "user" || key == "host" || key == "port" || key == "dbname")) {
-            description += " " + std::string(key) + "=" + option->val;
+            description.append(" ").append(key).append("=").append(option->val);
         }
     }
     return description;
