@@ -1,10 +1,9 @@
 #include "engine/sdl/SdlAudioDevice.h"
 
-#include "engine/core/Trace.h"
-
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fstream>
 #include <stdexcept>
 
 namespace veltrino::sdl {
@@ -12,6 +11,27 @@ namespace veltrino::sdl {
 namespace {
 
 constexpr int kLargestBufferFrames = 4096;
+
+bool hasSoundCard() {
+    std::ifstream cards("/proc/asound/cards");
+    std::string first;
+    return std::getline(cards, first) && first.find("no soundcards") == std::string::npos;
+}
+
+// SDL tries ALSA when no sound server answers, and on a machine without a sound card ALSA prints
+// some forty lines of errors before it gives up (sndio, which reaches the card through ALSA, a few
+// more). Unless a driver was asked for, SDL's list then goes without both.
+void leaveOutAlsaWithoutACard() {
+    if (SDL_GetHint(SDL_HINT_AUDIODRIVER) != nullptr || hasSoundCard()) return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        const std::string name = SDL_GetAudioDriver(i);
+        if (name == "alsa" || name == "sndio" || name == "disk" || name == "dummy")
+            continue;  // the last two only on demand
+        drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.empty() ? "dummy" : drivers.c_str());
+}
 
 // The buffer size the mixer was opened with, or 0 when the device refused every size.
 int openMixer() {
@@ -30,14 +50,15 @@ int openMixer() {
 
 std::string AudioFormat::describe() const {
     return "audio: " + driver + ", " + std::to_string(frequency) + " Hz, " + std::to_string(channels) +
-           " channels, " + std::to_string(bufferFrames) + "-frame buffer";
+           " channels, " + std::to_string(bufferFrames) + "-frame buffer" +
+           (fallback.empty() ? "" : " (no sound device: " + fallback + "; continuing without sound)");
 }
 
 SdlAudioDevice::SdlAudioDevice() {
+    leaveOutAlsaWithoutACard();
     format_.bufferFrames = openMixer();
     if (format_.bufferFrames == 0) {
-        engine::trace(std::string("audio: no sound device (") + SDL_GetError() +
-                      "), continuing without sound");
+        format_.fallback = SDL_GetError();
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         format_.bufferFrames = openMixer();
         if (format_.bufferFrames == 0)

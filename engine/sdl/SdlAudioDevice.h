@@ -10,8 +10,10 @@ struct AudioFormat {
     int frequency = 0;
     int channels = 0;
     int bufferFrames = 0;
+    std::string fallback;  // why the dummy driver stands in for a sound device, when it does
 
-    // One line for the start-up trace: "audio: pulseaudio, 48000 Hz, 2 channels, 256-frame buffer".
+    // One line for the start-up trace: "audio: pulseaudio, 48000 Hz, 2 channels, 256-frame buffer",
+    // followed on the dummy driver by why there is no sound.
     [[nodiscard]] std::string describe() const;
 };
 

@@ -3,14 +3,18 @@
 #include "engine/sdl/SdlSoundPlayer.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -76,18 +80,46 @@ protected:
     }
 };
 
-TEST_F(SoundFiles, WithoutASoundDeviceFallsBackToTheDummyDriverWithOneTraceLine) {
+TEST_F(SoundFiles, WithoutASoundDeviceFallsBackToTheDummyDriverSayingWhyInItsOneLine) {
     ::setenv("SDL_AUDIODRIVER", "nosuchdriver", 1);
     const support::TraceCapture trace;
     {
         SdlAudioDevice device;
         EXPECT_EQ(device.driver(), "dummy");
+        EXPECT_THAT(device.format().describe(), HasSubstr("audio: dummy, "));
+        EXPECT_THAT(device.format().describe(), HasSubstr("no sound device: "));
         SdlSoundPlayer player;
         player.loadWav("beat", dir_ / "beat.wav");
         EXPECT_TRUE(player.play("beat", 0.0, -1)->isPlaying());
     }
-    ASSERT_EQ(trace.lines().size(), 1u);
-    EXPECT_THAT(trace.lines()[0], HasSubstr("audio"));
+    EXPECT_TRUE(trace.lines().empty()) << "the program traces the one line describe() gives";
+}
+
+// ALSA writes its complaints straight to standard error, past SDL and our trace.
+TEST_F(SoundFiles, WithoutASoundCardAlsaIsNotTriedAndNothingIsWrittenToStandardError) {
+    std::ifstream cards("/proc/asound/cards");
+    if (std::string first; std::getline(cards, first) && first.find("no soundcards") == std::string::npos)
+        GTEST_SKIP() << "this machine has a sound card";
+    ::unsetenv("SDL_AUDIODRIVER");
+    const fs::path written = dir_ / "stderr.txt";
+    std::fflush(stderr);
+    const int kept = ::dup(STDERR_FILENO);
+    const int file = ::open(written.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(file, STDERR_FILENO);
+    std::string driver;
+    {
+        const support::TraceCapture trace;
+        const SdlAudioDevice device;
+        driver = device.driver();
+    }
+    std::fflush(stderr);
+    ::dup2(kept, STDERR_FILENO);
+    ::close(kept);
+    ::close(file);
+    EXPECT_NE(driver, "alsa");
+    std::ifstream in(written);
+    const std::string errors{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(errors, "");
 }
 
 TEST_F(DummyDriver, TheDeviceIsAskedFor48kHzAndA256FrameBuffer) {
