@@ -19,10 +19,17 @@ namespace veltrino::program {
 
 namespace {
 
+sdl::ScreenPart screenPart(const std::string& side) {
+    if (side == "left") return sdl::ScreenPart::LeftHalf;
+    if (side == "right") return sdl::ScreenPart::RightHalf;
+    return sdl::ScreenPart::Whole;
+}
+
 std::unique_ptr<sdl::SdlScreen> makeScreen(const sdl::SdlContext& context, Program::Surface surface,
-                                           std::optional<int> windowLeft) {
+                                           const std::string& windowSide) {
+    // At most the surface's size, and no larger than the screen (or its half) it opens on.
     if (surface.window && context.hasDisplay())
-        return sdl::SdlScreen::window("Veltrino", surface.width, surface.height, windowLeft);
+        return sdl::SdlScreen::window("Veltrino", surface.width, surface.height, screenPart(windowSide));
     // Offscreen draws the design box at one pixel per unit unless told otherwise.
     if (surface.window || surface.width <= 0 || surface.height <= 0) {
         surface.width = static_cast<int>(engine::kDesignWidth);
@@ -41,7 +48,7 @@ Program::Program(const app::Settings& settings, const std::filesystem::path& ass
                  Surface surface)
     : settings_(settings),
       context_(surface.window),
-      screen_(makeScreen(context_, surface, settings.windowLeft)),
+      screen_(makeScreen(context_, surface, settings.windowSide)),
       loader_(screen_->device(), sounds_),
       frames_(clock),
       loop_(*screen_, frames_),

@@ -96,8 +96,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         ->check(CLI::NonNegativeNumber);  // the conversion alone would wrap "-3" around
     cli.add_option("--assets", settings.assetsDir, "folder holding audio/, pex/, textures/ and fonts/");
     cli.add_flag("--offscreen", settings.offscreen, "draw on an offscreen surface, without a window");
-    cli.add_option("--window-x", settings.windowLeft,
-                   "left edge of the window on the desktop (default: centred)");
+    cli.add_option("--window-side", settings.windowSide,
+                   "left or right: the window takes that half of the screen (default: centred on all of it)")
+        ->check(CLI::IsMember({"left", "right"}));
     cli.add_option("--screenshot", settings.screenshotFile, "save the stage as PNG, then exit");
     cli.add_option("--screenshot-at", settings.screenshotAt, "seconds after start for --screenshot")
         ->check(CLI::NonNegativeNumber);

@@ -51,7 +51,7 @@ struct Settings {
     std::optional<std::uint64_t> seed;  // none: a fresh one each run, traced so the run can be replayed
     std::filesystem::path assetsDir;    // empty: found next to the binary or in the build tree
     bool offscreen = false;
-    std::optional<int> windowLeft;  // the window's left edge on the desktop; none: centred
+    std::string windowSide;  // "left" or "right": that half of the screen; empty: the whole screen
     std::filesystem::path screenshotFile;
     double screenshotAt = 3.0;         // seconds after start
     std::filesystem::path scriptFile;  // a play script to run, one step a line

@@ -17,10 +17,19 @@ namespace {
 }  // namespace
 
 std::unique_ptr<SdlScreen> SdlScreen::window(const std::string& title, int width, int height,
-                                             std::optional<int> left) {
+                                             std::optional<ScreenPart> fitTo) {
     std::unique_ptr<SdlScreen> screen(new SdlScreen());
-    screen->window_ = SDL_CreateWindow(title.c_str(), left.value_or(static_cast<int>(SDL_WINDOWPOS_CENTERED)),
-                                       SDL_WINDOWPOS_CENTERED, width, height,
+    ScreenArea place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                     width, height};
+    // Placed as it is made: a window moved afterwards may already be where the desktop put it.
+    SDL_Rect usable;
+    if (fitTo && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        place = placeWindow({usable.x, usable.y, usable.w, usable.h}, *fitTo, width, height);
+        engine::trace("window: " + std::to_string(place.width) + "x" + std::to_string(place.height) + " at " +
+                      std::to_string(place.x) + "," + std::to_string(place.y) + " on a display of " +
+                      std::to_string(usable.w) + "x" + std::to_string(usable.h) + " usable");
+    }
+    screen->window_ = SDL_CreateWindow(title.c_str(), place.x, place.y, place.width, place.height,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (screen->window_ == nullptr) fail("SDL_CreateWindow");
     screen->renderer_ =

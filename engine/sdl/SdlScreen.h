@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/sdl/SdlRenderDevice.h"
+#include "engine/sdl/WindowPlacement.h"
 
 #include <memory>
 #include <optional>
@@ -17,9 +18,10 @@ namespace veltrino::sdl {
 // clean under the sanitizers). Both hand out the same SdlRenderDevice.
 class SdlScreen {
 public:
-    // A window with its left edge at `left` on the desktop, or centred.
+    // A centred window of that size; or, fitted to a part of the first display, as large as
+    // that part allows up to that size.
     static std::unique_ptr<SdlScreen> window(const std::string& title, int width, int height,
-                                             std::optional<int> left = std::nullopt);
+                                             std::optional<ScreenPart> fitTo = std::nullopt);
     static std::unique_ptr<SdlScreen> offscreen(int width, int height);
 
     ~SdlScreen();

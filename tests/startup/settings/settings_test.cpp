@@ -32,7 +32,7 @@ TEST_F(SettingsTest, DefaultsThenTheFileThenTheCommandLine) {
     ASSERT_TRUE(defaults.settings);
     EXPECT_EQ(defaults.settings->gateway, "http://127.0.0.1:8080/serverService/gateway.php/");
     EXPECT_FALSE(defaults.settings->offscreen);
-    EXPECT_FALSE(defaults.settings->windowLeft);
+    EXPECT_TRUE(defaults.settings->windowSide.empty());
     EXPECT_TRUE(defaults.settings->screenshotFile.empty());
 
     const fs::path file =
@@ -44,7 +44,7 @@ TEST_F(SettingsTest, DefaultsThenTheFileThenTheCommandLine) {
 
     const CommandLine overridden = parseCommandLine(
         {"veltrino", "--gateway", "http://cli/", "--settings", file.string(), "--offscreen", "--screenshot",
-         "shot.png", "--screenshot-at", "1.5", "--assets", "/a", "--window-x", "560"});
+         "shot.png", "--screenshot-at", "1.5", "--assets", "/a", "--window-side", "right"});
     ASSERT_TRUE(overridden.settings);
     EXPECT_EQ(overridden.settings->gateway, "http://cli/");
     EXPECT_EQ(overridden.settings->profileDir, "/p/file");
@@ -52,7 +52,7 @@ TEST_F(SettingsTest, DefaultsThenTheFileThenTheCommandLine) {
     EXPECT_EQ(overridden.settings->screenshotFile, "shot.png");
     EXPECT_DOUBLE_EQ(overridden.settings->screenshotAt, 1.5);
     EXPECT_EQ(overridden.settings->assetsDir, "/a");
-    EXPECT_EQ(overridden.settings->windowLeft, 560);
+    EXPECT_EQ(overridden.settings->windowSide, "right");
 }
 
 TEST_F(SettingsTest, BadInputEndsWithAnExitCodeInsteadOfRunning) {
@@ -66,7 +66,7 @@ TEST_F(SettingsTest, BadInputEndsWithAnExitCodeInsteadOfRunning) {
         {"veltrino", "--platform", "windows"},
         {"veltrino", "--seed", "-3"},
         {"veltrino", "--seed", "many"},
-        {"veltrino", "--window-x", "left"},
+        {"veltrino", "--window-side", "middle"},
         {"veltrino", "--settings", write("platform.json", R"({"platform": "windows"})").string()},
         {"veltrino", "--settings", write("seed.json", R"({"seed": -1})").string()},
         {"veltrino", "--settings", write("seedtext.json", R"({"seed": "42"})").string()},
