@@ -230,6 +230,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: veltrino_demo_game [--postgres] [--out DIR]\n";
         return 2;
     }
+    // The programs run in the output folder, so every path made from it must hold from there too.
+    paths.out = std::filesystem::absolute(paths.out);
     try {
         std::optional<server::testing::PostgresSchema> schema;
         if (postgres) {
