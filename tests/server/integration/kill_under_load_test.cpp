@@ -184,7 +184,7 @@ TEST_P(KillUnderLoad, NoAcknowledgedTurnIsLostAndRetriesAreAnsweredAsRetries) {
     }
 
     if (GetParam() == "sqlite") {
-        for (auto& service : services) service->stop();
+        for (auto& service : services) EXPECT_EQ(service->stop(), 0) << "a clean stop after the kills";
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(services[0]->sqliteFile().c_str(), &db), SQLITE_OK);
         sqlite3_stmt* check = nullptr;

@@ -5,13 +5,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <iostream>
 #include <stdexcept>
+#include <thread>
 
 namespace veltrino::server::testing {
 namespace {
 
 // Generous, so a loaded sanitizer build still starts; only a broken server ever reaches it.
 constexpr int kStartDeadlineMs = 60000;
+// Past the service's own bound on draining its connections: a stop that takes longer is a hang.
+constexpr auto kStopDeadline = std::chrono::seconds(120);
 
 std::vector<char*> argvOf(std::vector<std::string>& arguments) {
     std::vector<char*> argv;
@@ -87,7 +92,18 @@ int ServerProcess::stop() {
     if (pid_ <= 0) return -1;
     ::kill(pid_, SIGTERM);
     int status = 0;
-    ::waitpid(pid_, &status, 0);
+    const auto giveUp = std::chrono::steady_clock::now() + kStopDeadline;
+    while (::waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            // A hung stop fails its test with this line instead of holding the run to its time-out.
+            std::cerr << "server_process: pid " << pid_ << " had not stopped " << kStopDeadline.count()
+                      << " s after SIGTERM; killed\n";
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     pid_ = -1;
     return exitCodeOf(status);
 }
