@@ -11,7 +11,7 @@ import { parseArgs } from 'node:util';
 
 import { launchBrowser, phone } from '../../tests/web/browser.mjs';
 import { playScript, readScript, scriptOf } from '../../tests/web/play_script.mjs';
-import { freePort, startProgram, stopProgram } from '../../tests/web/services.mjs';
+import { freePort, pageWithSettings, startProgram, stopProgram } from '../../tests/web/services.mjs';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const { values: options } = parseArgs({
@@ -116,10 +116,11 @@ const data = mkdtempSync(join(tmpdir(), 'veltrino-web-bench-'));
 const port = await freePort();
 const graph = await startProgram(join(options.build, 'graph/veltrino-graph'), ['--web-origin', `http://127.0.0.1:${port}`]);
 const service = await startProgram(join(options.build, 'server/veltrino-server'),
-  ['--db', `sqlite:${join(data, 'veltrino.sqlite')}`, '--web-root', options.page, '--graph-base', `${graph.url}/`],
+  ['--db', `sqlite:${join(data, 'veltrino.sqlite')}`, '--web-root',
+   pageWithSettings(options.page, join(data, 'page'), { graphBase: `${graph.url}/` }), '--graph-base', `${graph.url}/`],
   { listen: `127.0.0.1:${port}` });
 const browser = await launchBrowser();
-const url = `${service.url}/?graphBase=${encodeURIComponent(`${graph.url}/`)}`;
+const url = `${service.url}/`;
 try {
   // The service compresses each file at its first request: one load warms it, as any first visitor does.
   await firstScreen(browser.browser, url, {});

@@ -1,6 +1,8 @@
 // Our programs on free loopback ports for the browser tests: each prints "... listening on URL" once
 // it accepts requests, and is stopped with SIGTERM when the test ends.
 import { spawn } from 'node:child_process';
+import { copyFileSync, linkSync, mkdirSync, readdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { createServer } from 'node:net';
 import { createInterface } from 'node:readline';
 
@@ -48,4 +50,20 @@ export function freePort() {
       server.close(() => resolve(port));
     });
   });
+}
+
+// The built page in FOLDER with a settings.json of its own (where the page reads its Graph service and
+// the like): its files linked, or copied across file systems, never changed where they were built.
+export function pageWithSettings(page, folder, settings) {
+  mkdirSync(folder, { recursive: true });
+  for (const name of readdirSync(page)) {
+    if (name === 'settings.json') continue;
+    try {
+      linkSync(join(page, name), join(folder, name));
+    } catch {
+      copyFileSync(join(page, name), join(folder, name));
+    }
+  }
+  writeFileSync(join(folder, 'settings.json'), `${JSON.stringify(settings)}\n`);
+  return folder;
 }

@@ -2,7 +2,8 @@
 // service serving the page: the page's player (a phone's viewport, touch, the phone's keyboard)
 // creates an e-mail account, starts a game against the desktop player by username and sends the
 // first turn; the desktop program (offscreen, driven by its play script) hears of it by push,
-// replays the beat and answers; the page hears of the answer by push.
+// replays the beat and answers; the page hears of the answer by push. And a Facebook sign-in on the
+// page: off to the Graph service's sign-in page and back to the game's page, signed in.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { createWriteStream, existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
@@ -26,8 +27,8 @@ for (const name of ['VELTRINO_SERVER', 'VELTRINO_GRAPH', 'VELTRINO_GAME', 'VELTR
 }
 
 const { launchBrowser, phonePage } = await import('./browser.mjs');
-const { freePort, startProgram, stopProgram } = await import('./services.mjs');
-const { playScript, readScript } = await import('./play_script.mjs');
+const { freePort, pageWithSettings, startProgram, stopProgram } = await import('./services.mjs');
+const { playScript, readScript, scriptOf } = await import('./play_script.mjs');
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const shots = process.env.VELTRINO_WEB_SHOTS;
@@ -43,8 +44,10 @@ before(async () => {
   const port = await freePort();
   const origin = `http://127.0.0.1:${port}`;
   graph = await startProgram(process.env.VELTRINO_GRAPH, ['--web-origin', origin]);
+  // The page reads its Graph service from the settings.json beside it.
+  const served = pageWithSettings(page, join(data, 'page'), { graphBase: `${graph.url}/` });
   service = await startProgram(process.env.VELTRINO_SERVER, [
-    '--db', `sqlite:${join(data, 'veltrino.sqlite')}`, '--web-root', page, '--graph-base', `${graph.url}/`,
+    '--db', `sqlite:${join(data, 'veltrino.sqlite')}`, '--web-root', served, '--graph-base', `${graph.url}/`,
     '--push-hold', '5'], { listen: `127.0.0.1:${port}` });
   browser = await launchBrowser();
 });
@@ -93,7 +96,7 @@ test('the page sends a turn and the desktop game answers it', { timeout: 540000 
   await desktopShows('desktop-ready.png', 180);
 
   const { page: tab, console } = await phonePage(browser.browser);
-  await tab.goto(`${service.url}/?graphBase=${encodeURIComponent(`${graph.url}/`)}`, { waitUntil: 'load' });
+  await tab.goto(`${service.url}/`, { waitUntil: 'load' });
   const steps = [...readScript(join(here, '../e2e/scripts/email-player.txt')), ...readScript(join(here, 'scripts/page-turn.txt'))];
   try {
     await playScript(tab, steps, { shots });
@@ -103,4 +106,28 @@ test('the page sends a turn and the desktop game answers it', { timeout: 540000 
   }
   assert.equal(await desktopEnds(60), 0, `the desktop game failed; see ${shots}/desktop.log`);
   assert.ok(existsSync(join(shots, 'desktop-turn-sent.png')));
+});
+
+test('a Facebook sign-in leaves the page for the Graph service and comes back signed in', { timeout: 240000 }, async () => {
+  const { page: tab, console } = await phonePage(browser.browser);
+  await tab.goto(`${service.url}/`, { waitUntil: 'load' });
+  try {
+    await playScript(tab, scriptOf(['waitfor InitScreen 60', 'waitfor facebookConnectBtn 30', 'wait 1.5',
+                                    'tapon facebookConnectBtn'].join('\n'), 'facebook'), { shots });
+    await tab.waitForSelector('input[name=login]', { timeout: 60000 });
+    assert.ok(tab.url().startsWith(`${graph.url}/dialog/oauth?`), tab.url());
+    await tab.screenshot({ path: join(shots, 'page-facebook-sign-in.png') });
+    await tab.type('input[name=login]', 'ada');
+    await tab.type('input[name=password]', 'veltrino');
+    await Promise.all([tab.waitForNavigation({ timeout: 60000 }), tab.click('button[value=login]')]);
+    assert.ok(tab.url().startsWith(`${service.url}/`), `back on the game's page: ${tab.url()}`);
+    // The username the service gave the new account, told once.
+    await playScript(tab, scriptOf(['waitfor IndexScreen 60', 'waitfor alertButton1 30',
+                                    'screenshot page-facebook-signed-in.png', 'tapon alertButton1'].join('\n'),
+                                   'facebook'), { shots });
+  } catch (error) {
+    await tab.screenshot({ path: join(shots, 'page-facebook-failed.png') }).catch(() => {});
+    throw new Error(`${error.message}\nthe page's console:\n${console.slice(-30).join('\n')}`);
+  }
+  assert.doesNotMatch(tab.url(), /code=/, 'the page forgets the sign-in code once it is used');
 });
