@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "graph/Avatar.h"
+#include "graph/LinkPages.h"
 #include "graph/SignInPage.h"
 
 namespace veltrino::graph {
@@ -174,6 +175,16 @@ GraphResponse GraphApi::route(const GraphRequest& request) {
     if (path == "/dialog/oauth" && request.method == "GET") return signInPage(fields);
     if (path == "/dialog/oauth" && request.method == "POST") return signIn(fields);
     if (path == "/oauth/access_token" && request.method == "POST") return exchange(fields);
+
+    constexpr std::string_view pagesPrefix = "/pages/";
+    if (request.method == "GET" && path.starts_with(pagesPrefix)) {
+        auto page = linkPageHtml(std::string_view(path).substr(pagesPrefix.size()));
+        if (!page) return errorReply(404, kBadParameterCode, "No such page.");
+        GraphResponse shown;
+        shown.contentType = "text/html; charset=utf-8";
+        shown.body = std::move(*page);
+        return shown;
+    }
 
     // "/{id}/picture" is public, as on the outside service.
     constexpr std::string_view pictureSuffix = "/picture";

@@ -168,7 +168,8 @@ void InitScreen::sendAccountCall() {
     clients_.back()->createOrUpdateUserAccount(
         bind([this](const amf::Value& reply) { accountCallback(reply); }), store_.text(keys::email),
         store_.text(keys::tryUsername), fbid, store_.text(keys::name), store_.text(keys::firstname),
-        pictureAddress(fbid));
+        // A demo account has no picture on the Graph service: its opponent shows a smiley instead.
+        RootClass::exhibitionMode ? std::string() : pictureAddress(fbid));
 }
 
 void InitScreen::accountCallback(const amf::Value& reply) {

@@ -59,7 +59,7 @@ const std::array<TextSetting, 20> kTextSettings{{
      [](Settings& s) -> std::string& { return s.pages.twitterPage; }},
     {"appStorePage", "--app-store-page", "the game's App Store page",
      [](Settings& s) -> std::string& { return s.pages.appStorePage; }},
-    {"googlePlayPage", "--google-play-page", "the game's Google Play page (a market link)",
+    {"googlePlayPage", "--google-play-page", "the game's Google Play page",
      [](Settings& s) -> std::string& { return s.pages.googlePlayPage; }},
     {"googlePlaySearch", "--google-play-search", "Google Play search for the maker's apps",
      [](Settings& s) -> std::string& { return s.pages.googlePlaySearch; }},
@@ -67,6 +67,20 @@ const std::array<TextSetting, 20> kTextSettings{{
      [](Settings& s) -> std::string& { return s.pages.makerAppStorePage; }},
     {"exhibitionEmailDomain", "--exhibition-email-domain", "e-mail domain of the exhibition accounts",
      [](Settings& s) -> std::string& { return s.exhibitionEmailDomain; }},
+}};
+
+// The link pages the Graph service keeps, by where they are in PageAddresses.
+struct GraphPage {
+    std::string PageAddresses::*field;
+    const char* path;
+};
+const std::array<GraphPage, 6> kGraphPages{{
+    {&PageAddresses::facebookPage, "pages/facebook"},
+    {&PageAddresses::twitterPage, "pages/twitter"},
+    {&PageAddresses::appStorePage, "pages/app-store"},
+    {&PageAddresses::googlePlayPage, "pages/google-play"},
+    {&PageAddresses::googlePlaySearch, "pages/more-games"},
+    {&PageAddresses::makerAppStorePage, "pages/more-games"},
 }};
 
 ImitatedPlatform platformNamed(const std::string& name, const std::string& where) {
@@ -77,6 +91,13 @@ ImitatedPlatform platformNamed(const std::string& name, const std::string& where
 }
 
 }  // namespace
+
+void PageAddresses::followGraph(const std::string& to, const std::string& from) {
+    for (const GraphPage& page : kGraphPages) {
+        std::string& address = this->*page.field;
+        if (address.empty() || address == from + page.path) address = to + page.path;
+    }
+}
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     Settings settings;
@@ -112,6 +133,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         for (std::size_t i = 0; i < kTextSettings.size(); ++i) {
             if (given[i]) kTextSettings[i].field(settings) = *given[i];
         }
+        // Link pages nobody set follow a Graph service set elsewhere.
+        settings.pages.followGraph(settings.graphBase, PageAddresses::kDefaultGraphBase);
         if (profileDir) settings.profileDir = *profileDir;
         if (platform) settings.platform = platformNamed(*platform, "--platform");
         if (seed) settings.seed = seed;

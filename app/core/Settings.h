@@ -12,17 +12,26 @@
 
 namespace veltrino::app {
 
-// Addresses the game opens or names in what it shares. The defaults are placeholders on the
-// reserved ".example" domain: the desktop opens them without harm, and a real build sets its own.
+// Addresses the game opens or names in what it shares. The website and the icon are only named in
+// what is posted, on the reserved ".example" domain. The pages a player is sent to (the maker's social
+// pages, the store pages to rate the game and to find the maker's other games) are by default the
+// pages the local Graph service keeps for them, so every link opens a page on this machine; a real
+// build sets its own in the settings file.
 struct PageAddresses {
+    static constexpr const char* kDefaultGraphBase = "http://127.0.0.1:8090/";
+
     std::string website = "https://veltrino.example/";
     std::string iconImage = "https://veltrino.example/icon.png";  // shown with what is posted to Facebook
-    std::string facebookPage = "https://veltrino.example/facebook";
-    std::string twitterPage = "https://veltrino.example/twitter";
-    std::string appStorePage = "https://veltrino.example/app-store";  // the game on the App Store
-    std::string googlePlayPage = "market://details?id=net.veltrino.game";
-    std::string googlePlaySearch = "market://search?q=pub:Veltrino";             // the maker's other apps
-    std::string makerAppStorePage = "https://veltrino.example/app-store/maker";  // the maker's other apps
+    std::string facebookPage;
+    std::string twitterPage;
+    std::string appStorePage;       // the game on the App Store
+    std::string googlePlayPage;     // the game on Google Play
+    std::string googlePlaySearch;   // the maker's other apps
+    std::string makerAppStorePage;  // the maker's other apps
+
+    PageAddresses() { followGraph(kDefaultGraphBase); }
+    // Points every link page still at its default for `from` at the same page under `to`.
+    void followGraph(const std::string& to, const std::string& from = {});
 };
 
 // The virtual-currency service's identifiers for one platform.
@@ -36,7 +45,7 @@ struct Settings {
     std::string gateway = "http://127.0.0.1:8080" + std::string(wire::kGatewayPath);
     std::filesystem::path profileDir;
     std::string facebookAppId = "100000000000001";
-    std::string graphBase = "http://127.0.0.1:8090/";  // the local Graph service; picture addresses follow it
+    std::string graphBase = PageAddresses::kDefaultGraphBase;  // the local Graph service; pictures follow it
     std::string pushSenderId = "100000000001";
     VirtualCurrencyIds androidCurrency{"00000000-0000-4000-8000-00000000a001", ""};
     VirtualCurrencyIds iosCurrency{"00000000-0000-4000-8000-00000000a002", ""};

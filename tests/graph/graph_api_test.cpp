@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@ namespace veltrino::graph {
 namespace {
 
 using nlohmann::json;
+using ::testing::HasSubstr;
 
 constexpr const char* kRedirect = "http://127.0.0.1:4567/signed-in";
 
@@ -247,6 +249,17 @@ TEST_F(GraphApiTest, PicturesArePngsPerPersonAndNobodyElse) {
     EXPECT_NE(call("GET", "/100002/picture").body, ada.body);
     EXPECT_EQ(call("GET", "/999/picture").status, 404u);
     EXPECT_EQ(call("GET", "/../picture").status, 404u);
+}
+
+TEST_F(GraphApiTest, TheGamesLinkPagesAreServedWithoutATokenAndNoOtherPage) {
+    for (const char* page : {"facebook", "twitter", "app-store", "google-play", "more-games"}) {
+        const GraphResponse shown = call("GET", std::string("/pages/") + page);
+        EXPECT_EQ(shown.status, 200u) << page;
+        EXPECT_THAT(shown.contentType, HasSubstr("text/html")) << page;
+        EXPECT_THAT(shown.body, HasSubstr("Veltrino")) << page;
+    }
+    EXPECT_EQ(call("GET", "/pages/nothing").status, 404u);
+    EXPECT_EQ(call("GET", "/pages/").status, 404u);
 }
 
 TEST_F(GraphApiTest, MalformedRequestsGetClearRefusals) {

@@ -230,6 +230,10 @@ TEST(CoinCounter, ShotsShowTheButtonWithItsFreeCoinsAndTheBonusDisplayAlone) {
         EXPECT_EQ(scene.iconRow(*counter), "...ooooooo");
         EXPECT_FALSE(goldAt(png, centre(*scene.game.see("freeCoin1")))) << "an outline";
         EXPECT_TRUE(goldAt(png, centre(*scene.game.see("freeCoin10")))) << "a coin";
+        // An empty place reads at 24 units: a strong ink ring round a grey disc, not a faint ring on white.
+        const engine::Point empty = centre(*scene.game.see("freeCoin1"));
+        EXPECT_LT(brightnessAt(png, {empty.x - 10.f, empty.y}), 110) << "the ring";
+        EXPECT_LT(brightnessAt(png, {empty.x - 5.f, empty.y}), 225) << "the disc";
         const auto button = scene.game.see("veltrinoCoinCounterBtn");
         ASSERT_TRUE(button.has_value());
         EXPECT_GT(button->box.x, 480.f) << "the top right corner";

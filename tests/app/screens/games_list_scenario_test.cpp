@@ -174,7 +174,7 @@ TEST(GamesList, AnOlderBuildOnThisPlatformIsAskedToUpdateWithEveryReply) {
     EXPECT_THAT(game.dialogs().open()->buttons, ElementsAre("UPDATE NOW"));
     EXPECT_FALSE(game.dialogs().open()->dismissable);
     game.dialogs().press("UPDATE NOW");
-    EXPECT_THAT(game.links().urls(), ElementsAre("market://details?id=net.veltrino.game"));
+    EXPECT_THAT(game.links().urls(), ElementsAre("http://127.0.0.1:8090/pages/google-play"));
 
     game.activation().setActive(false);
     game.activation().setActive(true);
@@ -339,7 +339,7 @@ TEST(GamesList, TheSocialButtonsOpenTheMakersPagesAndTheListIsDrawn) {
     game.tap({facebook->box.x + 20.f, facebook->box.y + 20.f});
     game.tap({twitter->box.x + 20.f, twitter->box.y + 20.f});
     EXPECT_THAT(game.links().urls(),
-                ElementsAre("https://veltrino.example/facebook", "https://veltrino.example/twitter"));
+                ElementsAre("http://127.0.0.1:8090/pages/facebook", "http://127.0.0.1:8090/pages/twitter"));
 }
 
 }  // namespace

@@ -113,8 +113,8 @@ TEST(Settings, APlayerWithoutAUsernameIsAskedToPickOneAndThePagesOpen) {
     EXPECT_FALSE(game.see("logoutFacebookBtn")) << "no Facebook login is active";
     for (const char* page : {"faceBookBtn", "twitterBtn", "moreFreeAppsBtn"}) game.tap(centreOf(game, page));
     EXPECT_THAT(game.links().urls(),
-                ElementsAre("https://veltrino.example/facebook", "https://veltrino.example/twitter",
-                            "market://search?q=pub:Veltrino"));
+                ElementsAre("http://127.0.0.1:8090/pages/facebook", "http://127.0.0.1:8090/pages/twitter",
+                            "http://127.0.0.1:8090/pages/more-games"));
     game.back();
     game.advance(1.1);
     EXPECT_EQ(game.screenName(), "IndexScreen");

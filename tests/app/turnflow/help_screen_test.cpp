@@ -39,7 +39,7 @@ TEST(HelpScreen, TheColumnEndsWithTheSocialButtonsOpeningTheMakersPages) {
     tapOn(game, "faceBookBtn");
     tapOn(game, "twitterBtn");
     EXPECT_THAT(game.links().urls(),
-                ElementsAre("https://veltrino.example/facebook", "https://veltrino.example/twitter"));
+                ElementsAre("http://127.0.0.1:8090/pages/facebook", "http://127.0.0.1:8090/pages/twitter"));
     EXPECT_THAT(reported(),
                 ElementsAre("view HelpScreen", "social Facebook/viewWeb", "social Twitter/viewWeb"));
     EXPECT_EQ(game.screenName(), "HelpScreen");

@@ -55,6 +55,25 @@ TEST_F(SettingsTest, DefaultsThenTheFileThenTheCommandLine) {
     EXPECT_EQ(overridden.settings->windowSide, "right");
 }
 
+TEST_F(SettingsTest, TheLinkPagesOpenOnTheGraphServiceUnlessTheFileSetsThem) {
+    const CommandLine defaults = parseCommandLine({"veltrino"});
+    ASSERT_TRUE(defaults.settings);
+    const PageAddresses& pages = defaults.settings->pages;
+    EXPECT_EQ(pages.facebookPage, "http://127.0.0.1:8090/pages/facebook");
+    EXPECT_EQ(pages.twitterPage, "http://127.0.0.1:8090/pages/twitter");
+    EXPECT_EQ(pages.appStorePage, "http://127.0.0.1:8090/pages/app-store");
+    EXPECT_EQ(pages.googlePlayPage, "http://127.0.0.1:8090/pages/google-play");
+    EXPECT_EQ(pages.googlePlaySearch, "http://127.0.0.1:8090/pages/more-games");
+    EXPECT_EQ(pages.makerAppStorePage, "http://127.0.0.1:8090/pages/more-games");
+
+    const fs::path file = write("s.json", R"({"twitterPage": "https://short.test/veltrino"})");
+    const CommandLine moved =
+        parseCommandLine({"veltrino", "--settings", file.string(), "--graph-base", "http://127.0.0.1:9999/"});
+    ASSERT_TRUE(moved.settings);
+    EXPECT_EQ(moved.settings->pages.facebookPage, "http://127.0.0.1:9999/pages/facebook");
+    EXPECT_EQ(moved.settings->pages.twitterPage, "https://short.test/veltrino");
+}
+
 TEST_F(SettingsTest, BadInputEndsWithAnExitCodeInsteadOfRunning) {
     const std::vector<std::vector<std::string>> bad{
         {"veltrino", "--no-such-option"},
@@ -162,7 +181,6 @@ TEST_F(SettingsTest, TheDefaultsPointAtTheLocalSetUpAndLeaveSecretsUnset) {
     EXPECT_EQ(s.iosCurrency.appId.size(), 36u);
     EXPECT_TRUE(s.androidCurrency.secretKey.empty());
     EXPECT_TRUE(s.iosCurrency.secretKey.empty());
-    EXPECT_THAT(s.pages.googlePlayPage, ::testing::StartsWith("market://details?id="));
 }
 
 TEST_F(SettingsTest, ASecretNeverReachesTheTraceOrAnError) {
