@@ -55,6 +55,7 @@ Program::Program(const app::Settings& settings, const std::filesystem::path& ass
       random_(settings.seed.value_or(std::random_device{}())),
       platform_(app::devicePlatform(SDL_GetPlatform(), settings.platform)),
       store_(app::ProfileStore::open(profileFolder(settings))),
+      gameLock_(profileFolder(settings)),
       images_(http_, loader_, frames_.timers()),
       dialogs_(
           stage_, frames_.juggler(),
@@ -84,11 +85,20 @@ Program::Program(const app::Settings& settings, const std::filesystem::path& ass
     });
     app::PushNotificationHelper::getInstance().useServices(
         [this](const std::string& senderId) {
-            return std::make_unique<app::DesktopPushClient>(http_, frames_.timers(), store_, dialogs_,
-                                                            app::originOf(settings_.gateway) + "/push/",
-                                                            senderId);
+            auto client = std::make_unique<app::DesktopPushClient>(
+                http_, frames_.timers(), store_, dialogs_, app::originOf(settings_.gateway) + "/push/",
+                senderId);
+            pushClient_ = client.get();
+            pushClient_->setActive(loop_.appActivation().isActive());
+            return client;
         },
         store_, platform_, settings.pushSenderId);
+    const auto focus = [this](bool focused) {
+        gameLock_.setFocused(focused);
+        if (pushClient_ != nullptr) pushClient_->setActive(focused);
+    };
+    focusFollowers_.emplace_back(loop_.appActivation().activated().connect([focus] { focus(true); }));
+    focusFollowers_.emplace_back(loop_.appActivation().deactivated().connect([focus] { focus(false); }));
     engine::trace(app::describeSettings(settings));
     engine::trace(audio_.format().describe());
     engine::trace("random: seed " + std::to_string(random_.seed()) + " (--seed replays this run)");

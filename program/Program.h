@@ -3,8 +3,10 @@
 #include "app/Veltrino.h"
 #include "app/core/AppServices.h"
 #include "app/core/Settings.h"
+#include "app/helpers/store/GameLock.h"
 #include "app/platform/CurlHttpClient.h"
 #include "app/platform/DesktopFacebook.h"
+#include "app/platform/DesktopPushClient.h"
 #include "app/platform/HttpImageLoader.h"
 #include "app/platform/OverlayAlertDialogs.h"
 #include "engine/core/Random.h"
@@ -24,6 +26,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace veltrino::engine {
 class Clock;
@@ -84,6 +87,10 @@ private:
 
     // Replies and timers arrive on this thread through the loop.
     app::ProfileStore& store_;
+    // Tells the desktop notifier that this profile's game runs, and whether it has the focus.
+    app::GameLock gameLock_;
+    app::DesktopPushClient* pushClient_ = nullptr;  // made at sign-in, kept by the push helper
+    std::vector<engine::ScopedConnection> focusFollowers_;
     app::CurlHttpClient http_;
     app::HttpImageLoader images_;
     app::OverlayAlertDialogs dialogs_;

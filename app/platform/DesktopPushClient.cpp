@@ -6,6 +6,7 @@
 #include "app/helpers/store/ProfileStore.h"
 #include "app/platform/AlertDialogs.h"
 #include "app/platform/HttpClient.h"
+#include "app/platform/PushNoteText.h"
 #include "engine/core/Trace.h"
 
 namespace veltrino::app {
@@ -17,12 +18,6 @@ HttpRequest jsonPost(const std::string& url, const nlohmann::json& body) {
     request.headers = {{"Content-Type", "application/json"}};
     request.body = body.dump();
     return request;
-}
-
-std::string toastFor(const std::string& kind) {
-    if (kind == "newGame") return "You have a new game!";
-    if (kind == "gameOver") return "One of your games has ended.";
-    return "Your opponent took their turn!";
 }
 
 }  // namespace
@@ -86,9 +81,16 @@ void DesktopPushClient::retryLater(void (DesktopPushClient::*step)()) {
     retrySeconds_ = std::min(retrySeconds_ * 2, kLastRetrySeconds);
 }
 
+void DesktopPushClient::setActive(bool active) {
+    active_ = active;
+    if (active_ && !listening_ && !registering_) listen();
+}
+
 void DesktopPushClient::listen() {
     const std::string id = registrationId();
-    if (id.empty()) return;
+    if (id.empty() || !active_) return;
+    if (store_.text(profile_keys::pushRelayBase) != relayBase_)
+        store_.set(profile_keys::pushRelayBase, ProfileValue(relayBase_));
     listening_ = true;
     http_.send(
         jsonPost(relayBase_ + "poll", {{"registrationId", id}, {"stream", stream_}, {"after", after_}}),
@@ -116,6 +118,7 @@ void DesktopPushClient::onPoll(int status, const std::string& body, bool transpo
             events_.error(PushError::Unregistered, "the relay does not know this registration");
         return registerDevice();
     }
+    if (status == 409 && !active_) return;  // the desktop notifier took over while in the background
     engine::trace(status == 409 ? "push: another copy of this profile is listening; trying again later"
                                 : "push: the relay did not answer; trying again later");
     retryLater(&DesktopPushClient::listen);
@@ -124,7 +127,7 @@ void DesktopPushClient::onPoll(int status, const std::string& body, bool transpo
 void DesktopPushClient::deliver(const nlohmann::json& notes) {
     if (!notes.is_array() || notes.empty()) return;
     for (const auto& note : notes) after_ = std::max(after_, note.value("seq", std::uint64_t{0}));
-    if (showWhileRunning_) dialogs_.toast(toastFor(notes.back().value("kind", "")));
+    if (showWhileRunning_) dialogs_.toast(pushNoteText(notes.back().value("kind", "")));
     if (events_.message) events_.message(nlohmann::json{{"notes", notes}});
 }
 

@@ -17,6 +17,8 @@ class ProfileStore;
 // there, answered as soon as a notification comes. A lost connection is retried after a pause that
 // doubles up to half a minute; nothing blocks and a dead relay never stops a frame. A notification
 // shows as a toast (while the game runs, when asked to) and is handed on as a message event.
+// Only a game in the foreground listens: in the background it lets the relay go to the desktop
+// notifier (its newer poll takes over), so a note is shown once, as a toast or on the desktop.
 class DesktopPushClient final : public PushClient {
 public:
     static constexpr double kFirstRetrySeconds = 1;
@@ -37,6 +39,9 @@ public:
     [[nodiscard]] std::string registrationId() const override;
     void registerDevice() override;
 
+    // The window gained or lost the focus: listening starts again or ends with the poll out.
+    void setActive(bool active);
+
 private:
     void listen();
     void retryLater(void (DesktopPushClient::*step)());
@@ -55,6 +60,7 @@ private:
     bool showWhileRunning_ = false;
     bool listening_ = false;
     bool registering_ = false;
+    bool active_ = true;
     std::string stream_;
     std::uint64_t after_ = 0;
     double retrySeconds_ = kFirstRetrySeconds;

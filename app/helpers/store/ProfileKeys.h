@@ -40,9 +40,11 @@ inline constexpr std::string_view previousScreenString = "previousScreenString";
 inline constexpr std::string_view fbFriendsArr = "fbFriendsArr";
 
 // Kept by the desktop's platform services, as a phone keeps them for its apps: the Facebook access
-// token of the active login (a secret: never traced) and the push relay's registration id.
+// token of the active login (a secret: never traced), the push relay's registration id and the relay's
+// address, where the desktop notifier listens while the game is closed or in the background.
 inline constexpr std::string_view facebookAccessToken = "facebookAccessToken";
 inline constexpr std::string_view pushRegistrationId = "pushRegistrationId";
+inline constexpr std::string_view pushRelayBase = "pushRelayBase";
 
 // "gameID317_lastGameStageAdvanceSeen2": this device has announced stage 2 of game 317.
 [[nodiscard]] inline std::string stageAdvanceSeen(std::int64_t gameId, int stage) {
