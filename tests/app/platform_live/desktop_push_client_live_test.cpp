@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/helpers/push/PushNotificationHelper.h"
+#include "app/helpers/store/GameLock.h"
 #include "app/helpers/store/ProfileKeys.h"
 #include "app/helpers/store/ProfileStore.h"
 #include "app/platform/CurlHttpClient.h"
@@ -11,6 +12,8 @@
 #include "engine/screens/Stage.h"
 #include "engine/time/Clock.h"
 #include "engine/time/TimerQueue.h"
+#include "notify/Notifier.h"
+#include "notify/SignedInProfiles.h"
 #include "protocol/amf/Reading.h"
 #include "tests/app/platform_live/game_loop.h"
 #include "tests/server/integration/live_service.h"
@@ -119,6 +122,53 @@ TEST_F(DesktopPushLive, AGameThatWasClosedHearsOnItsNextStartWithoutRegisteringA
     loopUntil([&] { return again->refreshes > 0; });
     EXPECT_EQ(again->refreshes, 1) << "kept by the relay while the game was closed";
     EXPECT_EQ(again->registrationId(), id);
+}
+
+class RecordingDesktop final : public notify::DesktopNotifications {
+public:
+    void show(const std::string& /*title*/, const std::string& body,
+              std::function<void()> /*opened*/) override {
+        shown.push_back(body);
+    }
+    std::vector<std::string> shown;
+};
+
+TEST_F(DesktopPushLive, AGameInTheBackgroundLeavesItsNotesToTheDesktopNotifierAndTakesThemBackInFront) {
+    auto bob = device("bob");
+    bob->push.init();
+    loopUntil([&] { return !bob->registrationId().empty(); });
+    Player ann = signUp("ann", *device("ann"));
+    const Player bobPlayer = signUp("bob", *bob);
+    bob->store.set(profile_keys::uid, bobPlayer.uid);
+    auto& game = dynamic_cast<DesktopPushClient&>(*bob->push.client());
+    GameLock lock(folder / "bob");
+    lock.setFocused(false);
+    game.setActive(false);
+
+    RecordingDesktop desktop;
+    notify::Notifier notifier({http, desktop, [this] { return notify::signedInProfiles({folder.path()}); },
+                               [](const std::filesystem::path& profile) { return GameLock::look(profile); },
+                               [](const std::filesystem::path&) {}});
+    const auto start = std::chrono::steady_clock::now();
+    const auto both = [&] {
+        http.poll();
+        timers.update();
+        notifier.tick(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    };
+    both();  // the notifier's poll goes out beside the game's last one
+    ASSERT_EQ(http.inFlight(), 2u);
+    testing::loopUntil(both, [&] { return http.inFlight() == 1; });  // and took over from it
+    startsGameAgainst(ann, "bob");
+    testing::loopUntil(both, [&] { return !desktop.shown.empty(); });
+    EXPECT_EQ(desktop.shown, std::vector<std::string>{"You have a new game!"});
+    EXPECT_TRUE(bob->dialogs.toasts().empty()) << "never both";
+
+    lock.setFocused(true);
+    game.setActive(true);
+    startsGameAgainst(ann, "bob");
+    testing::loopUntil(both, [&] { return !bob->dialogs.toasts().empty(); });
+    EXPECT_EQ(bob->dialogs.toasts().size(), 1u);
+    EXPECT_EQ(desktop.shown.size(), 1u) << "the game in front shows its own toast";
 }
 
 TEST_F(DesktopPushLive, ALostRelayIsRetriedWithoutBlockingTheLoop) {
