@@ -1,5 +1,5 @@
 // The service against nginx serving a static body of the same size, on the same cores, in the same
-// run, both loaded by wrk: checkIn of an account with 50 games (short ones, then 30-beat ones) on
+// run, both loaded by wrk: checkIn of an account with 50 games (short ones, then 32-beat ones) on
 // 1, 2 and 4 cores, then the service's memory with 10,000 idle connections. Prints ratios; asserts
 // nothing. Without nginx or wrk installed it says so and measures what it can.
 #include <sched.h>
@@ -96,10 +96,17 @@ void compare(const std::string& label, int beats, bool withNginx) {
     for (int g = 0; g < kGames; ++g) {
         host.result("createNewGame2", newGameArguments(host, guest.username, "", beatsOf(1, 1.7e12 + g)));
         if (beats == 1) continue;
-        // The guest's turn keeps the first beat and carries the whole sequence: beats and pauses.
+        // Played turn by turn to the sequence's length, each turn carrying the whole sequence.
         const std::int64_t id = newestGameWith(host.checkIn(), guest.uid);
-        guest.result("updateGame2", {id, guest.uid, guest.username, host.uid, 3, 3, 1, 2,
-                                     beatsOf(2 * beats - 1, 1.7e12 + g), 0, 1, false});
+        TurnProgress progress;
+        for (bool guests = true; progress.beats < beats; guests = !guests) {
+            progress.next();
+            Player& submitter = guests ? guest : host;
+            const Player& opponent = guests ? host : guest;
+            submitter.result("updateGame2",
+                             {id, submitter.uid, submitter.username, opponent.uid, 3, 3, progress.stage,
+                              progress.beats, beatsOf(progress.beats, 1.7e12 + g), 0, 0, false});
+        }
     }
     support::TempFolder folder;
     const std::string request = bench::checkInRequest(host);
@@ -174,7 +181,7 @@ int main(int argc, char** argv) {
         } else {
             if (!withNginx) std::cout << "nginx is not installed (scripts/setup installs it): no ratios\n";
             if (wanted("short")) compare("short games", 1, withNginx);
-            if (wanted("long")) compare("30-beat games", 30, withNginx);
+            if (wanted("long")) compare("32-beat games", 32, withNginx);
         }
         if (wanted("memory")) idleMemory();
     } catch (const std::exception& e) {

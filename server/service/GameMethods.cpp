@@ -133,14 +133,15 @@ CallResult createNewGame(ServiceParts& parts, const CallContext& context, std::s
     game.p2 = playerFromArguments(args, 7);
     game.gameStage = args.number(14, "gameStage");
     game.currentMaxBeats = args.number(15, "currentMaxBeats");
-    game.beatsData = toStoredBytes(args.sequence(16, "beatsData"));
+    const amf::Value& beatsData = args.sequence(16, "beatsData");
+    game.beatsData = toStoredBytes(beatsData);
     const bool development = args.flag(17, "development");
     requireSelf(context.sessionUid, game.p1.uid);
     if (game.p2.fbid.empty() && game.p2.username.empty() && game.p2.uid == 0) {
         throw Fault(faultcode::kBadArguments,
                     std::string(method) + ": player 2 needs a username or Facebook id");
     }
-    checkNewGame(game.gameStage, game.currentMaxBeats, game.p1.lives, game.p2.lives);
+    checkNewGame(game.gameStage, game.currentMaxBeats, game.p1.lives, game.p2.lives, beatsData);
 
     return changeOnce(parts, requestKey(method, game.p1.uid, values), [&](StoreTransaction& tx) {
         const auto creator = tx.accountByUid(game.p1.uid);

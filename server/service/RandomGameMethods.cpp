@@ -40,9 +40,10 @@ CallResult createNewOpenRandomGame(ServiceParts& parts, const CallContext& conte
     args.text(1, "p1username");
     game.gameStage = args.number(2, "gameStage");
     game.currentMaxBeats = args.number(3, "currentMaxBeats");
-    game.beatsData = toStoredBytes(args.sequence(4, "beatsData"));
+    const amf::Value& beatsData = args.sequence(4, "beatsData");
+    game.beatsData = toStoredBytes(beatsData);
     requireSelf(context.sessionUid, game.p1.uid);
-    checkNewRandomGame(game.gameStage, game.currentMaxBeats);
+    checkNewRandomGame(game.gameStage, game.currentMaxBeats, beatsData);
 
     // The creator's pseudonym is made here rather than taken from the request, so the joiner's
     // client always recognises the game as a random one.

@@ -29,6 +29,16 @@ bool sameBeat(const amf::Value& stored, const amf::Value& sent) {
     return sameNumberOrValue(stored["type"], sent["type"]) && sameNumberOrValue(stored["beat"], sent["beat"]);
 }
 
+// A turn records exactly the stage number of new beats: one per beat record, slides included.
+void checkNewBeats(const amf::Value& sent, std::size_t from, std::int64_t stage) {
+    std::int64_t beats = 0;
+    for (std::size_t i = from; i < sent.size(); ++i) beats += sent[i]["type"] == amf::Value("beat") ? 1 : 0;
+    if (beats != stage) {
+        refuse("a turn at stage " + std::to_string(stage) + " adds as many beats as its stage number, not " +
+               std::to_string(beats));
+    }
+}
+
 void checkExtends(const amf::Value& stored, const amf::Value& sent) {
     if (sent.size() <= stored.size()) refuse("the sequence must grow by this turn's beats");
     for (std::size_t i = 0; i < stored.size(); ++i) {
@@ -52,13 +62,14 @@ std::int64_t stageAfterReplay(const Game& stored) {
                                                                                   : stored.gameStage;
 }
 
-void checkNewRandomGame(std::int64_t gameStage, std::int64_t currentMaxBeats) {
+void checkNewRandomGame(std::int64_t gameStage, std::int64_t currentMaxBeats, const amf::Value& beatsData) {
     if (gameStage != 1 || currentMaxBeats != 1) refuse("a new game starts at stage 1 with one beat");
+    checkNewBeats(beatsData, 0, 1);
 }
 
 void checkNewGame(std::int64_t gameStage, std::int64_t currentMaxBeats, std::int64_t p1Lives,
-                  std::int64_t p2Lives) {
-    checkNewRandomGame(gameStage, currentMaxBeats);
+                  std::int64_t p2Lives, const amf::Value& beatsData) {
+    checkNewRandomGame(gameStage, currentMaxBeats, beatsData);
     if (p1Lives != kStartLives || p2Lives != kStartLives) {
         refuse("a new game starts with " + std::to_string(kStartLives) + " lives on both sides");
     }
@@ -82,7 +93,13 @@ void checkTurn(const Game& stored, bool submitterIsP1, const TurnClaim& claim) {
                " with " + std::to_string(claim.currentMaxBeats));
     }
     // A new stage starts a fresh sequence; within a stage the turn's beats are appended.
-    if (!ends) checkExtends(fromStoredBytes(stored.beatsData), claim.beatsData);
+    std::size_t kept = 0;
+    if (!ends) {
+        const amf::Value storedBeats = fromStoredBytes(stored.beatsData);
+        checkExtends(storedBeats, claim.beatsData);
+        kept = storedBeats.size();
+    }
+    checkNewBeats(claim.beatsData, kept, stage);
 
     if (claim.opponentStageSeen != 0) refuse("a player reports only the stage they saw themselves");
     if (claim.ownStageSeen > stage) refuse("no announcement of a stage beyond the game's can have been seen");

@@ -30,10 +30,12 @@ std::int64_t stageAfterReplay(const Game& stored);
 
 // The first turn of a new game: stage 1, one beat, both players at full lives.
 void checkNewGame(std::int64_t gameStage, std::int64_t currentMaxBeats, std::int64_t p1Lives,
-                  std::int64_t p2Lives);
+                  std::int64_t p2Lives, const amf::Value& beatsData);
 // The first turn of an open random game: stage 1, one beat.
-void checkNewRandomGame(std::int64_t gameStage, std::int64_t currentMaxBeats);
-// A turn after a successful replay of the stored game, by player 1 or player 2.
+void checkNewRandomGame(std::int64_t gameStage, std::int64_t currentMaxBeats, const amf::Value& beatsData);
+// A turn after a successful replay of the stored game, by player 1 or player 2: within a stage it
+// appends the stage number of beats to the stored sequence, at a new stage it starts a fresh one of
+// that many.
 void checkTurn(const Game& stored, bool submitterIsP1, const TurnClaim& claim);
 // The loser's report: the winner's lives are the stored ones.
 void checkGameOver(const Game& stored, bool loserIsP1, std::int64_t winnerLives);

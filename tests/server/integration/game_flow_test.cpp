@@ -55,10 +55,10 @@ TEST_F(GameFlow, PlaysAWholeGameFromCreationToTheClaimedPrize) {
         Player& player = alices ? alice : bob;
         EXPECT_TRUE(truthy(player.result(
             "updateGame2", {id, player.uid, player.username, (alices ? bob : alice).uid, 3, 3, 1, target,
-                            beatsOf(target * 2), alices ? 1 : 0, alices ? 0 : 1, false})));
+                            beatsOf(target), alices ? 1 : 0, alices ? 0 : 1, false})));
     }
     // bob loses a life, replays nine beats and opens stage 2; alice's seen stage must survive his 0.
-    const Value stageTwo = beatsOf(3, 1.9e12);
+    const Value stageTwo = beatsOf(2, 1.9e12);
     EXPECT_TRUE(truthy(
         bob.result("updateGame2", {id, bob.uid, "bob", alice.uid, 3, 2, 2, 2, stageTwo, 0, 2, false})));
     game = gameIn(alice.checkIn(), id);

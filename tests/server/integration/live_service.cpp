@@ -31,11 +31,19 @@ Player LiveService::facebookSignIn(const std::string& fbid, const std::string& n
 
 Value beatsOf(int count, double startMillis) {
     amf::Array beats;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < 2 * count; ++i) {
         const double start = startMillis + i * 700.0;
+        if (i % 2 == 0) {
+            beats.dense.push_back(Value(amf::Object{{"type", "pause"},
+                                                    {"beat", 0},
+                                                    {"startDate", Value::date(start)},
+                                                    {"stopDate", Value::date(start + 250)},
+                                                    {"duration", 250.0}}));
+            continue;
+        }
         beats.dense.push_back(Value(amf::Object{
-            {"type", i % 2 == 0 ? "beat" : "pause"},
-            {"beat", i % 2 == 0 ? 1 + i % 16 : 0},
+            {"type", "beat"},
+            {"beat", 1 + i / 2 % 16},
             {"startDate", Value::date(start)},
             {"soundName", "8Bit"},
             {"glowStyle", "normal"},
@@ -63,7 +71,7 @@ std::vector<Value> newGameArguments(const Player& creator, const std::string& p2
             "",
             3,
             1,
-            static_cast<int>(beats.size()),
+            1,
             beats,
             false};
 }

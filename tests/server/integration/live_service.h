@@ -109,7 +109,9 @@ struct TurnProgress {
     }
 };
 
-// A sequence of beat records as the board sends them: integers, texts, reals and dates mixed.
+// A sequence of `count` beats as the board sends them: a leading pause, then each beat after a pause
+// of its own; integers, texts, reals and dates mixed. The sequence of fewer beats is the start of
+// the longer one.
 amf::Value beatsOf(int count, double startMillis = 1.7e12);
 
 // The createNewGame2 arguments for creator against an opponent named by username or Facebook id.

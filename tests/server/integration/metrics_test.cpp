@@ -60,7 +60,7 @@ void callsShowOnThePage(LiveService& service) {
     EXPECT_EQ(bob.faultCode("checkIn", {ann.uid, ""}), "Veltrino.NotAllowed");
     EXPECT_EQ(bob.faultCode("noSuchMethod", {}), "Veltrino.UnknownMethod");
     EXPECT_TRUE(
-        amf::truthy(ann.result("createNewOpenRandomGame", {ann.uid, "RandomOpponent", 1, 1, beatsOf(2)})));
+        amf::truthy(ann.result("createNewOpenRandomGame", {ann.uid, "RandomOpponent", 1, 1, beatsOf(1)})));
 
     const auto samples = scrape(service.baseUrl());
     const std::string checkIn = R"(method="checkIn")";

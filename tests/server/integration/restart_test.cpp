@@ -16,7 +16,7 @@ TEST(Restart, KeepsEveryAcknowledgedWriteAndTheSessions) {
     ASSERT_TRUE(truthy(alice.result("createNewGame2", newGameArguments(alice, "bob", "", beatsOf(1)))));
     const std::int64_t id = newestGameWith(alice.checkIn(), bob.uid);
     ASSERT_TRUE(truthy(
-        bob.result("updateGame2", {id, bob.uid, "bob", alice.uid, 3, 2, 1, 2, beatsOf(3), 0, 1, false})));
+        bob.result("updateGame2", {id, bob.uid, "bob", alice.uid, 3, 2, 1, 2, beatsOf(2), 0, 1, false})));
     alice.result("submitCoinRegenStartDate", {alice.uid, "Wed Jan 10 08:00:00 GMT-0500 2024", 4});
     const Value aliceBefore = alice.checkIn();
     const Value bobBefore = bob.checkIn();
@@ -27,7 +27,7 @@ TEST(Restart, KeepsEveryAcknowledgedWriteAndTheSessions) {
     EXPECT_EQ(alice.checkIn(), aliceBefore);
     EXPECT_EQ(bob.checkIn(), bobBefore);
     EXPECT_TRUE(truthy(
-        alice.result("updateGame2", {id, alice.uid, "alice", bob.uid, 2, 2, 1, 3, beatsOf(5), 1, 0, false})))
+        alice.result("updateGame2", {id, alice.uid, "alice", bob.uid, 2, 2, 1, 3, beatsOf(3), 1, 0, false})))
         << "the game goes on where it stopped";
 }
 

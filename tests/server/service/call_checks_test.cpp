@@ -100,6 +100,7 @@ TEST_F(CallChecksTest, WrongCountsTypesAndStatesAreRefusedWithoutChange) {
     amf::Value nested = amf::Array{1};
     for (int i = 0; i < 6; ++i) nested = amf::Array{nested};
     auto deepBeats = turnArgs(game, bob, alice, amf::Array{amf::Object{{"type", "beat"}, {"beat", nested}}});
+    const std::int64_t awaited = createGameByUsername(alice, "dora");  // dora has no account yet
 
     const Refused cases[] = {
         {"no arguments", alice, "checkIn", {}, bad},
@@ -129,6 +130,11 @@ TEST_F(CallChecksTest, WrongCountsTypesAndStatesAreRefusedWithoutChange) {
         {"unknown game", bob, "updateGame2", turnArgs(game + 100, bob, alice, beats(2)),
          faultcode::kNotFound},
         {"one argument short", bob, "gameOver2", {game, "bob", alice, bob, 3, 0}, bad},
+        {"a winner who has no account yet",
+         alice,
+         "gameOver2",
+         {awaited, "alice", 0, alice, 0, 3, false},
+         conflict},
         {"username as a number", std::nullopt, "createUserAccount", {1, "a@example.org", "pw"}, bad},
         {"push list of numbers",
          std::nullopt,
@@ -163,6 +169,11 @@ TEST_F(CallChecksTest, MovesTheRulesNeverMakeAreRefusedWithoutChange) {
     };
     amf::Array rewritten = beats(2).asArray();
     rewritten.dense[1] = amf::Object{{"type", "beat"}, {"beat", 16}, {"duration", 437.5}};
+    // The stored beat made a pause on the same pad, this turn's beat after it.
+    amf::Array rekinded = beats(2).asArray();
+    rekinded.dense[1] = amf::Object{{"type", "pause"}, {"beat", 2}, {"duration", 250.0}};
+    amf::Array pauseOnly = beats(1).asArray();
+    pauseOnly.dense.push_back(amf::Object{{"type", "pause"}, {"beat", 0}, {"duration", 250.0}});
     auto newGame = [&](std::size_t index, amf::Value value) {
         auto args = newGameAs(alice);
         args[index] = std::move(value);
@@ -179,6 +190,9 @@ TEST_F(CallChecksTest, MovesTheRulesNeverMakeAreRefusedWithoutChange) {
         {"more beats than the stage adds", bob, "updateGame2", turn(3, 3, 1, 3, beats(3)), rules},
         {"a target that did not grow", bob, "updateGame2", turn(3, 3, 1, 1, beats(1)), rules},
         {"a stored beat rewritten", bob, "updateGame2", turn(3, 3, 1, 2, amf::Value(rewritten)), rules},
+        {"a stored beat made a pause", bob, "updateGame2", turn(3, 3, 1, 2, amf::Value(rekinded)), rules},
+        {"an extra beat for the right target", bob, "updateGame2", turn(3, 3, 1, 2, beats(3)), rules},
+        {"a turn that adds only a pause", bob, "updateGame2", turn(3, 3, 1, 2, amf::Value(pauseOnly)), rules},
         {"a sequence that did not grow", bob, "updateGame2", turn(3, 3, 1, 2, beats(1)), rules},
         {"reporting the opponent's seen stage", bob, "updateGame2", turn(3, 3, 1, 2, beats(2), 2, 1), rules},
         {"seeing a stage not reached", bob, "updateGame2", turn(3, 3, 1, 2, beats(2), 0, 2), rules},
@@ -186,6 +200,12 @@ TEST_F(CallChecksTest, MovesTheRulesNeverMakeAreRefusedWithoutChange) {
         {"a new game with extra lives", alice, "createNewGame2", newGame(6, 5), rules},
         {"a new game at a later stage", alice, "createNewGame2", newGame(14, 3), rules},
         {"a new game with several beats", alice, "createNewGame2", newGame(15, 4), rules},
+        {"a new game's one beat and an extra", alice, "createNewGame2", newGame(16, beats(2)), rules},
+        {"an open game's one beat and an extra",
+         alice,
+         "createNewOpenRandomGame",
+         {alice, "RandomOpponent1", 1, 1, beats(2)},
+         rules},
         {"an open game at a later stage",
          alice,
          "createNewOpenRandomGame",
@@ -198,6 +218,51 @@ TEST_F(CallChecksTest, MovesTheRulesNeverMakeAreRefusedWithoutChange) {
          rules},
     };
     for (const auto& refused : cases) expectRefusedWithoutChange(refused);
+
+    // Down to his last life, bob can be given one back by a heart, never two.
+    ASSERT_EQ(call(bob, "updateGame2", turn(3, 1, 1, 2, beats(2))).body, amf::Value(true));
+    ASSERT_EQ(call(alice, "updateGame2", {game, alice, "alice", bob, 3, 1, 1, 3, beats(3), 1, 0, false}).body,
+              amf::Value(true));
+    push.takeSent();
+    expectRefusedWithoutChange(
+        {"three lives when one was stored", bob, "updateGame2", turn(3, 3, 1, 4, beats(4)), rules});
+}
+
+TEST_F(CallChecksTest, EachTurnAddsExactlyTheBeatsOfItsStage) {
+    // Through every stage, each new one's fresh sequence included: one beat more or one fewer than the
+    // stage adds is refused, the honest turn accepted.
+    std::int64_t stage = 1;
+    std::int64_t target = 1;
+    std::int64_t by = bob;
+    for (int turnsLeft = 30; turnsLeft > 0; --turnsLeft) {
+        target += stage;
+        if (stage < 4 && target >= 10 * stage) target = ++stage;
+        const bool isAlice = by == alice;
+        const auto turnWith = [&](int beatCount) {
+            return std::vector<amf::Value>{game,
+                                           by,
+                                           "p",
+                                           isAlice ? bob : alice,
+                                           3,
+                                           3,
+                                           stage,
+                                           target,
+                                           beats(beatCount),
+                                           isAlice ? stage : 0,
+                                           isAlice ? 0 : stage,
+                                           false};
+        };
+        const std::string at = "stage " + std::to_string(stage) + ", " + std::to_string(target) + " beats";
+        for (const int wrong : {-1, 1}) {
+            expectRefusedWithoutChange({at.c_str(), by, "updateGame2",
+                                        turnWith(static_cast<int>(target) + wrong),
+                                        faultcode::kAgainstRules});
+        }
+        ASSERT_EQ(call(by, "updateGame2", turnWith(static_cast<int>(target))).body, amf::Value(true)) << at;
+        push.takeSent();
+        by = isAlice ? bob : alice;
+    }
+    EXPECT_EQ(onlyGame(alice)["gameStage"], amf::Value(4));
 }
 
 TEST_F(CallChecksTest, EveryMoveTheRulesMakeIsAccepted) {

@@ -116,7 +116,8 @@ TEST_F(GameFlowTest, BeatsDataComesBackExactlyAsSent) {
     odd.dense.insert(
         odd.dense.end(),
         {amf::Object{{"type", "pause"}, {"beat", 0}, {"duration", 0}},  // an int stays an int
-         amf::Object{{"beat", 268435455}, {"big", 268435456.0}, {"neg", -268435456}, {"half", 0.5}},
+         amf::Object{
+             {"type", "beat"}, {"beat", 268435455}, {"big", 268435456.0}, {"neg", -268435456}, {"half", 0.5}},
          amf::Object{{"startDate", amf::Value::date(1234567890000.0)},
                      {"bgStyle", "StrobeLight"},
                      {"nothing", nullptr},
