@@ -151,18 +151,20 @@ TEST(BoardLifeLost, AWrongBeatCostsOneLifeAndTheNextScreenComesOneSecondAfterThe
 
 TEST(BoardReplay, ACompleteReplayRaisesTheTargetOrEndsTheStage) {
     struct Case {
-        int stage, target;
+        int stage, target, lives;
         const char* next;
         const char* counter;
     };
-    for (const Case c : {Case{2, 16, "GameBoard", "16/18"}, Case{2, 18, "AdvanceStage", ""},
-                         Case{1, 9, "AdvanceStage", ""}, Case{1, 3, "GameBoard", "3/4"}}) {
+    for (const Case c : {Case{2, 16, 3, "GameBoard", "16/18"}, Case{2, 18, 3, "AdvanceStage", ""},
+                         Case{1, 9, 3, "AdvanceStage", ""}, Case{1, 3, 3, "GameBoard", "3/4"},
+                         Case{1, 3, 1, "GameBoard", "3/4"}, Case{2, 18, 1, "AdvanceStage", ""}}) {
+        SCOPED_TRACE(std::to_string(c.lives) + " lives");
         app::BeatSequence beats{pause()};
         for (int i = 0; i < c.target; ++i) {
             beats.push_back(beat(i % 16 + 1));
             beats.push_back(pause());
         }
-        BoardScenario board({.beats = beats, .stage = c.stage});
+        BoardScenario board({.beats = beats, .stage = c.stage, .lives = c.lives});
         board.game().tap({630.f, 220.f});  // skip
         for (int i = 0; i < c.target; ++i) board.touch(i % 16 + 1);
         EXPECT_EQ(board.game().screenName(), c.next) << c.target;
@@ -199,6 +201,26 @@ TEST(BoardRecord, AtStageOneASlideRecordsItsFirstPadOnlyAndConfirmWritesTheTurn)
     ASSERT_TRUE(stored);
     EXPECT_EQ(*stored, recording);
     EXPECT_THAT(board.game().sounds().playedNames(), ::testing::Contains("itemSelect"));
+}
+
+TEST(BoardRecord, InALaterTurnASlidePastTheLastNewBeatRecordsNothingMore) {
+    BoardScenario board(
+        {.phase = Game::gamePhase_record, .beats = {}, .target = 5, .stage = 2, .currentBeat = 3});
+    board.game().advance(0.5);  // the leading pause
+    board.down(1);
+    board.game().advance(0.3);
+    board.moveTo(2);
+    board.game().advance(0.3);
+    board.moveTo(3);
+    board.moveTo(4);
+    board.up();
+    EXPECT_EQ(board.state().currentPhase, Game::gamePhase_recordSuccess);
+    EXPECT_EQ(board.game().labelText("beatCounter"), "5/5");
+    const app::BeatSequence& recording = board.board().beatRecordingArr();
+    ASSERT_EQ(recording.size(), 3u) << "the leading pause and the two new beats";
+    EXPECT_TRUE(recording[0].isPause());
+    EXPECT_EQ(recording[1].beat, 1);
+    EXPECT_EQ(recording[2].beat, 2);
 }
 
 TEST(BoardRecord, UndoGivesBackTheCountAnEmptyRecordingAndADisabledConfirm) {

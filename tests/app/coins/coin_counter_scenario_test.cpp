@@ -128,6 +128,8 @@ TEST(CoinCounter, PaysFreeCoinsFirstThenBonusCoinsWholeOrNotAtAll) {
         {"a full row pays a plain turn", 10, 0, 0, 0, {9, {}, true, false}},
         {"the last free coin and two bonus coins", 1, 5, 5, 2, {0, {"spend 2"}, true, false}},
         {"bonus coins only", 0, 5, 5, 1, {0, {"spend 2"}, true, false}},
+        {"exactly the bonus coins cached", 0, 2, 2, 1, {0, {"spend 2"}, true, false}},
+        {"the last free coin and exactly the bonus coins cached", 1, 2, 2, 2, {0, {"spend 2"}, true, false}},
         {"too few coins of both kinds", 2, 0, 0, 2, {2, {}, false, true}},
         {"no free coin and no balance", 0, 0, 0, 0, {0, {}, false, true}},
         {"the wallet refuses what the cache promised", 1, 5, 0, 1, {1, {"spend 1"}, false, true}},
@@ -192,23 +194,29 @@ TEST(CoinCounter, ASpendTheWalletNeverTakesGivesTheCoinsBackAndSaysSoWithoutTheC
 }
 
 TEST(CoinCounter, APaidTurnStartsTheRunningPeriodAndTellsTheServiceThePair) {
-    CounterScene scene;
-    bonusCoins();
-    scene.freeCoins(10, std::nullopt);
-    auto counter = scene.counter();
-    EXPECT_EQ(scene.game.labelText("freeCoinCountdown"), "");
-    const std::int64_t paidAt = scene.now();
-    counter->takeCoin(600.f, 900.f, [] {});
-    EXPECT_EQ(scene.iconRow(*counter), ".ooooooooo");
-    EXPECT_EQ(scene.game.labelText("freeCoinCountdown"), ":20");
-    scene.game.advance(2.6);
+    // A full row's stored start is that of the period that filled it, or none.
+    const std::optional<std::int64_t> starts[] = {std::nullopt, 10 * 60};
+    for (const std::optional<std::int64_t> startSecondsAgo : starts) {
+        SCOPED_TRACE(startSecondsAgo ? "a start ten minutes ago" : "no start stored");
+        CounterScene scene;
+        bonusCoins();
+        scene.freeCoins(10, startSecondsAgo);
+        auto counter = scene.counter();
+        EXPECT_EQ(scene.game.labelText("freeCoinCountdown"), "");
+        const std::int64_t paidAt = scene.now();
+        counter->takeCoin(600.f, 900.f, [] {});
+        EXPECT_EQ(scene.iconRow(*counter), ".ooooooooo");
+        EXPECT_EQ(scene.game.labelText("freeCoinCountdown"), ":20");
+        scene.game.advance(2.6);
 
-    EXPECT_EQ(scene.storedStart(), paidAt);
-    ASSERT_FALSE(scene.game.service().calls().empty());
-    const ScriptedGameService::Call& sent = scene.game.service().calls().back();
-    EXPECT_EQ(sent.method, "submitCoinRegenStartDate");
-    EXPECT_THAT(sent.arguments,
-                ElementsAre(amf::Value(42), amf::Value(app::formatDateText(paidAt, 0)), amf::Value(9)));
+        EXPECT_EQ(scene.storedCount(), 9);
+        EXPECT_EQ(scene.storedStart(), paidAt);
+        ASSERT_FALSE(scene.game.service().calls().empty());
+        const ScriptedGameService::Call& sent = scene.game.service().calls().back();
+        EXPECT_EQ(sent.method, "submitCoinRegenStartDate");
+        EXPECT_THAT(sent.arguments,
+                    ElementsAre(amf::Value(42), amf::Value(app::formatDateText(paidAt, 0)), amf::Value(9)));
+    }
 }
 
 engine::Point centre(const Scenario::Seen& seen) {

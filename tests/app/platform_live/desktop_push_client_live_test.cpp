@@ -61,6 +61,12 @@ protected:
             },
             done);
     }
+    // The loop for a while with nothing to wait for: long enough for a client polling in a tight
+    // loop to show it.
+    void loopAWhile() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        loopUntil([until] { return std::chrono::steady_clock::now() >= until; });
+    }
     std::unique_ptr<Device> device(const std::string& name) {
         return std::make_unique<Device>(folder / name, http, timers, stage, service.baseUrl() + "/push/");
     }
@@ -80,8 +86,10 @@ protected:
         creator.result("createNewGame2", server::testing::newGameArguments(creator, opponent, "", beats));
     }
 
-    LiveService service{{"--push-hold", "20"}};
     support::TempFolder folder;
+    support::TempFolder keys;
+    // A key of its own, so that registrations outlive a restart of the service.
+    LiveService service{{"--push-hold", "20", "--push-key", (keys.path() / "push.key").string()}};
     CurlHttpClient http;
     engine::SystemClock clock;
     engine::TimerQueue timers{clock};
@@ -101,10 +109,17 @@ TEST_F(DesktopPushLive, ATurnReachesTheOpponentsGameAsARefreshAndAToast) {
 
     startsGameAgainst(annPlayer, "bob");
     loopUntil([&] { return bob->refreshes > 0; });
-    EXPECT_EQ(bob->refreshes, 1);
+    loopAWhile();
+    EXPECT_EQ(bob->refreshes, 1) << "a note delivered is not delivered again";
     ASSERT_EQ(bob->dialogs.toasts().size(), 1u);
     EXPECT_EQ(bob->dialogs.toasts()[0], "You have a new game!");
     EXPECT_EQ(ann->refreshes, 0);
+
+    startsGameAgainst(annPlayer, "bob");
+    loopUntil([&] { return bob->refreshes > 1; });
+    loopAWhile();
+    EXPECT_EQ(bob->refreshes, 2);
+    EXPECT_EQ(bob->dialogs.toasts().size(), 2u);
 }
 
 TEST_F(DesktopPushLive, AGameThatWasClosedHearsOnItsNextStartWithoutRegisteringAgain) {
@@ -171,10 +186,12 @@ TEST_F(DesktopPushLive, AGameInTheBackgroundLeavesItsNotesToTheDesktopNotifierAn
     EXPECT_EQ(desktop.shown.size(), 1u) << "the game in front shows its own toast";
 }
 
-TEST_F(DesktopPushLive, ALostRelayIsRetriedWithoutBlockingTheLoop) {
+TEST_F(DesktopPushLive, ALostRelayIsRetriedWithoutBlockingTheLoopAndHeardAgainOnceItIsBack) {
     auto bob = device("bob");
     bob->push.init();
     loopUntil([&] { return !bob->registrationId().empty(); });
+    Player ann = signUp("ann", *device("ann"));
+    signUp("bob", *bob);
     ASSERT_EQ(service.stop(), 0);
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 100; ++i) {
@@ -183,7 +200,14 @@ TEST_F(DesktopPushLive, ALostRelayIsRetriedWithoutBlockingTheLoop) {
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5))
         << "nothing waits on the relay";
+    loopAWhile();  // polls fail while it is away
     EXPECT_EQ(bob->refreshes, 0);
+
+    service.startOnItsPort();
+    ann.moveTo(service.baseUrl());
+    startsGameAgainst(ann, "bob");
+    loopUntil([&] { return bob->refreshes > 0; });
+    EXPECT_EQ(bob->refreshes, 1) << "the client polled again and heard the turn";
 }
 
 }  // namespace

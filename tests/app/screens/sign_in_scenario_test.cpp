@@ -241,6 +241,25 @@ TEST(EmailAccount, EachRefusedEntryShowsItsDialogAndSendsNothing) {
     EXPECT_TRUE(game.service().calls().empty());
 }
 
+TEST(EmailAccount, AUsernameAndPasswordOfTheShortestLengthAreSent) {
+    for (const bool create : {true, false}) {
+        Scenario game;
+        game.store().set(keys::androidPushNotifyIds, app::ProfileValue::Array{std::string("push-1")});
+        openEmailScreen(game);
+        const char* method = create ? "createUserAccount" : "loginWithEmailFunction";
+        game.service().answer(method, ScriptedGameService::silence());
+        if (!create) tapOn(game, "ExistingUserLoginBtn");
+        if (create) fill(game, "usernameField", "zoe");
+        fill(game, "emailField", "zoe@mail.com");
+        fill(game, "passwordField", "abc");
+        tapOn(game, create ? "createAccountSmallBtn" : "SignInBtn");
+        game.advance(Scenario::kFrame);
+        EXPECT_EQ(game.dialogs().open(), nullptr) << method;
+        ASSERT_THAT(game.service().methods(), ElementsAre(method));
+        EXPECT_EQ(game.service().calls()[0].arguments.at(create ? 2 : 1).asString(), "abc") << method;
+    }
+}
+
 TEST(EmailAccount, ASignInWithoutPushIdsLeavesAfterTheWaitAndTheServicesAnswerSignsThePlayerIn) {
     Scenario game;
     openEmailScreen(game);

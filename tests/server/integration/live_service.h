@@ -58,6 +58,8 @@ public:
         ioThreads_ = ioThreads;
         start();
     }
+    // Started again on the port it had, where clients that kept its address find it.
+    void startOnItsPort() { server_ = std::make_unique<ServerProcess>(arguments(), server_->port()); }
     int stop() { return server_->stop(); }
     void kill() { server_->kill(); }
 

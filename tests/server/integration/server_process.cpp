@@ -56,11 +56,12 @@ int exitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1
 
 std::filesystem::path serverBinary() { return VELTRINO_SERVER_BINARY; }
 
-ServerProcess::ServerProcess(std::vector<std::string> arguments)
-    : ServerProcess(serverBinary(), std::move(arguments)) {}
+ServerProcess::ServerProcess(std::vector<std::string> arguments, int port)
+    : ServerProcess(serverBinary(), std::move(arguments), port) {}
 
-ServerProcess::ServerProcess(const std::filesystem::path& binary, std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {"--listen", "127.0.0.1:0"});
+ServerProcess::ServerProcess(const std::filesystem::path& binary, std::vector<std::string> arguments,
+                             int port) {
+    arguments.insert(arguments.begin(), {"--listen", "127.0.0.1:" + std::to_string(port)});
     int out = -1;
     pid_ = spawn(binary, std::move(arguments), false, out);
     std::string seen;

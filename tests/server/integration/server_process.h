@@ -17,10 +17,10 @@ namespace veltrino::server::testing {
 // line) on a free loopback port, stopped with SIGTERM.
 class ServerProcess {
 public:
-    // Starts the binary with --listen 127.0.0.1:0 plus the given arguments and waits for the line
-    // that names the port it got.
-    explicit ServerProcess(std::vector<std::string> arguments);
-    ServerProcess(const std::filesystem::path& binary, std::vector<std::string> arguments);
+    // Starts the binary with --listen 127.0.0.1:PORT (0: any free port) plus the given arguments and
+    // waits for the line that names the port it got.
+    explicit ServerProcess(std::vector<std::string> arguments, int port = 0);
+    ServerProcess(const std::filesystem::path& binary, std::vector<std::string> arguments, int port = 0);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;

@@ -64,6 +64,12 @@ TEST_F(PushRelayTest, OnlyIdsTheRelayIssuedAreAccepted) {
         relay.notify(messageTo({forged}));
     }
     EXPECT_EQ(relay.heldPolls(), 0u);
+    // Nothing can poll for those ids, so nothing may be kept for them: not even a number was taken.
+    relay.notify(messageTo({ann}));
+    Answers annPoll;
+    relay.poll(ann, relay.stream(), 0, annPoll.sink());
+    ASSERT_EQ(annPoll.got.size(), 1u);
+    EXPECT_EQ(annPoll.seqs(), std::vector<std::uint64_t>{1});
 }
 
 TEST_F(PushRelayTest, AHeldPollIsAnsweredByTheNextNoteForItsDeviceOnly) {

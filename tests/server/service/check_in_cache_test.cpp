@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "protocol/amf/Codec.h"
 #include "server/service/CheckInCache.h"
 #include "server/service/WriteNotingStore.h"
+#include "server/store/StoreError.h"
 #include "service_fixture.h"
 
 namespace veltrino::server::testing {
@@ -36,6 +38,19 @@ TEST(CheckInCache, AReadThatBeganBeforeACommittedWriteIsNotKept) {
     cache.forgetAll();
     cache.fill(racing.ticket, replyOf(10));
     EXPECT_FALSE(cache.find(9).reply);
+}
+
+TEST(CheckInCache, TwoReadsOfOneAccountFillingItKeepOneReplyAndCountItsBytesOnce) {
+    CheckInCache cache(1 << 20);
+    const auto first = cache.find(7);
+    const auto second = cache.find(7);
+    cache.fill(first.ticket, replyOf(1000));
+    const std::size_t once = cache.heldBytes();
+    cache.fill(second.ticket, replyOf(1000));
+    EXPECT_EQ(cache.heldBytes(), once);
+    cache.forget(7);
+    cache.fill(cache.find(7).ticket, replyOf(1000));
+    EXPECT_EQ(cache.heldBytes(), once) << "a reply forgotten gives its bytes back";
 }
 
 TEST(CheckInCache, StaysWithinItsMemoryAndDropsTheOldestFirst) {
@@ -223,6 +238,38 @@ TEST_F(CheckInCacheService, UnderConcurrentTurnsAndCheckInsEachTurnIsInTheNextCh
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(stale, 0) << "a check-in after a turn's reply did not show it";
     expectCurrent({ann, bob}, "every turn");
+}
+
+TEST_F(CheckInCacheService, AWriteThatFailsStillForgetsTheAccountsItTouched) {
+    const auto ann = signUp("ann");
+    const auto bob = signUp("bob");
+    const auto carol = signUp("carol");
+    const auto id = createGameByUsername(ann, "bob");
+    // Each write is rolled back by the failure after it; its outcome counts as unknown all the same.
+    struct Write {
+        const char* what;
+        std::function<void(StoreTransaction&)> write;
+        std::vector<std::int64_t> touched;
+    };
+    const Write writes[] = {
+        {"an account written", [&](StoreTransaction& tx) { tx.updateAccount(*tx.accountByUid(ann)); }, {ann}},
+        {"a game written", [&](StoreTransaction& tx) { tx.updateGame(*tx.gameById(id)); }, {ann, bob}},
+    };
+    for (const Write& w : writes) {
+        CheckInCache cache(1 << 20);
+        for (const std::int64_t uid : {ann, bob, carol}) cache.fill(cache.find(uid).ticket, replyOf(10));
+        WriteNotingStore noting(*store, cache);
+        EXPECT_THROW(noting.transact([&](StoreTransaction& tx) {
+            w.write(tx);
+            throw StoreError("the commit failed");
+        }),
+                     StoreError)
+            << w.what;
+        for (const std::int64_t uid : {ann, bob, carol}) {
+            const bool touched = std::ranges::find(w.touched, uid) != w.touched.end();
+            EXPECT_EQ(cache.find(uid).reply.has_value(), !touched) << w.what << ", account " << uid;
+        }
+    }
 }
 
 TEST_F(CheckInCacheService, TheStoreSeenThroughTheCacheKeepsItsOwnWayOfWriting) {

@@ -45,8 +45,15 @@ TEST_P(StoreMigrationTest, AnOlderDatabaseIsUpgradedAndKeepsItsData) {
 
 TEST_P(StoreMigrationTest, ReopeningAnUpToDateDatabaseRunsNoStepAgain) {
     backend->open();
-    // Every step creates tables, so running one twice would fail the open.
-    EXPECT_NO_THROW(backend->open());
+    // The same versions, each leaving an account behind if it runs.
+    constexpr std::string_view kLeavesAnAccount =
+        "INSERT INTO accounts (username, email, password_hash, name, firstname, icon, android_push_ids, "
+        "ios_push_ids, saw_coin_special) VALUES ('a step ran again', '', '', '', '', '', '', '', FALSE)";
+    std::vector<Migration> marking;
+    for (const Migration& step : backend->migrations())
+        marking.push_back(Migration{step.version, kLeavesAnAccount});
+    const auto reopened = backend->open(marking);
+    reopened->transact([](StoreTransaction& tx) { EXPECT_FALSE(tx.accountByUid(1)); });
 }
 
 TEST_P(StoreMigrationTest, SeveralStoresOpeningAFreshDatabaseAtOnceRunEachStepOnce) {

@@ -48,6 +48,18 @@ TEST_F(PurchaseCreditTest, AGenuineReceiptCreditsItsPackOncePerPurchaseToken) {
     EXPECT_EQ(wallet.ledger(uid).size(), 2U);
 }
 
+TEST_F(PurchaseCreditTest, EachPackCreditsTheCoinsItsNameSays) {
+    const auto uid = newAccount();
+    std::int64_t balance = 0;
+    for (const std::int64_t coins : {100, 250, 500, 600, 1000}) {
+        const auto bought = sandbox.purchase(uid, std::to_string(coins) + "_coin_pack");
+        const auto credited = credit.credit(uid, bought.receipt, bought.signature);
+        balance += coins;
+        EXPECT_EQ(credited.coins, coins);
+        EXPECT_EQ(credited.balance, balance) << coins;
+    }
+}
+
 TEST_F(PurchaseCreditTest, AReceiptThatIsNotGenuineCreditsNothing) {
     const auto uid = newAccount();
     const auto other = newAccount();

@@ -129,5 +129,18 @@ TEST_F(WalletTest, RefusesASpendAboveTheBalanceAndBadInput) {
     EXPECT_EQ(wallet.spend(uid, 3, "a"), 0) << "a refused key stays free for a later spend";
 }
 
+TEST_F(WalletTest, AChangeOfTheLargestAmountIsAcceptedAndOneMoreIsRefused) {
+    const auto uid = newAccount();
+    constexpr std::int64_t kMax = Wallet::kMaxChange;
+    EXPECT_EQ(refusalOf([&] { wallet.creditPurchase(uid, kMax + 1, "token-1", "pack"); }),
+              WalletRefusal::Kind::BadRequest);
+    EXPECT_EQ(wallet.creditPurchase(uid, kMax, "token-1", "pack"), kMax);
+    EXPECT_EQ(wallet.creditPurchase(uid, kMax, "token-2", "pack"), 2 * kMax);
+    EXPECT_EQ(refusalOf([&] { wallet.spend(uid, kMax + 1, "spend"); }), WalletRefusal::Kind::BadRequest)
+        << "refused though the balance covers it";
+    EXPECT_EQ(wallet.spend(uid, kMax, "spend"), kMax);
+    EXPECT_EQ(ledgerSum(uid), kMax);
+}
+
 }  // namespace
 }  // namespace veltrino::server
