@@ -7,6 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace veltrino::sdl {
 
@@ -39,6 +45,68 @@ public:
     void stop() override {}
     [[nodiscard]] bool isPlaying() const override { return false; }
 };
+
+// What a held play's effect keeps: it writes the chunk's samples in place of the mixer's copy, from
+// the start through the loop's end and then round the loop, for as long as the channel plays.
+struct Held {
+    const Uint8* samples;
+    Uint32 loopStart;
+    Uint32 loopEnd;
+    Uint32 cursor = 0;
+};
+
+void heldSamples(int /*channel*/, void* stream, int length, void* data) {
+    auto& held = *static_cast<Held*>(data);
+    auto* out = static_cast<Uint8*>(stream);
+    for (auto done = 0U; done < static_cast<Uint32>(length);) {
+        if (held.cursor >= held.loopEnd) held.cursor = held.loopStart;
+        const Uint32 n = std::min(static_cast<Uint32>(length) - done, held.loopEnd - held.cursor);
+        std::memcpy(out + done, held.samples + held.cursor, n);
+        held.cursor += n;
+        done += n;
+    }
+}
+
+// NOLINTNEXTLINE(cppcoreguidelines-owning-memory): the mixer hands back what playHeld gave it
+void heldEnded(int /*channel*/, void* data) { delete static_cast<Held*>(data); }
+
+std::uint32_t little32(const std::vector<char>& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = value << 8U | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    return value;
+}
+
+// The first sampler loop of a WAV file, in frames at the file's rate, and that rate; nothing when
+// the file has none (or is not a WAV file: the mixer then says what is wrong with it).
+struct FileLoop {
+    std::uint32_t rate = 0, start = 0, end = 0;  // end: the loop's last frame
+};
+std::optional<FileLoop> readSamplerLoop(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 12 || std::string_view(bytes.data(), 4) != "RIFF" ||
+        std::string_view(bytes.data() + 8, 4) != "WAVE")
+        return std::nullopt;
+    FileLoop loop;
+    bool found = false;
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const std::string_view tag(bytes.data() + at, 4);
+        const std::uint32_t size = little32(bytes, at + 4);
+        const std::size_t body = at + 8;
+        if (size > bytes.size() - body) break;
+        if (tag == "fmt " && size >= 8) loop.rate = little32(bytes, body + 4);
+        // 36 bytes of sampler fields, the loop count at 28, then 24 bytes a loop: start at 8, end at 12.
+        if (tag == "smpl" && size >= 60 && little32(bytes, body + 28) > 0) {
+            loop.start = little32(bytes, body + 36 + 8);
+            loop.end = little32(bytes, body + 36 + 12);
+            found = loop.end > loop.start;
+        }
+        at = body + size + (size & 1U);
+    }
+    if (!found || loop.rate == 0) return std::nullopt;
+    return loop;
+}
 
 int bytesPerSecond(int& frameBytes) {
     int frequency = 0;
@@ -75,6 +143,19 @@ void SdlSoundPlayer::loadWav(const std::string& name, const std::filesystem::pat
     } else {
         chunks_.emplace(name, chunk);
     }
+    loops_.erase(name);
+    if (const auto loop = readSamplerLoop(file)) {
+        // The mixer converted the samples to its own rate and format: the loop moves with them.
+        int frameBytes = 0;
+        const double scale = bytesPerSecond(frameBytes) / static_cast<double>(frameBytes) / loop->rate;
+        const auto at = [&](std::uint32_t frame) {
+            const auto bytes =
+                static_cast<Uint32>(std::lround(frame * scale)) * static_cast<Uint32>(frameBytes);
+            return std::min(bytes, chunk->alen);
+        };
+        const Loop sustain{at(loop->start), at(loop->end + 1)};
+        if (sustain.end > sustain.start) loops_.insert_or_assign(name, sustain);
+    }
 }
 
 bool SdlSoundPlayer::hasSound(std::string_view name) const { return chunks_.find(name) != chunks_.end(); }
@@ -109,6 +190,21 @@ std::shared_ptr<engine::SoundChannel> SdlSoundPlayer::play(std::string_view name
         chunk = offsetChunk;
     }
 
+    return start(chunk, offsetChunk, loops, volume, nullptr);
+}
+
+std::shared_ptr<engine::SoundChannel> SdlSoundPlayer::playHeld(std::string_view name, double volume) {
+    const auto found = chunks_.find(name);
+    if (found == chunks_.end()) throw engine::AssetError(std::string(name), "no such sound");
+    const auto loop = loops_.find(name);
+    if (loop == loops_.end()) return start(found->second, nullptr, 0, volume, nullptr);
+    // The chunk itself runs round and round so the channel never ends; the effect puts the right
+    // samples in.
+    return start(found->second, nullptr, -1, volume, &loop->second);
+}
+
+std::shared_ptr<engine::SoundChannel> SdlSoundPlayer::start(Mix_Chunk* chunk, Mix_Chunk* offsetChunk,
+                                                            int loops, double volume, const Loop* sustain) {
     const int index = freeChannel();
     Slot& slot = channels_->slots[static_cast<std::size_t>(index)];
     if (slot.offsetChunk != nullptr) Mix_FreeChunk(slot.offsetChunk);  // its channel is free: it has ended
@@ -116,7 +212,20 @@ std::shared_ptr<engine::SoundChannel> SdlSoundPlayer::play(std::string_view name
     slot.generation = nextGeneration_++;
 
     Mix_Volume(index, static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME)));
-    if (Mix_PlayChannel(index, chunk, loops < 0 ? -1 : loops) < 0) return std::make_shared<EndedChannel>();
+    // On the idle channel before it starts, so the mixer never plays a moment of it without the effect;
+    // the mixer drops it (through heldEnded) when the channel stops.
+    if (sustain != nullptr) {
+        // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): owned by the mixer until heldEnded
+        auto* held = new Held{chunk->abuf, sustain->start, sustain->end};
+        if (Mix_RegisterEffect(index, heldSamples, heldEnded, held) == 0) {
+            delete held;  // NOLINT(cppcoreguidelines-owning-memory): never handed over
+            return std::make_shared<EndedChannel>();
+        }
+    }
+    if (Mix_PlayChannel(index, chunk, loops < 0 ? -1 : loops) < 0) {
+        Mix_UnregisterAllEffects(index);
+        return std::make_shared<EndedChannel>();
+    }
     return std::make_shared<Channel>(channels_, index, slot.generation);
 }
 

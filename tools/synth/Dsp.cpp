@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 
 namespace veltrino::tools {
 namespace {
@@ -102,6 +103,26 @@ void fadeEnds(Sound& sound) {
             sound.samples[(frames - 1 - f) * sound.channels + ch] *= shape;
         }
     }
+}
+
+void sustainLoop(Sound& sound, double loopStartSeconds, double crossfadeSeconds) {
+    const std::size_t end = sound.frames();
+    const auto start = static_cast<std::size_t>(std::lround(loopStartSeconds * kSampleRate));
+    const auto fade = static_cast<std::size_t>(std::lround(crossfadeSeconds * kSampleRate));
+    if (start < fade || start + fade > end)
+        throw std::invalid_argument("a sustain loop needs room for its fade");
+    const std::vector<float> before(
+        sound.samples.begin() + static_cast<std::ptrdiff_t>((start - fade) * sound.channels),
+        sound.samples.begin() + static_cast<std::ptrdiff_t>(start * sound.channels));
+    for (std::size_t f = 0; f < fade; ++f) {
+        const double in = static_cast<double>(f + 1) / static_cast<double>(fade);
+        for (int ch = 0; ch < sound.channels; ++ch) {
+            float& sample = sound.samples[(end - fade + f) * sound.channels + ch];
+            sample = static_cast<float>(sample * (1.0 - in) + before[f * sound.channels + ch] * in);
+        }
+    }
+    sound.loopStart = start;
+    sound.loopEnd = end;
 }
 
 void scaleToPeak(const std::vector<Sound*>& sounds, double peak) {

@@ -70,6 +70,11 @@ void removeDc(Sound& sound);
 // A 1.5 ms fade at both ends, so a sound never starts or stops with a click.
 void fadeEnds(Sound& sound);
 
+// Makes the sound's end, from `loopStartSeconds` on, a sustain loop that wraps without a seam: the
+// last `crossfadeSeconds` before the end fade into what comes just before the loop's start. The
+// sound must hold a steady level over the loop and the fade before it.
+void sustainLoop(Sound& sound, double loopStartSeconds, double crossfadeSeconds);
+
 // One gain for the whole group, so the loudest sample reaches `peak` and the sounds keep their
 // relative levels (pads of one set must not jump in loudness).
 void scaleToPeak(const std::vector<Sound*>& sounds, double peak);

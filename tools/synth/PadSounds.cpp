@@ -22,13 +22,15 @@ double padFrequency(int pad) {
     return kLowestPadHz * semitones(12.0 * octave + kScaleSteps[index % 5]);
 }
 
+// A pad sounds for as long as it is held: after the pluck each voice settles on a steady level, and
+// the end of the sound is a loop that a held play repeats until the finger lifts.
 Sound chipPadSound(int pad) {
     const double f = padFrequency(pad);
     Sound sound(1, 1.3);
     const double trim = loudnessTrim(f);
-    mixIn(sound, 0.0, 1.3, 0.55 * trim, 0.0, chipVoice(f, 0.25, 0.32));
+    mixIn(sound, 0.0, 1.3, 0.55 * trim, 0.0, chipVoice(f, 0.25, 0.32, 0.3));
     // An octave-down square gives the thin pulse some body without muddying the chord.
-    mixIn(sound, 0.0, 1.3, 0.25 * trim, 0.0, chipVoice(f / 2.0, 0.5, 0.22));
+    mixIn(sound, 0.0, 1.3, 0.25 * trim, 0.0, chipVoice(f / 2.0, 0.5, 0.22, 0.3));
     return sound;
 }
 
@@ -36,8 +38,8 @@ Sound synthPadSound(int pad) {
     const double f = padFrequency(pad);
     Sound sound(2, 1.8);
     const double trim = loudnessTrim(f);
-    mixIn(sound, 0.0, 1.8, 0.5 * trim, -0.55, padSynthVoice(f, -8.0, 0.6));
-    mixIn(sound, 0.0, 1.8, 0.5 * trim, 0.55, padSynthVoice(f, 8.0, 0.6));
+    mixIn(sound, 0.0, 1.8, 0.5 * trim, -0.55, padSynthVoice(f, -8.0, 0.6, 0.35));
+    mixIn(sound, 0.0, 1.8, 0.5 * trim, 0.55, padSynthVoice(f, 8.0, 0.6, 0.35));
     mixIn(sound, 0.0, 1.8, 0.18 * trim, 0.0, bellVoice(f * 2.0, 0.35));
     return sound;
 }

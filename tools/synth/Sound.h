@@ -12,6 +12,9 @@ inline constexpr int kSampleRate = 44100;
 struct Sound {
     int channels = 1;
     std::vector<float> samples;
+    // A sustain loop, in frames: a held play repeats [loopStart, loopEnd) until let go. None when equal.
+    std::size_t loopStart = 0;
+    std::size_t loopEnd = 0;
 
     Sound() = default;
     Sound(int channelCount, double seconds)
@@ -20,6 +23,7 @@ struct Sound {
 
     std::size_t frames() const { return samples.size() / channels; }
     double seconds() const { return static_cast<double>(frames()) / kSampleRate; }
+    bool loops() const { return loopEnd > loopStart; }
 };
 
 }  // namespace veltrino::tools

@@ -9,7 +9,11 @@ namespace {
 
 constexpr double kPeak = 0.89;  // -1 dBFS: headroom for the resampler and the mixer
 
-std::vector<NamedSound> padSet(const std::string& setName, Sound (*make)(int)) {
+// Where each set's sustain loop starts: past the onset, the pluck and the bell, all died down to the
+// steady level; the last quarter second before the end fades into what precedes the start.
+constexpr double kChipLoopStart = 0.8, kSynthLoopStart = 1.25, kLoopCrossfade = 0.25;
+
+std::vector<NamedSound> padSet(const std::string& setName, Sound (*make)(int), double loopStart) {
     std::vector<NamedSound> set;
     std::vector<Sound*> group;
     for (int pad = 1; pad <= kPadCount; ++pad) {
@@ -18,6 +22,7 @@ std::vector<NamedSound> padSet(const std::string& setName, Sound (*make)(int)) {
     for (NamedSound& s : set) {
         removeDc(s.sound);
         fadeEnds(s.sound);
+        sustainLoop(s.sound, loopStart, kLoopCrossfade);
         group.push_back(&s.sound);
     }
     scaleToPeak(group, kPeak);
@@ -39,8 +44,9 @@ NamedSound loop(std::string name, Sound sound) {
 }  // namespace
 
 std::vector<NamedSound> buildSoundBank() {
-    std::vector<NamedSound> bank = padSet("8Bit", chipPadSound);
-    for (NamedSound& s : padSet("blipSideSynth", synthPadSound)) bank.push_back(std::move(s));
+    std::vector<NamedSound> bank = padSet("8Bit", chipPadSound, kChipLoopStart);
+    for (NamedSound& s : padSet("blipSideSynth", synthPadSound, kSynthLoopStart))
+        bank.push_back(std::move(s));
     bank.push_back(effect("click", clickSound()));
     bank.push_back(effect("boom", boomSound()));
     bank.push_back(effect("success", successSound()));

@@ -30,24 +30,27 @@ void mixIn(Sound& target, double start, double length, double gain, double pan, 
     }
 }
 
-Signal chipVoice(double frequency, double pulseWidth, double decay) {
-    return [osc = Oscillator(Wave::Pulse, pulseWidth), smooth = OnePoleLowPass(6500.0), frequency,
-            decay](double t) mutable {
+Signal chipVoice(double frequency, double pulseWidth, double decay, double sustain) {
+    return [osc = Oscillator(Wave::Pulse, pulseWidth), smooth = OnePoleLowPass(6500.0), frequency, decay,
+            sustain](double t) mutable {
         const double drop = 1.0 + 0.03 * std::exp(-t / 0.012);
         const double vibrato = semitones(0.12 * std::sin(2.0 * std::numbers::pi * 5.5 * t) *
                                          std::clamp((t - 0.18) / 0.2, 0.0, 1.0));
-        return smooth.process(osc.next(frequency * drop * vibrato)) * pluckEnvelope(t, 0.004, decay);
+        const double pluck = pluckEnvelope(t, 0.004, decay);
+        const double level = t < 0.004 ? pluck : sustain + (1.0 - sustain) * pluck;
+        return smooth.process(osc.next(frequency * drop * vibrato)) * level;
     };
 }
 
-Signal padSynthVoice(double frequency, double detuneCents, double decay) {
+Signal padSynthVoice(double frequency, double detuneCents, double decay, double sustain) {
     const double detuned = frequency * semitones(detuneCents / 100.0);
     return [saw = Oscillator(Wave::Saw), sub = Oscillator(Wave::Triangle), filter = StateVariableFilter(0.9),
-            detuned, frequency, decay](double t) mutable {
+            detuned, frequency, decay, sustain](double t) mutable {
         const double cutoff = frequency * (2.0 + 7.0 * std::exp(-t / 0.22));
         const double raw = 0.7 * saw.next(detuned) + 0.45 * sub.next(frequency);
         const double swell = std::min(1.0, t / 0.012) * (0.55 + 0.45 * std::exp(-t / 0.3));
-        return filter.process(raw, std::min(cutoff, 12000.0)).low * swell * std::exp(-t / decay);
+        const double tail = sustain + (1.0 - sustain) * std::exp(-t / decay);
+        return filter.process(raw, std::min(cutoff, 12000.0)).low * swell * tail;
     };
 }
 

@@ -14,12 +14,12 @@ using Signal = std::function<double(double t)>;
 void mixIn(Sound& target, double start, double length, double gain, double pan, const Signal& signal);
 
 // The 8-bit voice: a band-limited pulse with a tiny pitch drop at the onset, late vibrato and a
-// plucked decay.
-Signal chipVoice(double frequency, double pulseWidth, double decay);
+// plucked decay down to `sustain` (0 to 1 of the onset's level), where it stays.
+Signal chipVoice(double frequency, double pulseWidth, double decay, double sustain = 0.0);
 
 // The soft synthesiser voice: a detuned saw through a low-pass whose cutoff falls after the onset,
-// under a gentle swell and long tail.
-Signal padSynthVoice(double frequency, double detuneCents, double decay);
+// under a gentle swell and a long tail down to `sustain`, where it stays.
+Signal padSynthVoice(double frequency, double detuneCents, double decay, double sustain = 0.0);
 
 // A plain sine with a pluck envelope, for bells and tones.
 Signal bellVoice(double frequency, double decay);

@@ -19,6 +19,8 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     put16(out, static_cast<std::uint16_t>(v >> 16));
 }
 
+constexpr std::uint32_t kSamplerChunk = 36 + 24;
+
 void putTag(std::vector<std::uint8_t>& out, const char (&tag)[5]) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
 }
@@ -28,10 +30,11 @@ void putTag(std::vector<std::uint8_t>& out, const char (&tag)[5]) {
 std::vector<std::uint8_t> encodeWav(const Sound& sound) {
     const auto channels = static_cast<std::uint16_t>(sound.channels);
     const std::uint32_t dataBytes = static_cast<std::uint32_t>(sound.samples.size() * 2);
+    const std::uint32_t samplerBytes = sound.loops() ? 8 + kSamplerChunk : 0;
     std::vector<std::uint8_t> out;
-    out.reserve(44 + dataBytes);
+    out.reserve(44 + dataBytes + samplerBytes);
     putTag(out, "RIFF");
-    put32(out, 36 + dataBytes);
+    put32(out, 36 + dataBytes + samplerBytes);
     putTag(out, "WAVE");
     putTag(out, "fmt ");
     put32(out, 16);
@@ -46,6 +49,20 @@ std::vector<std::uint8_t> encodeWav(const Sound& sound) {
     for (float s : sound.samples) {
         const double scaled = std::round(std::clamp(static_cast<double>(s), -1.0, 1.0) * 32767.0);
         put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(scaled)));
+    }
+    if (sound.loops()) {
+        // A sampler chunk with one forward loop, played any number of times; its end is its last frame.
+        putTag(out, "smpl");
+        put32(out, kSamplerChunk);
+        for (int field = 0; field < 7; ++field) put32(out, field == 2 ? 1000000000U / kSampleRate : 0);
+        put32(out, 1);  // loops
+        put32(out, 0);  // sampler data
+        put32(out, 0);  // cue point id
+        put32(out, 0);  // forward
+        put32(out, static_cast<std::uint32_t>(sound.loopStart));
+        put32(out, static_cast<std::uint32_t>(sound.loopEnd - 1));
+        put32(out, 0);  // fraction
+        put32(out, 0);  // play count: for ever
     }
     return out;
 }

@@ -29,7 +29,10 @@ GameBoardSoundsManager::GameBoardSoundsManager(engine::SoundPlayer& sounds, Prof
     if (!store_.isSet(profile_keys::beatSoundName)) store_.set(profile_keys::beatSoundName, "8Bit");
 }
 
-GameBoardSoundsManager::~GameBoardSoundsManager() = default;
+GameBoardSoundsManager::~GameBoardSoundsManager() {
+    // A held sound would outlast the board: whatever is still held ends with it.
+    for (const auto& channel : held_) channel->stop();
+}
 
 void GameBoardSoundsManager::setBeatSoundName(std::string_view name) {
     if (store_.isSet(profile_keys::beatSoundName) && store_.text(profile_keys::beatSoundName) == name) return;
@@ -45,12 +48,18 @@ void GameBoardSoundsManager::playBeatSound(int beatNo, double durMillis) {
         return;
     }
     const PadSound sound = padSound(store_.text(profile_keys::beatSoundName), beatNo);
-    soundChan_ = sounds_.play(sound.name, 0.0, 0, sound.volume);
+    // Held: a pad sounds for as long as the finger stays on it, or as long as the beat lasts in a
+    // playback, however long that is.
+    soundChan_ = sounds_.playHeld(sound.name, sound.volume);
+    held_.push_back(soundChan_);
 }
 
 void GameBoardSoundsManager::stopBeatSound() {
     if (soundChan_) soundChan_->stop();
-    if (!inRedemptionChallenge_()) sounds_.stopAll();
+    if (!inRedemptionChallenge_()) {
+        sounds_.stopAll();
+        held_.clear();
+    }
 }
 
 }  // namespace veltrino::app

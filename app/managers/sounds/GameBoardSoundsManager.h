@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/time/TimerQueue.h"
 
@@ -40,7 +41,7 @@ public:
     // Writes the store only when the stored name differs (or is missing).
     void setBeatSoundName(std::string_view name);
 
-    // durMillis 0: pad `beatNo` in the set in force, kept as the current beat sound until stopped.
+    // durMillis 0: pad `beatNo` in the set in force, held as the current beat sound until stopped.
     // Otherwise the 8-bit sound of the pad, whatever the set, stopped by its own timer.
     void playBeatSound(int beatNo, double durMillis = 0);
     // Stops the current beat sound and, outside the redemption challenge, every sound playing.
@@ -52,6 +53,7 @@ private:
     engine::TimerQueue& timers_;
     std::function<bool()> inRedemptionChallenge_;
     std::shared_ptr<engine::SoundChannel> soundChan_;
+    std::vector<std::shared_ptr<engine::SoundChannel>> held_;  // every pad sound since the last stop
 };
 
 }  // namespace veltrino::app

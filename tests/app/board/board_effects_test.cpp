@@ -16,6 +16,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace veltrino::support {
 namespace {
 
@@ -85,6 +87,25 @@ TEST(GameBoardSounds, ATimedSoundIsTheEightBitPadForItsTimeWhateverTheSet) {
     f.clock.advance(0.25);
     f.timers.update();
     EXPECT_TRUE(f.player.playingNames().empty());
+}
+
+TEST(GameBoardSounds, APadSoundsForAsLongAsItIsHeldAndNoLongerThanTheBoard) {
+    auto f = std::make_unique<SoundsFixture>();
+    f->sounds.playBeatSound(3);
+    f->sounds.playBeatSound(4);
+    f->sounds.playBeatSound(5, 250);
+    ASSERT_EQ(f->player.plays().size(), 3u);
+    EXPECT_TRUE(f->player.plays()[0].held) << "a held play, whatever the finger's time on the pad";
+    EXPECT_TRUE(f->player.plays()[1].held);
+    EXPECT_FALSE(f->player.plays()[2].held) << "a timed sound ends by its own timer";
+
+    // A stop in the challenge ends only the current beat sound; the board's end ends the rest.
+    f->challenge = true;
+    f->sounds.stopBeatSound();
+    const auto earlier = f->player.plays()[0].channel;
+    EXPECT_TRUE(earlier->isPlaying());
+    f.reset();
+    EXPECT_FALSE(earlier->isPlaying());
 }
 
 TEST(GameBoardSounds, StoppingOutsideTheChallengeSilencesEverySound) {

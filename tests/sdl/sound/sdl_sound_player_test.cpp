@@ -29,8 +29,9 @@ using ::testing::HasSubstr;
 
 constexpr int kRate = 44100;
 
-// Mono 16-bit PCM: `toneSeconds` of a loud square wave, then `silenceSeconds` of silence.
-void writeWav(const fs::path& file, double toneSeconds, double silenceSeconds) {
+// Mono 16-bit PCM: `toneSeconds` of a loud square wave, then `silenceSeconds` of silence; with
+// `loopFrom`, a sampler chunk loops from that frame to the end.
+void writeWav(const fs::path& file, double toneSeconds, double silenceSeconds, std::uint32_t loopFrom = 0) {
     std::vector<std::int16_t> samples;
     const auto tone = static_cast<int>(toneSeconds * kRate);
     const auto silence = static_cast<int>(silenceSeconds * kRate);
@@ -41,8 +42,9 @@ void writeWav(const fs::path& file, double toneSeconds, double silenceSeconds) {
     const auto put32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     const auto put16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    const std::uint32_t samplerBytes = loopFrom > 0 ? 8 + 60 : 0;
     out.write("RIFF", 4);
-    put32(36 + dataBytes);
+    put32(36 + dataBytes + samplerBytes);
     out.write("WAVEfmt ", 8);
     put32(16);
     put16(1);
@@ -54,6 +56,18 @@ void writeWav(const fs::path& file, double toneSeconds, double silenceSeconds) {
     out.write("data", 4);
     put32(dataBytes);
     out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
+    if (loopFrom == 0) return;
+    out.write("smpl", 4);
+    put32(60);
+    for (int field = 0; field < 7; ++field) put32(0);
+    put32(1);  // one loop
+    put32(0);
+    put32(0);  // cue point
+    put32(0);  // forward
+    put32(loopFrom);
+    put32(static_cast<std::uint32_t>(samples.size() - 1));
+    put32(0);
+    put32(0);
 }
 
 class SoundFiles : public ::testing::Test {
@@ -61,6 +75,7 @@ protected:
     void SetUp() override {
         writeWav(dir_ / "beat.wav", 0.5, 0.0);
         writeWav(dir_ / "blip.wav", 0.05, 0.3);
+        writeWav(dir_ / "held.wav", 0.2, 0.0, static_cast<std::uint32_t>(0.1 * kRate));
         dir_.write("broken.wav", "RIFF but not really");
     }
     void TearDown() override {
@@ -229,6 +244,47 @@ TEST_P(DiskDriver, WritesWhatWasPlayed) {
     std::int16_t sample = 0;
     while (raw.read(reinterpret_cast<char*>(&sample), 2)) loud = loud || std::abs(sample) > 1000;
     EXPECT_EQ(loud, GetParam().audible);
+}
+
+// A held sound with a sustain loop sounds on after its file has run out, until it is stopped; without
+// one it plays once. The held file is 0.2 s of tone whose second half loops.
+TEST_F(SoundFiles, AHeldSoundRepeatsItsSustainLoopUntilStopped) {
+    struct Case {
+        const char* sound;
+        bool audibleLate;
+    };
+    for (const Case c : {Case{"held", true}, Case{"beat", false}}) {
+        SCOPED_TRACE(c.sound);
+        writeWav(dir_ / "beat.wav", 0.2, 0.0);
+        const fs::path out = dir_ / (std::string(c.sound) + ".raw");
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        ::setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+        int frequency = 0;
+        {
+            SdlAudioDevice device;
+            ASSERT_EQ(device.driver(), "disk");
+            frequency = device.format().frequency;
+            SdlSoundPlayer player;
+            player.loadWav(c.sound, dir_ / (std::string(c.sound) + ".wav"));
+            auto channel = player.playHeld(c.sound);
+            // The disk driver plays in real time: 0.7 s is well past the 0.2 s in the file.
+            SDL_Delay(700);
+            EXPECT_EQ(channel->isPlaying(), c.audibleLate);
+            channel->stop();
+            EXPECT_FALSE(channel->isPlaying());
+        }
+        // What was written from 0.4 s to 0.6 s: the loop's tone, or silence after a single run.
+        std::ifstream raw(out, std::ios::binary);
+        std::vector<std::int16_t> samples;
+        std::int16_t sample = 0;
+        while (raw.read(reinterpret_cast<char*>(&sample), 2)) samples.push_back(sample);
+        const auto from = static_cast<std::size_t>(0.4 * frequency) * 2;
+        const auto to = static_cast<std::size_t>(0.6 * frequency) * 2;
+        ASSERT_GE(samples.size(), to);
+        bool loud = false;
+        for (std::size_t i = from; i < to; ++i) loud = loud || std::abs(samples[i]) > 1000;
+        EXPECT_EQ(loud, c.audibleLate);
+    }
 }
 
 // The blip is 0.05 s of tone then silence: an offset of 0.1 s skips the tone.

@@ -24,8 +24,14 @@ std::shared_ptr<engine::SoundChannel> RecordingSoundPlayer::play(std::string_vie
                                                                  double volume) {
     if (!hasSound(name)) throw engine::AssetError(std::string(name), "no such sound");
     auto channel = std::make_shared<RecordedChannel>();
-    plays_.push_back({std::string(name), startOffsetSeconds, loops, volume, channel, frame_});
+    plays_.push_back({std::string(name), startOffsetSeconds, loops, volume, channel, frame_, false});
     channels_.push_back(channel);
+    return channel;
+}
+
+std::shared_ptr<engine::SoundChannel> RecordingSoundPlayer::playHeld(std::string_view name, double volume) {
+    auto channel = play(name, 0.0, 0, volume);
+    plays_.back().held = true;
     return channel;
 }
 

@@ -21,12 +21,14 @@ public:
         double volume;
         std::shared_ptr<engine::SoundChannel> channel;
         std::uint64_t frame;  // of the game's loop, as the owner counts them
+        bool held = false;    // played for as long as it is held (playHeld)
     };
 
     void addSound(std::string name);
 
     std::shared_ptr<engine::SoundChannel> play(std::string_view name, double startOffsetSeconds = 0.0,
                                                int loops = 0, double volume = 1.0) override;
+    std::shared_ptr<engine::SoundChannel> playHeld(std::string_view name, double volume = 1.0) override;
     void stopAll() override;
     [[nodiscard]] bool hasSound(std::string_view name) const override;
 

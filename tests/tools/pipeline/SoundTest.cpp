@@ -54,6 +54,22 @@ TEST(WavFile, SamplesRoundAndNeverWrapRound) {
     for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(sampleAt(bytes, i), expected[i]) << i;
 }
 
+TEST(WavFile, ASustainLoopGoesIntoASamplerChunkAfterTheSamples) {
+    Sound sound(2, 0.5);
+    sound.loopStart = 1000;
+    sound.loopEnd = sound.frames();
+    const auto bytes = encodeWav(sound);
+    const std::size_t smpl = 44 + sound.samples.size() * 2;
+    ASSERT_EQ(bytes.size(), smpl + 8 + 60);
+    EXPECT_EQ(read32(bytes, 4), bytes.size() - 8);
+    EXPECT_EQ(std::memcmp(bytes.data() + smpl, "smpl", 4), 0);
+    EXPECT_EQ(read32(bytes, smpl + 4), 60u);
+    EXPECT_EQ(read32(bytes, smpl + 8 + 28), 1u) << "one loop";
+    EXPECT_EQ(read32(bytes, smpl + 8 + 36 + 4), 0u) << "forward";
+    EXPECT_EQ(read32(bytes, smpl + 8 + 36 + 8), 1000u);
+    EXPECT_EQ(read32(bytes, smpl + 8 + 36 + 12), sound.frames() - 1) << "the loop's last frame";
+}
+
 class SoundBankTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { bank_ = new std::vector<NamedSound>(buildSoundBank()); }
@@ -85,11 +101,14 @@ TEST_F(SoundBankTest, EverySoundIsShortLoudEnoughAndNeverClips) {
     }
 }
 
-TEST_F(SoundBankTest, SoundsStartAndEndInSilenceExceptTheLoop) {
+TEST_F(SoundBankTest, SoundsStartAndEndInSilenceExceptTheLoops) {
     for (const NamedSound& s : *bank_) {
         if (s.name == "redemptionBgTicker") continue;
         EXPECT_LT(std::abs(s.sound.samples.front()), 1e-3f) << s.name;
-        EXPECT_LT(std::abs(s.sound.samples.back()), 1e-3f) << s.name;
+        // A pad's end is its sustain loop, which goes on where its start is (below).
+        if (!s.sound.loops()) {
+            EXPECT_LT(std::abs(s.sound.samples.back()), 1e-3f) << s.name;
+        }
     }
     // The ticker loops: a whole number of eighth notes, and every tick has died away before the
     // wrap, so nothing is cut off where the end meets the start.
@@ -100,6 +119,36 @@ TEST_F(SoundBankTest, SoundsStartAndEndInSilenceExceptTheLoop) {
         tail = std::max(tail, std::abs(ticker.samples[i]));
     }
     EXPECT_LT(tail, 0.01f);
+}
+
+// Peak level over a stretch of one channel, in frames.
+float peakOver(const Sound& sound, std::size_t from, std::size_t to) {
+    float peak = 0.0f;
+    for (std::size_t f = from; f < to; ++f)
+        peak = std::max(peak, std::abs(sound.samples[f * sound.channels]));
+    return peak;
+}
+
+TEST_F(SoundBankTest, EveryPadSustainsALoopThatWrapsWithoutASeam) {
+    for (const NamedSound& s : *bank_) {
+        if (s.name.rfind("VeltrinoSound_", 0) != 0) continue;
+        const Sound& pad = s.sound;
+        ASSERT_TRUE(pad.loops()) << s.name;
+        EXPECT_EQ(pad.loopEnd, pad.frames()) << s.name;
+        EXPECT_GE(pad.loopEnd - pad.loopStart, 44100u / 4) << s.name;
+        // Where the end meets the start again, the wave goes on as it went just before the start.
+        for (int ch = 0; ch < pad.channels; ++ch) {
+            const float last = pad.samples[(pad.loopEnd - 1) * pad.channels + ch];
+            const float beforeStart = pad.samples[(pad.loopStart - 1) * pad.channels + ch];
+            EXPECT_NEAR(last, beforeStart, 1e-3f) << s.name;
+        }
+        // A steady tone, not a tail dying away: it is held for as long as the finger is.
+        const std::size_t middle = (pad.loopStart + pad.loopEnd) / 2;
+        const float first = peakOver(pad, pad.loopStart, middle);
+        const float second = peakOver(pad, middle, pad.loopEnd);
+        EXPECT_GT(second, 0.05f) << s.name;
+        EXPECT_GT(second, 0.6f * first) << s.name;
+    }
 }
 
 TEST_F(SoundBankTest, PadsOfOneSetShareTheirLoudness) {
