@@ -91,9 +91,16 @@ void IndexScreen::build() {
     connections_.emplace_back(
         device_.activation.activated().connect([this] { handleRefreshFunctionIndexSide(); }));
     // Every notification may be a turn in one of the games listed here.
-    PushNotificationHelper::getInstance().handleRefreshFunction =
-        bind([this] { handleRefreshFunctionIndexSide(); });
-    refreshRegistered_ = true;
+    PushNotificationHelper& push = PushNotificationHelper::getInstance();
+    if (device_.platform.isIos()) {
+        connections_.emplace_back(push.remoteNotification.connect([this] {
+            device_.sounds.play("success");
+            handleRefreshFunctionIndexSide();
+        }));
+    } else {
+        push.handleRefreshFunction = bind([this] { handleRefreshFunctionIndexSide(); });
+        refreshRegistered_ = true;
+    }
 
     db_ = gameService_.databaseHelper();
     timeout_ = gameService_.timeoutHelper(assets_.store().getTexture("connectionErrorBtn"));

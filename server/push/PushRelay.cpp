@@ -121,7 +121,10 @@ void PushRelay::notify(const PushMessage& message) {
     Ready ready;
     {
         const std::lock_guard lock(mutex_);
-        for (const std::string& id : message.androidIds) {
+        // A desktop imitating an iPhone listens here too, with an id it keeps as its iOS push id.
+        std::vector<std::string> ids = message.androidIds;
+        ids.insert(ids.end(), message.iosIds.begin(), message.iosIds.end());
+        for (const std::string& id : ids) {
             if (!isRegistration(id)) continue;  // another push service's id, or a stale one
             auto& device = devices_[id];
             dropStale(device);

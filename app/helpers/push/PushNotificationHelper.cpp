@@ -55,7 +55,6 @@ PushResources pushNotificationResources() {
 void PushNotificationHelper::init() {
     if (alreadyInit_) return;
     alreadyInit_ = true;
-    if (platform_.isIos()) return;
     if (!makeClient_ || store_ == nullptr) {
         engine::trace("PushNotificationHelper: no push client on this device");
         return;
@@ -75,13 +74,17 @@ void PushNotificationHelper::init() {
 }
 
 void PushNotificationHelper::registered(const std::string& registrationId) {
-    store_->set(profile_keys::androidPushNotifyIds,
+    store_->set(platform_.isIos() ? profile_keys::iOSPushNotifyIds : profile_keys::androidPushNotifyIds,
                 ProfileValue(ProfileValue::Array{ProfileValue(registrationId)}));
 }
 
 void PushNotificationHelper::message() {
     // The notification's content is not read: any notification means "look again".
-    if (handleRefreshFunction) handleRefreshFunction();
+    if (platform_.isIos()) {
+        remoteNotification.emit();
+    } else if (handleRefreshFunction) {
+        handleRefreshFunction();
+    }
 }
 
 }  // namespace veltrino::app

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/platform/PushClient.h"
+#include "engine/core/Signal.h"
 #include "engine/platform/Platform.h"
 
 namespace veltrino::app {
@@ -26,14 +27,18 @@ public:
     void useServices(PushClientFactory makeClient, ProfileStore& store, engine::Platform platform,
                      std::string senderId);
 
-    // Once, from the sign-in screen; later calls do nothing. On iOS nothing more happens.
+    // Once, from the sign-in screen; later calls do nothing. On an iPhone the platform brings remote
+    // notifications by itself; a desktop imitating one listens at the relay all the same, keeps the
+    // id as its iOS push id, and announces each note as the remote-notification event.
     void init();
 
     [[nodiscard]] bool alreadyInit() const { return alreadyInit_; }
     [[nodiscard]] PushClient* client() const { return client_.get(); }
 
-    // Set by the games list while it is shown; called on every notification.
+    // Set by the games list while it is shown; called on every notification (Android).
     std::function<void()> handleRefreshFunction;
+    // The platform's remote-notification event (iOS), which the games list listens to itself.
+    engine::Signal<> remoteNotification;
 
 private:
     struct FromGetInstance {};

@@ -80,11 +80,21 @@ TEST_F(PushNotificationHelperTest, ANotificationRefreshesOnlyWhileARefreshIsSet)
     EXPECT_EQ(refreshes, 1);
 }
 
-TEST_F(PushNotificationHelperTest, OnIosNothingIsMade) {
+TEST_F(PushNotificationHelperTest, OnIosTheRelayBringsRemoteNotificationsUnderAnIosPushId) {
     wire("iOS 17");
     helper.init();
-    EXPECT_TRUE(helper.alreadyInit());
-    EXPECT_EQ(clientsMade, 0);
+    ASSERT_EQ(clientsMade, 1);
+    made->registered("reg-ios");
+    EXPECT_EQ(store.get(profile_keys::iOSPushNotifyIds),
+              ProfileValue(ProfileValue::Array{ProfileValue("reg-ios")}));
+    EXPECT_FALSE(store.isSet(profile_keys::androidPushNotifyIds));
+
+    int refreshes = 0, remote = 0;
+    helper.handleRefreshFunction = [&refreshes] { ++refreshes; };
+    const engine::ScopedConnection listening = helper.remoteNotification.connect([&remote] { ++remote; });
+    made->message();
+    EXPECT_EQ(remote, 1) << "the remote-notification event";
+    EXPECT_EQ(refreshes, 0) << "the Android refresh is not how iOS hears";
 }
 
 }  // namespace

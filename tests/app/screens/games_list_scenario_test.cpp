@@ -298,6 +298,25 @@ bool overlaps(const engine::Rect& a, const engine::Rect& b) {
     return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
 }
 
+TEST(GamesList, OnIosARemoteNotificationPlaysSuccessAndChecksInWhileTheListIsShown) {
+    Scenario game;
+    game.platform() = engine::Platform{"iOS 17"};
+    openGamesList(game, checkInReply({}));
+    app::PushNotificationHelper& push = app::PushNotificationHelper::getInstance();
+    EXPECT_FALSE(push.handleRefreshFunction) << "iOS listens for the event instead";
+    game.sounds().clear();
+    push.remoteNotification.emit();
+    game.advance(Scenario::kFrame);
+    EXPECT_THAT(game.sounds().playedNames(), ElementsAre("success"));
+    EXPECT_EQ(game.service().calls().size(), 2u);
+
+    game.game().root().navigator()->showScreen(app::RootClass::screen_SettingsScreen);
+    game.advance(1.1);
+    game.sounds().clear();
+    push.remoteNotification.emit();
+    EXPECT_TRUE(game.sounds().playedNames().empty()) << "the games list stopped listening when it went";
+}
+
 TEST(GamesList, TheLogoCounterHeadingStatusAndRetryEachKeepTheirOwnPlace) {
     Scenario game(Scenario::Backend::Offscreen);
     game.store().set(keys::uid, kMe);

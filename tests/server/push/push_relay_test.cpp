@@ -87,6 +87,15 @@ TEST_F(PushRelayTest, AHeldPollIsAnsweredByTheNextNoteForItsDeviceOnly) {
     EXPECT_EQ(annPoll.got[0].notes[0].kind, PushKind::NewGame);
     EXPECT_TRUE(bobPoll.got.empty()) << "ann's note is not bob's";
 
+    PushMessage toIos = messageTo({});
+    toIos.iosIds = {bob};  // a desktop imitating an iPhone keeps its relay id as its iOS push id
+    relay.notify(toIos);
+    ASSERT_EQ(bobPoll.got.size(), 1u);
+    ASSERT_EQ(bobPoll.got[0].notes.size(), 1u);
+    const std::uint64_t seen = bobPoll.got[0].notes[0].seq;
+    bobPoll.got.clear();
+    relay.poll(bob, relay.stream(), seen, bobPoll.sink());
+
     relay.stop();
     ASSERT_EQ(bobPoll.got.size(), 1u) << "stopping answers what is held";
     EXPECT_TRUE(bobPoll.got[0].notes.empty());
