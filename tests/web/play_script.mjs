@@ -73,8 +73,10 @@ async function run(page, step, shots) {
     case 'tapon': {
       const box = await probe(page, 'find', first);
       if (!box) throw new Error(`nothing named ${first} is shown`);
+      // A finger rests a moment, so the touch's start and end reach the game in frames of their own
+      // even when the page runs slowly.
       const at = middle(box);
-      return page.touchscreen.tap(at.x, at.y);
+      return hold(page, at, at, 0.05);
     }
     case 'drag': {
       const [x1, y1, x2, y2, seconds] = step.args.map(Number);
