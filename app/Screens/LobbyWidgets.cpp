@@ -21,6 +21,11 @@ std::shared_ptr<engine::TextField> addLabel(engine::Sprite& parent, const GameAs
     label->setHAlign(engine::HAlign::Center);
     label->setVAlign(engine::VAlign::Center);
     label->setPosition(20.f, y);
+    // A line that wraps (a long name in it) gets a second line about the same middle; past that it is cut.
+    if (!twoLines && label->layout().truncated) {
+        label->setSize(label->boxWidth(), size * 2.6f);
+        label->setY(y - size * 0.6f);
+    }
     label->setName(std::move(name));
     parent.addChild(label);
     return label;

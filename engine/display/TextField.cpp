@@ -41,6 +41,16 @@ void TextField::setAutoScale(bool autoScale) {
     invalidate();
 }
 
+void TextField::setMinimumSize(float size) {
+    format_.minSize = size;
+    invalidate();
+}
+
+void TextField::setWrap(bool wrap) {
+    format_.wrap = wrap;
+    invalidate();
+}
+
 void TextField::setSize(float width, float height) {
     width_ = width;
     height_ = height;

@@ -31,6 +31,10 @@ public:
     void setVAlign(VAlign align);
     [[nodiscard]] bool autoScale() const { return format_.autoScale; }
     void setAutoScale(bool autoScale);
+    // The smallest size auto-scaling goes to (0: a few pixels).
+    void setMinimumSize(float size);
+    [[nodiscard]] bool wraps() const { return format_.wrap; }
+    void setWrap(bool wrap);
 
     // The box; unlike other objects, setting the width or height resizes it rather than scaling.
     void setSize(float width, float height);

@@ -15,8 +15,13 @@ struct TextFormat {
     float size = 0.f;  // 0: the font's own size
     HAlign hAlign = HAlign::Center;
     VAlign vAlign = VAlign::Center;
-    // Shrinks the size until the text fits the box (never grows it).
+    // Shrinks the size until the text fits the box (never grows it), down to `minSize` (0: a few pixels),
+    // where what still does not fit is cut.
     bool autoScale = false;
+    // Lines wrap at spaces to the box's width; without, each line of the text is one line, cut with an
+    // ellipsis where it is wider than the box.
+    bool wrap = true;
+    float minSize = 0.f;
 };
 
 struct PlacedGlyph {
@@ -28,12 +33,14 @@ struct TextLayout {
     std::vector<PlacedGlyph> glyphs;
     float size = 0.f;  // the size used, after any autoscale
     int lineCount = 0;
-    Rect textBounds;  // around the laid out lines, in the box's space
+    Rect textBounds;         // around the laid out lines, in the box's space
+    bool truncated = false;  // more lines than the box holds: the last one shown ends in an ellipsis
 };
 
 // Lays `text` (UTF-8) out in a width x height box: lines break at "\n" and wrap at spaces, a word wider
-// than the box breaks between letters, and lines are aligned in the box. Text taller than the box runs
-// past it rather than disappearing. Characters the font lacks are skipped.
+// than the box breaks between letters, and lines are aligned in the box. The box shows the lines it
+// holds (at least one); when there are more, the last shown ends in an ellipsis where the text is cut.
+// Characters the font lacks are skipped. The work grows with the text, never with its square.
 [[nodiscard]] TextLayout layoutText(const BitmapFont& font, std::string_view text, float width, float height,
                                     const TextFormat& format);
 

@@ -43,6 +43,7 @@ ListItemRenderer::ListItemRenderer(const ListItem& item, float width, float heig
     label_ = std::make_shared<TextField>(std::max(1.f, labelRight - labelX), height, item.label,
                                          fonts.regular, kLabelSize, widgetColors::kLabel);
     label_->setHAlign(HAlign::Left);
+    label_->setWrap(false);  // a long name is cut on its own line, not pushed onto the next
     label_->setPosition(labelX, 0.f);
     addChild(label_);
     setSelected(false);

@@ -78,6 +78,56 @@ TEST_F(TextLayoutTest, WrapsAtSpacesBreaksLongWordsAndKeepsNewlines) {
     EXPECT_FLOAT_EQ(blank.glyphs[1].destination.y, 50.f);
 }
 
+TEST_F(TextLayoutTest, ShowsTheLinesTheBoxHoldsAndEndsACutOneInAnEllipsis) {
+    struct Case {
+        std::string text;
+        float width, height;
+        std::vector<std::string> lines;
+        bool truncated;
+    };
+    const Case cases[] = {
+        {"AB", 100.f, 24.f, {"AB"}, false},
+        {"AAA BBB", 50.f, 48.f, {"AAA", "BBB"}, false},
+        {"ABCDEFGHIJ", 50.f, 24.f, {"AB..."}, true},
+        {"AAA BBB CC", 50.f, 48.f, {"AAA", "BB..."}, true},
+        {"AB CD EF", 60.f, 24.f, {"AB..."}, true},  // no space before the ellipsis
+        {"A\nB\nC", 100.f, 48.f, {"A", "B..."}, true},
+        {"A B", 10.f, 5.f, {"..."}, true},  // lower than a line, narrower than the ellipsis: still one line
+        {std::string(200000, 'A'), 50.f, 24.f, {"AA..."}, true},
+        {std::string(200000, 'A') + "\n" + std::string(200000, 'B'),
+         100.f,
+         48.f,
+         {"AAAAAAAAAA", "AAAAAAA..."},
+         true},
+    };
+    for (const Case& c : cases) {
+        const TextLayout laid = layout(c.text, c.width, c.height);
+        EXPECT_EQ(lines(laid), c.lines) << c.text.substr(0, 20);
+        EXPECT_EQ(laid.lineCount, static_cast<int>(c.lines.size())) << c.text.substr(0, 20);
+        EXPECT_EQ(laid.truncated, c.truncated) << c.text.substr(0, 20);
+    }
+    EXPECT_FLOAT_EQ(layout("AB CD EF", 60.f, 24.f).glyphs[2].destination.x, 20.f);
+
+    // Unwrapped, each line is cut on its own.
+    TextFormat oneLineEach{0.f, HAlign::Left, VAlign::Top, false, false};
+    const TextLayout rows =
+        layoutText(*font, std::string(200000, 'W') + "\nAB CDE\nEF\nGH", 50.f, 72.f, oneLineEach);
+    EXPECT_EQ(lines(rows), (std::vector<std::string>{"WW...", "AB...", "EF..."}));
+    EXPECT_TRUE(rows.truncated);
+    const TextLayout whole = layoutText(*font, "AB\nCD", 50.f, 72.f, oneLineEach);
+    EXPECT_EQ(lines(whole), (std::vector<std::string>{"AB", "CD"}));
+    EXPECT_FALSE(whole.truncated);
+
+    // Shrinking to the smallest size and still too long: cut there, within the box.
+    const TextLayout shrunk =
+        layout(std::string(200000, 'A'), 50.f, 24.f, HAlign::Left, VAlign::Top, 20.f, true);
+    EXPECT_FLOAT_EQ(shrunk.size, 4.f);
+    EXPECT_TRUE(shrunk.truncated);
+    EXPECT_EQ(shrunk.lineCount, 5);
+    EXPECT_LE(shrunk.textBounds.bottom(), 24.f + 1e-3f);
+    EXPECT_LE(shrunk.textBounds.right(), 50.f + 1e-3f);
+}
+
 TEST_F(TextLayoutTest, CentredLinesAreCentredOneByOne) {
     const TextLayout laid = layout("AAA B", 40.f, 100.f, HAlign::Center, VAlign::Center);
     ASSERT_EQ(laid.lineCount, 2);
@@ -105,10 +155,15 @@ TEST_F(TextLayoutTest, KerningSizeMissingGlyphsAndAutoScale) {
     EXPECT_EQ(shrunk.lineCount, 1);
     const TextLayout unchanged = layout("AB", 50.f, 24.f, HAlign::Left, VAlign::Top, 20.f, true);
     EXPECT_FLOAT_EQ(unchanged.size, 20.f);
+    // Down to a smallest size, then cut.
+    const TextLayout floored = layoutText(*font, "ABCDEFGHIJ", 50.f, 24.f,
+                                          TextFormat{20.f, HAlign::Left, VAlign::Top, true, false, 15.f});
+    EXPECT_FLOAT_EQ(floored.size, 15.f);
+    EXPECT_EQ(lines(floored), (std::vector<std::string>{"ABC..."}));
 }
 
 TEST_F(TextLayoutTest, TextFieldDrawsItsGlyphsInOneBatchAndResizesItsBox) {
-    TextField field(100.f, 40.f, "Hi there", font, 20.f, 0x336699);
+    TextField field(100.f, 48.f, "Hi there", font, 20.f, 0x336699);
     field.setHAlign(HAlign::Left);
     field.setWidth(60.f);
     EXPECT_FLOAT_EQ(field.scaleX(), 1.f);
