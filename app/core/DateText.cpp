@@ -1,5 +1,7 @@
 #include "app/core/DateText.h"
 
+#include "engine/core/Trace.h"
+
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -73,15 +75,15 @@ std::string formatDateText(std::int64_t wallMillis, int utcOffsetMinutes) {
 
 std::variant<std::int64_t, DateTextError> parseDateText(std::string_view text) {
     const auto fail = [text](const std::string& why) {
-        return DateTextError{"malformed date text \"" + std::string(text) + "\": " + why};
+        return DateTextError{"malformed date text \"" + engine::cutForTrace(text) + "\": " + why};
     };
     const std::vector<std::string_view> parts = fields(text);
     if (parts.size() != 6) return fail("expected six fields separated by single spaces");
 
     const auto weekdayIndex = indexOf(kWeekdays, parts[0]);
-    if (!weekdayIndex) return fail("no weekday \"" + std::string(parts[0]) + "\"");
+    if (!weekdayIndex) return fail("no weekday \"" + engine::cutForTrace(parts[0]) + "\"");
     const auto monthIndex = indexOf(kMonths, parts[1]);
-    if (!monthIndex) return fail("no month \"" + std::string(parts[1]) + "\"");
+    if (!monthIndex) return fail("no month \"" + engine::cutForTrace(parts[1]) + "\"");
     const auto dayOfMonth = number(parts[2], 2, 1);
     if (!dayOfMonth) return fail("the day of the month is not a number of one or two digits");
 

@@ -14,7 +14,19 @@ TraceSink& sink() {
 
 }  // namespace
 
+std::string cutForTrace(std::string_view value, std::size_t keep) {
+    if (value.size() <= keep) return std::string(value);
+    std::size_t end = keep;
+    while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0U) == 0x80U) --end;
+    return std::string(value.substr(0, end)) + "\u2026 (" + std::to_string(value.size()) + " bytes)";
+}
+
 void trace(std::string_view line) {
+    std::string cut;
+    if (line.size() > kMaxTraceLine) {
+        cut = cutForTrace(line, kMaxTraceLine - 32);
+        line = cut;
+    }
     if (sink()) {
         sink()(line);
         return;

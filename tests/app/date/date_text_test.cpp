@@ -108,6 +108,18 @@ TEST(DateText, MalformedTextIsAnErrorThatSaysWhat) {
     }
 }
 
+TEST(DateText, AnErrorQuotesAtMostTheStartOfALongText) {
+    const std::string huge(1 << 20, 'x');
+    for (const std::string& text :
+         {huge, huge + " Mar 4 09:05:07 GMT+0100 2014", "Tue " + huge + " 4 09:05:07 GMT+0100 2014"}) {
+        const auto parsed = parseDateText(text);
+        ASSERT_TRUE(std::holds_alternative<DateTextError>(parsed));
+        const std::string& message = std::get<DateTextError>(parsed).message;
+        EXPECT_LT(message.size(), 400u) << message.substr(0, 400);
+        EXPECT_THAT(message, HasSubstr(" bytes)"));
+    }
+}
+
 TEST(DateText, OffsetsAndYearsWithoutATextAreRefusedWhenWriting) {
     EXPECT_THROW((void)formatDateText(0, 24 * 60), std::invalid_argument);
     EXPECT_THROW((void)formatDateText(0, -24 * 60), std::invalid_argument);

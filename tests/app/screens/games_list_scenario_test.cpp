@@ -8,6 +8,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/screens/ScreenNavigator.h"
 #include "engine/sdl/PixelImage.h"
+#include "tests/support/TraceCapture.h"
 #include "tests/support/scenario/Scenario.h"
 
 #include <gmock/gmock.h>
@@ -164,6 +165,23 @@ TEST(GamesList, TheAccountRowSetsTheStoredCoinsAndNullOrMalformedValuesLeaveThem
     EXPECT_EQ(game.store().integer(keys::currentFreeCoins), 4);
     EXPECT_EQ(game.store().dateTime(keys::coinRegenStartDate), start);
     EXPECT_EQ(gamesList(game).items().size(), 1u) << "the game is listed all the same";
+}
+
+TEST(GamesList, AHugeMalformedDateIsTracedCut) {
+    TraceCapture trace;
+    Scenario game;
+    openGamesList(
+        game,
+        checkInReply({}, amf::Array{amf::Object{{"coinRegenStartDate", "Tue " + std::string(1 << 20, 'M') +
+                                                                           " 4 09:05:07 GMT+0100 2014"}}}));
+    EXPECT_TRUE(trace.contains("malformed date text"));
+    for (const std::string& line : trace.lines()) EXPECT_LE(line.size(), engine::kMaxTraceLine);
+
+    trace.clear();
+    engine::trace(std::string(1 << 20, 'y'));
+    ASSERT_EQ(trace.lines().size(), 1u);
+    EXPECT_LE(trace.lines()[0].size(), engine::kMaxTraceLine);
+    EXPECT_THAT(trace.lines()[0], testing::EndsWith("(1048576 bytes)"));
 }
 
 TEST(GamesList, AnOlderBuildOnThisPlatformIsAskedToUpdateWithEveryReply) {
