@@ -7,9 +7,11 @@
 #include "program/DesktopCoins.h"
 #include "program/Program.h"
 #include "program/ScriptedRun.h"
+#include "program/TerminationWatch.h"
 
 #include <SDL.h>
 
+#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -29,7 +31,7 @@ std::filesystem::path binaryDir() {
     return dir;
 }
 
-int run(const app::Settings& settings) {
+int run(const app::Settings& settings, const std::atomic<bool>& signalled) {
     const std::filesystem::path assetDir =
         app::findAssetFolder(settings.assetsDir, binaryDir(), VELTRINO_ASSET_DIR);
     engine::SystemClock clock;
@@ -53,6 +55,9 @@ int run(const app::Settings& settings) {
     std::optional<program::ScriptedRun> script;
     if (!settings.scriptFile.empty()) script.emplace(program, clock, settings.scriptFile, settings.offscreen);
     program.boot();
+    program.loop().addPoller([&] {
+        if (signalled) program.loop().quit();
+    });
     if (!settings.screenshotFile.empty()) {
         program.frames().timers().start(settings.screenshotAt, [&] {
             sdl::savePng(program.loop().screenshot(), settings.screenshotFile);
@@ -72,8 +77,11 @@ int run(const app::Settings& settings) {
 int main(int argc, char** argv) {
     const app::CommandLine commandLine = app::parseCommandLine({argv, argv + argc});
     if (!commandLine.settings) return commandLine.exitCode;
+    // Over the whole run, shutting down included: a signal quits the loop as closing the window does.
+    std::atomic<bool> signalled{false};
+    const program::TerminationWatch termination([&signalled] { signalled = true; });
     try {
-        return run(*commandLine.settings);
+        return run(*commandLine.settings, signalled);
     } catch (const std::exception& error) {
         std::cerr << "veltrino: " << error.what() << '\n';
         return 1;
