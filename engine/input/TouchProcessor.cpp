@@ -30,7 +30,15 @@ void TouchProcessor::onPointer(int id, TouchPhase phase, float stageX, float sta
     std::size_t index = find(id);
     if (phase == TouchPhase::Began) {
         if (index < active_.size()) update(index, TouchPhase::Ended, active_[index].touch.global);
-        if (!blocked_) begin(id, at);
+        if (blocked_) {
+            hold(id, phase, at);
+        } else {
+            begin(id, at);
+        }
+        return;
+    }
+    if (std::find(heldIds_.begin(), heldIds_.end(), id) != heldIds_.end()) {
+        hold(id, phase, at);
         return;
     }
     if (index >= active_.size()) return;
@@ -38,7 +46,29 @@ void TouchProcessor::onPointer(int id, TouchPhase phase, float stageX, float sta
     update(index, phase, at);
 }
 
+void TouchProcessor::setBlocked(bool blocked) {
+    blocked_ = blocked;
+    if (blocked_) return;
+    // Delivered as they came; one may start another slide, which holds the rest again.
+    const std::vector<Held> waiting = std::exchange(held_, {});
+    heldIds_.clear();
+    for (const Held& report : waiting) onPointer(report.id, report.phase, report.at.x, report.at.y);
+}
+
+void TouchProcessor::dropHeld() {
+    held_.clear();
+    heldIds_.clear();
+}
+
+void TouchProcessor::hold(int id, TouchPhase phase, Point at) {
+    if (phase == TouchPhase::Began && std::find(heldIds_.begin(), heldIds_.end(), id) == heldIds_.end())
+        heldIds_.push_back(id);
+    if (phase == TouchPhase::Moved && held_.size() >= kMaxHeld) return;
+    held_.push_back({id, phase, at});
+}
+
 void TouchProcessor::cancelAll() {
+    dropHeld();
     while (!active_.empty()) update(active_.size() - 1, TouchPhase::Ended, active_.back().touch.global);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/input/Touch.h"
 #include "engine/input/TouchPhase.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -21,12 +22,17 @@ public:
     // that is not down (its Began was blocked or never came) are dropped; a second Began for an id
     // that is down ends the first touch.
     void onPointer(int id, TouchPhase phase, float stageX, float stageY);
-    // Ends every touch at its last place (the window lost focus, the app went to the background).
+    // Ends every touch at its last place and forgets those waiting (the window lost focus, the app went
+    // to the background).
     void cancelAll();
 
-    // While blocked (a screen transition runs), new touches are ignored; touches already down go on.
-    void setBlocked(bool blocked) { blocked_ = blocked; }
+    // While blocked (a screen transition runs), new touches wait, with whatever their fingers do next,
+    // and touches already down go on. Unblocking delivers what waited, in order, to what is under it
+    // then: a tap on a screen sliding in reaches it once it is in place.
+    void setBlocked(bool blocked);
     [[nodiscard]] bool blocked() const { return blocked_; }
+    // Forgets what waited (the screens it was for are going).
+    void dropHeld();
 
     [[nodiscard]] std::size_t activeTouchCount() const { return active_.size(); }
 
@@ -35,6 +41,15 @@ private:
         Touch touch;
         std::weak_ptr<const void> targetAlive;
     };
+    struct Held {
+        int id;
+        TouchPhase phase;
+        Point at;
+    };
+    // A finger held down over a whole slide reports a move a frame: past this, its moves are dropped.
+    static constexpr std::size_t kMaxHeld = 256;
+
+    void hold(int id, TouchPhase phase, Point at);
 
     void begin(int id, Point at);
     // Ended touches leave the list before their last event goes out.
@@ -45,6 +60,8 @@ private:
 
     DisplayObject& root_;
     std::vector<Active> active_;
+    std::vector<Held> held_;
+    std::vector<int> heldIds_;  // fingers whose touch began while blocked
     bool blocked_ = false;
 };
 

@@ -12,7 +12,10 @@ ScreenNavigator::ScreenNavigator(Stage& stage, Juggler& juggler) : stage_(stage)
 
 ScreenNavigator::~ScreenNavigator() {
     alive_.reset();  // a transition still running must not call back into this
-    if (isTransitioning()) stage_.touches().setBlocked(false);
+    if (isTransitioning()) {
+        stage_.touches().dropHeld();
+        stage_.touches().setBlocked(false);
+    }
     release(outgoing_);
     release(active_);
 }
@@ -94,9 +97,10 @@ void ScreenNavigator::show(const std::string& name, const Factory& factory) {
 
 void ScreenNavigator::finishTransition() {
     release(outgoing_);
-    stage_.touches().setBlocked(false);
     announceArrival();
     showQueued();
+    // The touches that waited through the slide go to the screen now in place, unless it moved on.
+    if (!isTransitioning()) stage_.touches().setBlocked(false);
 }
 
 void ScreenNavigator::announceArrival() {

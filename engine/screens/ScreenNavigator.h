@@ -19,9 +19,9 @@ namespace veltrino::engine {
 // Every screen is reached through here, by name. Showing a name other than the current one builds a
 // new instance; a name not in the history comes in from the right and is appended to it, one in the
 // history comes in from the left and the entries after it are dropped. While a transition runs,
-// touches are blocked and further shows wait their turn; when it ends, the previous screen is
-// released and the new one told it is in place. The current screen hears the back key after any
-// dialog.
+// touches wait and further shows wait their turn; when it ends, the previous screen is released,
+// the new one told it is in place, and then the touches that waited reach it. The current screen hears the
+// back key after any dialog.
 class ScreenNavigator {
 public:
     using Factory = std::function<std::shared_ptr<Screen>()>;

@@ -131,18 +131,35 @@ TEST(Touch, OddReportsFromTheBackend) {
     EXPECT_EQ(s.stage.touches().activeTouchCount(), 0u);
 }
 
-TEST(Touch, BlockingIgnoresNewTouchesButLetsRunningOnesEnd) {
+TEST(Touch, BlockingHoldsNewTouchesUntilUnblockedAndLetsRunningOnesEnd) {
     Scene s;
     s.record(*s.left, "L");
     s.pointer(1, TouchPhase::Began, 10.f, 10.f);
     s.stage.touches().setBlocked(true);
-    s.pointer(2, TouchPhase::Began, 20.f, 10.f);
-    s.pointer(2, TouchPhase::Ended, 20.f, 10.f);
+    s.pointer(2, TouchPhase::Began, 12.f, 10.f);
+    s.pointer(2, TouchPhase::Moved, 14.f, 10.f);
+    s.pointer(2, TouchPhase::Ended, 14.f, 10.f);
     s.pointer(1, TouchPhase::Ended, 10.f, 10.f);
+    s.pointer(4, TouchPhase::Began, 10.f, 10.f);  // still down when the block ends
+    EXPECT_EQ(s.log, (std::vector<std::string>{"L began 1 left left", "L ended 1 left left"}));
     s.stage.touches().setBlocked(false);
-    s.pointer(3, TouchPhase::Began, 10.f, 10.f);
     EXPECT_EQ(s.log, (std::vector<std::string>{"L began 1 left left", "L ended 1 left left",
-                                               "L began 3 left left"}));
+                                               "L began 2 left left", "L moved 2 left left",
+                                               "L ended 2 left left", "L began 4 left left"}));
+    s.pointer(4, TouchPhase::Ended, 10.f, 10.f);
+    EXPECT_EQ(s.log.back(), "L ended 4 left left");
+
+    // What waited is forgotten when the app goes to the background, or on request.
+    s.log.clear();
+    s.stage.touches().setBlocked(true);
+    s.pointer(5, TouchPhase::Began, 10.f, 10.f);
+    s.stage.touches().cancelAll();
+    s.pointer(6, TouchPhase::Began, 10.f, 10.f);
+    s.stage.touches().dropHeld();
+    s.stage.touches().setBlocked(false);
+    s.pointer(6, TouchPhase::Ended, 10.f, 10.f);
+    EXPECT_TRUE(s.log.empty());
+    EXPECT_EQ(s.stage.touches().activeTouchCount(), 0u);
 }
 
 TEST(Touch, ReleasingObjectsDuringATouchIsSafe) {

@@ -1,3 +1,6 @@
+#include "engine/core/StageViewport.h"
+#include "engine/display/Quad.h"
+#include "engine/input/TouchEvent.h"
 #include "engine/render/HeadlessRenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/screens/ScreenNavigator.h"
@@ -8,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -224,6 +228,49 @@ TEST_F(NavigatorTest, AScreenMayMoveOnAsSoonAsItIsInPlace) {
     advance(1.0 / 60.0);
     EXPECT_EQ(active(), "A2");
     EXPECT_EQ(log.back(), "release D1");
+}
+
+TEST_F(NavigatorTest, ATapDuringASlideReachesTheScreenInPlaceAfterIt) {
+    // Each screen is one big button that logs its taps.
+    for (const char* name : {"A", "B", "C"}) {
+        onInit[name] = [this](RecordingScreen& screen) {
+            auto floor = std::make_shared<Quad>(kStageWidth, kStageHeight);
+            floor->addTouchListener([this, &screen](TouchEvent& e) {
+                if (e.phase() == TouchPhase::Ended) log.push_back("tap " + screen.label());
+            });
+            screen.addChild(floor);
+        };
+    }
+    const auto taps = [this] {
+        std::vector<std::string> only;
+        std::copy_if(log.begin(), log.end(), std::back_inserter(only),
+                     [](const std::string& line) { return line.starts_with("tap "); });
+        return only;
+    };
+    const auto tap = [this](int finger) {
+        stage.touches().onPointer(finger, TouchPhase::Began, 600.f, 600.f);
+        stage.touches().onPointer(finger, TouchPhase::Ended, 600.f, 600.f);
+    };
+    show("A");
+    stage.touches().onPointer(1, TouchPhase::Began, 100.f, 100.f);  // down before the slide
+    navigator.showScreen("B");
+    advance(0.5);
+    tap(2);
+    stage.touches().onPointer(1, TouchPhase::Ended, 100.f, 100.f);
+    EXPECT_EQ(taps(), (std::vector<std::string>{"tap A1"})) << "a touch already down stays with its screen";
+    advance(0.55);
+    EXPECT_EQ(taps(), (std::vector<std::string>{"tap A1", "tap B1"}));
+
+    // A screen that moves on as soon as it is in place passes the tap on to the next.
+    onInPlace["A"] = [](RecordingScreen& screen) { screen.owner().showScreen("C"); };
+    navigator.showScreen("A");
+    advance(0.5);
+    tap(3);
+    advance(1.05);
+    EXPECT_EQ(taps().size(), 2u) << "still sliding on to C";
+    advance(1.05);
+    EXPECT_EQ(taps(), (std::vector<std::string>{"tap A1", "tap B1", "tap C1"}));
+    EXPECT_EQ(stage.touches().activeTouchCount(), 0u);
 }
 
 TEST_F(NavigatorTest, ShowsDuringATransitionOrASetUpWaitTheirTurn) {
