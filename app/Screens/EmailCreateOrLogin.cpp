@@ -146,7 +146,7 @@ void EmailCreateOrLogin::setControlsEnabled(bool enabled) {
 }
 
 void EmailCreateOrLogin::startRequest(const std::string& toast) {
-    outside_.dialogs.toast(toast);
+    requesting_ = outside_.dialogs.requestToast(toast);
     setControlsEnabled(false);
     if (timeout_) {
         timeout_->destroy();
@@ -173,6 +173,7 @@ void EmailCreateOrLogin::sendRequest() {
 
 void EmailCreateOrLogin::accountCallback(const amf::Value& reply) {
     if (timeout_) timeout_->cancel();
+    requesting_.end();
     setControlsEnabled(true);
     if (reply[0].isString() && reply[0].asString() == "error") {
         lobby::showOk(outside_.dialogs, service_records::textOf(reply[1]), "error");

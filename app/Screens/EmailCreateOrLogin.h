@@ -6,6 +6,7 @@
 
 #include "app/core/AppServices.h"
 #include "app/core/GameAssets.h"
+#include "app/platform/AlertDialogs.h"
 #include "engine/core/Signal.h"
 #include "engine/display/Button.h"
 #include "engine/display/TextField.h"
@@ -61,6 +62,7 @@ private:
     std::shared_ptr<engine::TextInput> usernameField_, emailField_, passwordField_;
     std::vector<engine::ScopedConnection> connections_;
     std::shared_ptr<TimeoutHelper> timeout_;
+    RequestToast requesting_;
     std::vector<std::unique_ptr<DatabaseHelper>> clients_;
     engine::TimerHandle waitForPush_;
 };

@@ -85,7 +85,7 @@ void SettingsScreen::build() {
 }
 
 void SettingsScreen::logoutTriggered() {
-    outside_.dialogs.toast("Logging out...");
+    loggingOut_ = outside_.dialogs.requestToast("Logging out...");
     // The account id stays: an e-mail player keeps playing.
     clearFacebookIdentity(store_);
     AdsPurchasesHelper::getInstance().curTapPoints = 0;

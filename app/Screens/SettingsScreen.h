@@ -5,6 +5,7 @@
 
 #include "app/core/AppServices.h"
 #include "app/core/GameAssets.h"
+#include "app/platform/AlertDialogs.h"
 #include "engine/core/Signal.h"
 #include "engine/display/Button.h"
 #include "engine/screens/Screen.h"
@@ -47,6 +48,7 @@ private:
     std::shared_ptr<engine::TextInput> usernameField_;
     std::shared_ptr<engine::Button> changeUsernameBtn_;
     std::vector<engine::ScopedConnection> connections_;
+    RequestToast loggingOut_;
     // No time-out here: the controls wait for the reply, and every client stays for a late one.
     std::vector<std::unique_ptr<DatabaseHelper>> clients_;
 };

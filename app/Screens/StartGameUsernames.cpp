@@ -77,7 +77,7 @@ void StartGameUsernames::searchTriggered() {
         return;
     }
     setEditable(false);
-    outside_.dialogs.toast("Searching for username...");
+    searching_ = outside_.dialogs.requestToast("Searching for username...");
     if (timeout_) {
         timeout_->destroy();
         timeout_->removeFromParent();
@@ -96,6 +96,7 @@ void StartGameUsernames::sendSearch() {
 
 void StartGameUsernames::searchCallback(const amf::Value& reply) {
     timeout_->cancel();
+    searching_.end();
     setEditable(true);
     // Anything but a list of user records counts as nobody found.
     if (!reply.isArray() || reply.size() == 0) {

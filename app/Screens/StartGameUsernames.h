@@ -5,6 +5,7 @@
 
 #include "app/core/AppServices.h"
 #include "app/core/GameAssets.h"
+#include "app/platform/AlertDialogs.h"
 #include "engine/core/Signal.h"
 #include "engine/display/Button.h"
 #include "engine/screens/Screen.h"
@@ -48,6 +49,7 @@ private:
     std::shared_ptr<engine::Button> searchBtn_;
     std::vector<engine::ScopedConnection> connections_;
     std::shared_ptr<TimeoutHelper> timeout_;
+    RequestToast searching_;
     std::vector<std::unique_ptr<DatabaseHelper>> clients_;
 };
 

@@ -158,7 +158,7 @@ void PlayerStatsObject::addHeart(std::function<void()> callBack) {
 }
 
 void PlayerStatsObject::postOnOpponentsWall() {
-    uses_.outside.dialogs.toast("Loading message dialog...");
+    loadingMessage_ = uses_.outside.dialogs.requestToast("Loading message dialog...");
     if (uses_.outside.facebook == nullptr || !uses_.outside.facebook->isSupported()) return;
     const GraphParameters parameters{
         {"to", uses_.game.opponentData ? uses_.game.opponentData->fbid : std::string()},
@@ -169,9 +169,10 @@ void PlayerStatsObject::postOnOpponentsWall() {
         {"description", "Veltrino is a free 2 player music memory game for Android and iOS!"}};
     // A post that failed is no result: it reports nothing, as it is neither a post nor a refusal.
     uses_.outside.facebook->feedDialog(
-        parameters, [&analytics = uses_.analytics,
+        parameters, [this, &analytics = uses_.analytics,
                      alive = std::weak_ptr<const void>(lifetimeToken())](const FeedResult& result) {
             if (alive.expired()) return;
+            loadingMessage_.end();
             if (result.outcome == FeedResult::Outcome::Posted)
                 analytics.trackSocial(analytics::network::Facebook, "postMsgOnFriendsWall");
             else if (result.outcome == FeedResult::Outcome::Cancelled)

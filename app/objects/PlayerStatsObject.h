@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/core/AppServices.h"
+#include "app/platform/AlertDialogs.h"
 #include "engine/core/Point.h"
 #include "engine/core/Signal.h"
 #include "engine/display/Sprite.h"
@@ -76,6 +77,7 @@ private:
     std::array<std::shared_ptr<engine::Image>, 3> p1Hearts_, p2Hearts_;
     std::shared_ptr<engine::Button> opponentTap_;
     engine::ScopedConnection opponentTapListening_;
+    RequestToast loadingMessage_;
 };
 
 }  // namespace veltrino::app

@@ -25,12 +25,21 @@ void OverlayAlertDialogs::alert(const std::string& message, const std::string& t
     dialogs_->show({message, title, buttons, dismissable, std::move(onClose)});
 }
 
-void OverlayAlertDialogs::toast(const std::string& text) {
+engine::ToastManager& OverlayAlertDialogs::toasts() {
     if (!toasts_) {
         toasts_ = std::make_unique<engine::ToastManager>(stage_.overlayLayer(), juggler_, fonts_(),
                                                          stage_.stageWidth(), stage_.stageHeight());
     }
-    toasts_->show(text);
+    return *toasts_;
+}
+
+void OverlayAlertDialogs::toast(const std::string& text) { (void)toasts().show(text); }
+
+RequestToast OverlayAlertDialogs::requestToast(const std::string& text) {
+    const engine::ToastManager::Shown shown = toasts().show(text);
+    return RequestToast([this, shown, alive = std::weak_ptr<char>(alive_)] {
+        if (!alive.expired()) toasts_->hide(shown);
+    });
 }
 
 }  // namespace veltrino::app

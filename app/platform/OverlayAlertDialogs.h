@@ -30,14 +30,18 @@ public:
     void alert(const std::string& message, const std::string& title, const std::vector<std::string>& buttons,
                bool dismissable, CloseCallback onClose) override;
     void toast(const std::string& text) override;
+    [[nodiscard]] RequestToast requestToast(const std::string& text) override;
 
 private:
+    engine::ToastManager& toasts();
+
     engine::Stage& stage_;
     engine::Juggler& juggler_;
     std::function<engine::WidgetFonts()> fonts_;
     engine::Platform platform_;
     std::unique_ptr<engine::DialogManager> dialogs_;
     std::unique_ptr<engine::ToastManager> toasts_;
+    std::shared_ptr<char> alive_ = std::make_shared<char>();  // for request toasts that outlive this
 };
 
 }  // namespace veltrino::app

@@ -30,9 +30,10 @@ ToastManager::ToastManager(Sprite& overlay, Juggler& juggler, WidgetFonts fonts,
 
 ToastManager::~ToastManager() { layer_->removeFromParent(); }
 
-void ToastManager::show(const std::string& text) {
+ToastManager::Shown ToastManager::show(const std::string& text) {
     remove();
     text_ = text;
+    ++shown_;
     auto label = std::make_shared<TextField>(kMaxTextWidth, stageHeight_ / 2.f, text, fonts_.regular,
                                              kTextSize, 0xFFFFFF);
     const Rect inked = label->textBounds();
@@ -52,9 +53,21 @@ void ToastManager::show(const std::string& text) {
     layer_->addChild(current_);
 
     tweenObject(juggler_, *current_, kFadeInSeconds, Transition::EaseOut).to(TweenProperty::Alpha, 1.f);
-    auto fadeOut = tweenObject(juggler_, *current_, kFadeOutSeconds, Transition::EaseIn);
-    fadeOut.to(TweenProperty::Alpha, 0.f)
-        ->delay(kFadeInSeconds + kShowSeconds)
+    fadeOut(kFadeInSeconds + kShowSeconds);
+    return shown_;
+}
+
+void ToastManager::hide(Shown shown) {
+    if (!current_ || shown != shown_ || fading_) return;
+    juggler_.removeTweens(static_cast<const DisplayObject*>(current_.get()));
+    fadeOut(0.0);
+    fading_ = true;
+}
+
+void ToastManager::fadeOut(double delay) {
+    tweenObject(juggler_, *current_, kFadeOutSeconds, Transition::EaseIn)
+        .to(TweenProperty::Alpha, 0.f)
+        ->delay(delay)
         .onComplete([this, shown = current_.get()] {
             if (current_.get() == shown) remove();
         });
@@ -66,6 +79,7 @@ void ToastManager::remove() {
     layer_->removeChild(*current_);
     current_.reset();
     text_.clear();
+    fading_ = false;
 }
 
 }  // namespace veltrino::engine

@@ -4,6 +4,7 @@
 #include "engine/time/Juggler.h"
 #include "engine/widgets/WidgetStyle.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -11,7 +12,7 @@ namespace veltrino::engine {
 
 // Short messages near the bottom of the stage that fade in, stay about two seconds and fade out. A new
 // one replaces the one showing. They live on the overlay, so they outlast screen changes, and never
-// take touches. The layer and the juggler must outlive the manager.
+// take touches; one can be taken back sooner. The layer and the juggler must outlive the manager.
 class ToastManager {
 public:
     static constexpr double kFadeInSeconds = 0.25;
@@ -23,7 +24,12 @@ public:
     ToastManager(const ToastManager&) = delete;
     ToastManager& operator=(const ToastManager&) = delete;
 
-    void show(const std::string& text);
+    // Which toast was shown, to hide it.
+    using Shown = std::uint64_t;
+
+    Shown show(const std::string& text);
+    // Fades the toast out now, if it is still the one showing.
+    void hide(Shown shown);
 
     // The toast showing (fading included), or null.
     [[nodiscard]] Sprite* current() const { return current_.get(); }
@@ -31,6 +37,7 @@ public:
 
 private:
     void remove();
+    void fadeOut(double delay);
 
     Juggler& juggler_;
     WidgetFonts fonts_;
@@ -38,6 +45,8 @@ private:
     std::shared_ptr<Sprite> layer_;
     std::shared_ptr<Sprite> current_;
     std::string text_;
+    Shown shown_ = 0;
+    bool fading_ = false;
 };
 
 }  // namespace veltrino::engine

@@ -167,7 +167,7 @@ void GameOver::goBack() {
 }
 
 void GameOver::shareTriggered() {
-    outside_.dialogs.toast("Loading message dialog...");
+    sharing_ = outside_.dialogs.requestToast("Loading message dialog...");
     FacebookService* facebook = outside_.facebook;
     if (facebook == nullptr || !facebook->isSupported()) return;
     const std::string opponent = calledName(game_.opponentData);
@@ -180,6 +180,7 @@ void GameOver::shareTriggered() {
                              std::to_string(game_.currentMaxBeats) + " in stage " +
                              std::to_string(game_.gameStage) + "! Try and beat that!"}},
         bind([this](const FeedResult& result) {
+            sharing_.end();
             if (result.outcome == FeedResult::Outcome::Posted) {
                 counter_->addCoin({CoinReward::Kind::Share, game_.id});
                 shareBtn_->setEnabled(false);

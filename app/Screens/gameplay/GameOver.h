@@ -5,6 +5,7 @@
 
 #include "app/core/AppServices.h"
 #include "app/core/GameAssets.h"
+#include "app/platform/AlertDialogs.h"
 #include "engine/core/Signal.h"
 #include "engine/display/Button.h"
 #include "engine/display/TextField.h"
@@ -73,6 +74,7 @@ private:
     std::shared_ptr<PlayerStatsObject> stats_;
     std::shared_ptr<CoinsDisplayObject> counter_;
     std::shared_ptr<TimeoutHelper> resultTimeout_;
+    RequestToast sharing_;
     std::shared_ptr<TimeoutHelper> searchTimeout_;
     std::vector<std::unique_ptr<DatabaseHelper>> clients_;
     std::vector<engine::ScopedConnection> connections_;

@@ -268,7 +268,7 @@ void Prepare::goBack() {
         return;
     }
     // The game just joined goes back to the queue of open random games.
-    outside_.dialogs.toast("Canceling random game...");
+    cancelling_ = outside_.dialogs.requestToast("Canceling random game...");
     timeout_ = gameService_.timeoutHelper(assets_.store().getTexture("connectionErrorBtn"));
     addChild(timeout_);
     timeout_->start(static_cast<int>(kMiddleX), static_cast<int>(kTimeoutY),
@@ -280,6 +280,7 @@ void Prepare::sendCancelRandomGame() {
     clients_.push_back(gameService_.databaseHelper());
     clients_.back()->cancelRandomGame(bind([this](const amf::Value& /*reply*/) {
                                           timeout_->cancel();
+                                          cancelling_.end();
                                           owner().showScreen(screen_IndexScreen);
                                       }),
                                       game_.id);

@@ -9,6 +9,7 @@
 #include "app/core/AppServices.h"
 #include "app/core/GameAssets.h"
 #include "app/objects/gameplay/BoardEffects.h"
+#include "app/platform/AlertDialogs.h"
 #include "engine/core/Signal.h"
 #include "engine/display/Button.h"
 #include "engine/screens/Screen.h"
@@ -84,6 +85,7 @@ private:
     std::shared_ptr<PlayerStatsObject> stats_;
     std::shared_ptr<CoinsDisplayObject> counter_;
     std::shared_ptr<TimeoutHelper> timeout_;
+    RequestToast cancelling_;
     std::vector<std::unique_ptr<DatabaseHelper>> clients_;
     std::vector<engine::ScopedConnection> connections_;
     engine::ScopedConnection startListening_;

@@ -186,16 +186,21 @@ TEST(UsernameSearch, RefusesOwnAndReservedAndShortNamesThenStartsAGameAgainstThe
     EXPECT_EQ(current.opponentData->lives, 3);
     EXPECT_THAT(game.dialogs().toasts(),
                 ElementsAre("Searching for username...", "Searching for username..."));
+    EXPECT_THAT(game.dialogs().requestToastsNotEnded(), testing::IsEmpty()) << "each ended with its reply";
 }
 
-TEST(UsernameSearch, BackReturnsToTheOpponentChoice) {
+TEST(UsernameSearch, BackReturnsToTheOpponentChoiceAndEndsTheSearchsToast) {
     Scenario game;
     openChooseOpponent(game);
     tapOn(game, "searchByUsernameBtn");
     game.advance(1.1);
+    searchField(game).setText("ann");  // the service never answers
+    tapOn(game, "searchByUsernameBtn");
+    EXPECT_THAT(game.dialogs().requestToastsNotEnded(), ElementsAre("Searching for username..."));
     game.back();
     game.advance(1.1);
     EXPECT_EQ(game.screenName(), "ChooseOpponent");
+    EXPECT_THAT(game.dialogs().requestToastsNotEnded(), testing::IsEmpty()) << "gone with its screen";
 }
 
 }  // namespace

@@ -271,6 +271,7 @@ TEST(EmailAccount, ASignInWithoutPushIdsLeavesAfterTheWaitAndTheServicesAnswerSi
     game.service().answer("loginWithEmailFunction", ScriptedGameService::result(accountReply("17", "zoe")));
     tapOn(game, "SignInBtn");
     EXPECT_THAT(game.dialogs().toasts(), ElementsAre("Signing in..."));
+    EXPECT_THAT(game.dialogs().requestToastsNotEnded(), ElementsAre("Signing in..."));
     game.advance(4.9);
     EXPECT_THAT(game.service().methods(), IsEmpty()) << "waiting for a push registration";
     game.advance(0.2);
@@ -280,6 +281,7 @@ TEST(EmailAccount, ASignInWithoutPushIdsLeavesAfterTheWaitAndTheServicesAnswerSi
     EXPECT_EQ(game.store().text(keys::username), "zoe");
     EXPECT_TRUE(game.store().boolean(keys::signedInWithEmail));
     EXPECT_FALSE(game.store().contains("password"));
+    EXPECT_THAT(game.dialogs().requestToastsNotEnded(), IsEmpty()) << "the reply ended its toast";
     game.advance(1.1);
     EXPECT_EQ(game.screenName(), "IndexScreen");
 }
@@ -333,6 +335,7 @@ TEST(EmailAccount, TheBackKeyReturnsToTheSignInScreenEvenWhileWaiting) {
     game.back();
     game.advance(1.1);
     EXPECT_EQ(game.screenName(), "InitScreen");
+    EXPECT_THAT(game.dialogs().requestToastsNotEnded(), IsEmpty()) << "the toast went with the screen";
     game.advance(30.0);
     EXPECT_TRUE(game.service().calls().empty()) << "the push wait went with the screen";
     EXPECT_EQ(game.dialogs().open(), nullptr);

@@ -41,6 +41,24 @@ TEST_F(ToastTest, ANewToastReplacesTheOldAndGetsItsOwnFullTime) {
     EXPECT_EQ(toasts.current(), nullptr);
 }
 
+TEST_F(ToastTest, HidingFadesTheToastOutNowAndLeavesALaterOneAlone) {
+    const ToastManager::Shown searching = toasts.show("Searching");
+    advance(0.5);
+    toasts.hide(searching);
+    advance(ToastManager::kFadeOutSeconds / 2.0);
+    ASSERT_NE(toasts.current(), nullptr);
+    EXPECT_LT(toasts.current()->alpha(), 1.f) << "fading";
+    advance(ToastManager::kFadeOutSeconds / 2.0 + 0.05);
+    EXPECT_EQ(toasts.current(), nullptr);
+
+    const ToastManager::Shown first = toasts.show("first");
+    toasts.show("second");
+    toasts.hide(first);
+    advance(ToastManager::kFadeInSeconds + 1.0);
+    EXPECT_EQ(toasts.currentText(), "second");
+    EXPECT_FLOAT_EQ(toasts.current()->alpha(), 1.f);
+}
+
 TEST_F(ToastTest, NeverTakesTouchesAndOutlivesAScreenChange) {
     ScreenNavigator navigator(stage, frames.juggler());
     int taps = 0;

@@ -4,6 +4,7 @@
 #include "engine/core/Signal.h"
 #include "engine/screens/Stage.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,9 +38,24 @@ public:
         alerts_.push_back({message, title, buttons, dismissable, std::move(onClose)});
     }
     void toast(const std::string& text) override { toasts_.push_back(text); }
+    [[nodiscard]] app::RequestToast requestToast(const std::string& text) override {
+        toasts_.push_back(text);
+        requests_->push_back({text, false});
+        return app::RequestToast([requests = std::weak_ptr(requests_), index = requests_->size() - 1] {
+            if (const auto shown = requests.lock()) (*shown)[index].ended = true;
+        });
+    }
 
     [[nodiscard]] const std::vector<Alert>& alerts() const { return alerts_; }
     [[nodiscard]] const std::vector<std::string>& toasts() const { return toasts_; }
+    // The request toasts whose request has not ended them (each also ends by itself, as a toast does).
+    [[nodiscard]] std::vector<std::string> requestToastsNotEnded() const {
+        std::vector<std::string> open;
+        for (const auto& [text, ended] : *requests_) {
+            if (!ended) open.push_back(text);
+        }
+        return open;
+    }
     // The alert shown: the first not yet answered, or null.
     [[nodiscard]] const Alert* open() const {
         for (const Alert& alert : alerts_) {
@@ -79,7 +95,12 @@ private:
     }
 
     std::vector<Alert> alerts_;
+    struct Request {
+        std::string text;
+        bool ended;
+    };
     std::vector<std::string> toasts_;
+    std::shared_ptr<std::vector<Request>> requests_ = std::make_shared<std::vector<Request>>();
     engine::ScopedConnection backKey_;
 };
 
