@@ -24,9 +24,14 @@ namespace veltrino::app {
 
 namespace {
 
-constexpr float kNameWidth = 230.f, kNameHeight = 40.f, kNameSize = 30.f;
+constexpr float kNameHeight = 40.f, kNameSize = 30.f, kSmallestNameSize = 20.f;
 constexpr float kHeartPitch = 55.f;
 constexpr float kBesidePicture = 15.f;  // from the frame's edge to the name and hearts
+constexpr float kNamesGap = 10.f;       // between the two names, at the middle of the bar
+// Each name has its half of the bar, from beside its picture to the gap in the middle.
+constexpr float kNameWidth =
+    (PlayerStatsObject::kOpponentPicture.x - PlayerStatsObject::kPlayerPicture.x) / 2.f -
+    PlayerStatsObject::kFrameSide / 2.f - kBesidePicture - kNamesGap / 2.f;
 constexpr float kHeartPulseScale = 1.6f;
 constexpr double kPulseRun = 1.0;
 constexpr double kCallBackDelay = 1.0;
@@ -99,7 +104,10 @@ void PlayerStatsObject::buildSide(const Player& player, bool opponent) {
                                                     uses_.assets.RobotoRegularFont(), kNameSize, 0x333333);
     name->setName(opponent ? "opponentName" : "playerName");
     name->setHAlign(opponent ? engine::HAlign::Right : engine::HAlign::Left);
+    // One line, as large as fits down to a size still easily read, then cut.
+    name->setWrap(false);
     name->setAutoScale(true);
+    name->setMinimumSize(kSmallestNameSize);
     name->setPosition(nameLeft, kTop + 10.f);
     name->setTouchable(false);
     addChild(name);

@@ -6,7 +6,9 @@
 #include "app/objects/PlayerStatsObject.h"
 #include "app/platform/AnalyticsService.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/core/StageViewport.h"
 #include "engine/display/Image.h"
+#include "engine/display/TextField.h"
 #include "engine/screens/ScreenNavigator.h"
 #include "engine/sdl/PixelImage.h"
 #include "tests/app/board/board_test_support.h"
@@ -111,6 +113,37 @@ TEST(PlayerStats, NamesFallBackToUsernamesAndRowsShowTheCounts) {
     const auto left = f.game.see("playerHeart1")->box, right = f.game.see("playerHeart3")->box;
     EXPECT_LT(left.x, right.x) << "the player's hearts count from the picture to the right";
     EXPECT_GT(f.game.see("opponentHeart1")->box.x, f.game.see("opponentHeart3")->box.x);
+}
+
+TEST(PlayerStats, EachNameStaysInItsOwnHalfOfTheBar) {
+    StatsBar f(Scenario::Backend::Offscreen);
+    f.game.store().set(app::profile_keys::name, "Maximiliana Wolkenstein-Oberhausen");
+    f.state.setOpponentData(
+        app::OpponentData{7, "rival", "1007", "Bartholomew Featherstonehaugh", "Bart", "", 1});
+    auto bar = f.make("", false);
+    const auto player = f.game.see("playerName"), opponent = f.game.see("opponentName");
+    ASSERT_TRUE(player && opponent);
+    EXPECT_LT(player->box.right(), opponent->box.x) << "the boxes meet no more";
+    for (const char* side : {"playerName", "opponentName"}) {
+        const auto* name = dynamic_cast<const engine::TextField*>(bar->childByName(side));
+        ASSERT_NE(name, nullptr);
+        const engine::Rect ink = name->textBounds();
+        EXPECT_GE(ink.x, 0.f) << side;
+        EXPECT_LE(ink.right(), name->boxWidth()) << side;
+        EXPECT_LE(ink.bottom(), name->boxHeight() + 1.f) << side;
+    }
+    const std::filesystem::path file =
+        std::filesystem::path(VELTRINO_TEST_OUTPUT_DIR) / "stats-bar-long-names.png";
+    f.game.savePng(file);
+    // The middle of the bar, between the two names, stays the background.
+    const sdl::PixelImage shot = sdl::loadPng(file);
+    const engine::StageViewport viewport =
+        engine::fitStage(static_cast<float>(shot.width), static_cast<float>(shot.height));
+    for (int row = 0; row < static_cast<int>(player->box.height); ++row) {
+        const float y = player->box.y + static_cast<float>(row);
+        const engine::Point at = viewport.toWindow({engine::kStageWidth / 2.f, y});
+        EXPECT_GT(shot.at(static_cast<int>(at.x), static_cast<int>(at.y))[0], 0xC0) << y;
+    }
 }
 
 TEST(PlayerStats, AnAddedHeartPulsesAndCallsBackOnceFourSecondsLaterWithTheNewCount) {
