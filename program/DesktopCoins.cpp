@@ -26,8 +26,8 @@ DesktopCoins::DesktopCoins(Program& program, const app::Settings& settings)
           program.services().outside.dialogs),
       billing_(
           program.services().outside.http, serviceRoute(settings, wire::kSandboxStorePath),
-          [&store = program.services().store] { return app::sessionToken(store); },
-          program.frames().timers()) {
+          [&store = program.services().store] { return app::sessionToken(store); }, program.frames().timers(),
+          program.services().outside.dialogs) {
     const engine::Platform& platform = program.services().device.platform;
     const app::VirtualCurrencyIds& ids = platform.isIos() ? settings.iosCurrency : settings.androidCurrency;
     app::AdsPurchasesHelper::getInstance().use(app::AdsPurchasesWiring{currency_,

@@ -1,7 +1,11 @@
 #include "app/platform/SandboxBillingService.h"
 
+#include <array>
+#include <cstdio>
 #include <utility>
 
+#include "app/helpers/coins/CoinPacks.h"
+#include "app/platform/AlertDialogs.h"
 #include "engine/time/TimerQueue.h"
 
 namespace veltrino::app {
@@ -25,12 +29,23 @@ std::optional<OwnedPurchase> purchaseIn(const nlohmann::json& json) {
     return purchase;
 }
 
+// What the sheet says of the product: the pack's coins and price, or the bare id of one the game does
+// not know.
+std::string sheetText(const std::string& itemId) {
+    const auto pack = coinPackFor(itemId);
+    if (!pack) return "<b>" + itemId + "</b>";
+    std::array<char, 32> price{};
+    std::snprintf(price.data(), price.size(), "$%.2f", pack->price);
+    return "<b>" + std::to_string(pack->coins) + " coins</b><br/>" + price.data() +
+           "<br/>A trial purchase: nothing is charged.";
+}
+
 }  // namespace
 
 SandboxBillingService::SandboxBillingService(HttpClient& http, std::string storeUrl,
                                              std::function<std::string()> sessionToken,
-                                             engine::TimerQueue& timers)
-    : store_(http, std::move(storeUrl), std::move(sessionToken)), timers_(timers) {}
+                                             engine::TimerQueue& timers, AlertDialogs& dialogs)
+    : store_(http, std::move(storeUrl), std::move(sessionToken)), timers_(timers), dialogs_(dialogs) {}
 
 bool SandboxBillingService::create() { return !std::exchange(created_, true); }
 
@@ -40,8 +55,13 @@ void SandboxBillingService::start(const std::string& /*publicKey*/, std::functio
 }
 
 void SandboxBillingService::purchase(const std::string& itemId, std::function<void(const Result&)> done) {
-    store_.post("purchase", {{"productId", itemId}},
-                [done = std::move(done)](const JsonAnswer& answer) { done(resultOf(answer)); });
+    dialogs_.alert(sheetText(itemId), kSheetTitle, {kCancel, kBuy}, true,
+                   [this, alive = std::weak_ptr<char>(alive_), itemId, done = std::move(done)](int button) {
+                       if (alive.expired()) return;
+                       if (button != 1) return done(Result{false, kCancelled});
+                       store_.post("purchase", {{"productId", itemId}},
+                                   [done](const JsonAnswer& answer) { done(resultOf(answer)); });
+                   });
 }
 
 void SandboxBillingService::loadInventory(

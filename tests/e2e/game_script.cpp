@@ -186,6 +186,10 @@ void GameScript::buyCoins(Side side, const TurnPlan& plan, int cost) {
     shot(side, "not-enough-coins");
     line(side, "tapon alertButton1");
     line(side, "tapon coins100Btn");
+    // The store's sheet: Cancel, then Buy.
+    line(side, "waitfor alertButton2 10");
+    shot(side, "store-sheet");
+    line(side, "tapon alertButton2");
     bonus_[self] += kPackCoins;
     line(side,
          "waittext coinCounterLabel " + std::to_string(kScreenLimit) + " " + std::to_string(bonus_[self]));

@@ -70,7 +70,7 @@ protected:
     WalletCurrencyService currency{http, service.baseUrl() + "/wallet/",
                                    [this] { return sessionToken(store); }, timers, dialogs};
     SandboxBillingService billing{http, service.baseUrl() + "/sandbox-store/",
-                                  [this] { return sessionToken(store); }, timers};
+                                  [this] { return sessionToken(store); }, timers, dialogs};
     AnalyticsHelper analytics;
     AdsPurchasesHelper helper;
 };
@@ -80,6 +80,14 @@ TEST_F(CoinsLiveTest, ABoughtPackReachesTheWalletAndPaysForTurns) {
     helper.updateCoinsScreenFunction = [&](std::int64_t coins) { screen.push_back(coins); };
     settle();  // billing ready, nothing owned
     helper.buyCoinPack("250_coin_pack");
+    ASSERT_NE(dialogs.open(), nullptr) << "the store's sheet first";
+    EXPECT_EQ(dialogs.open()->title, SandboxBillingService::kSheetTitle);
+    EXPECT_EQ(dialogs.open()->message,
+              "<b>250 coins</b><br/>$1.99<br/>A trial purchase: nothing is charged.");
+    EXPECT_EQ(dialogs.open()->buttons, (std::vector<std::string>{"Cancel", "Buy"}));
+    settle();
+    EXPECT_TRUE(screen.empty()) << "nothing bought before Buy";
+    dialogs.press("Buy");
     runUntil([&] { return !screen.empty(); });
     ASSERT_EQ(screen, std::vector<std::int64_t>{250});
 
@@ -116,6 +124,33 @@ TEST_F(CoinsLiveTest, ABoughtPackReachesTheWalletAndPaysForTurns) {
     helper.getUserCoins([&](std::int64_t coins) { fetched.push_back(coins); }, true);
     runUntil([&] { return !fetched.empty(); });
     EXPECT_EQ(fetched, std::vector<std::int64_t>{201});
+}
+
+TEST_F(CoinsLiveTest, CancellingOrDismissingTheSheetFailsThePurchaseAndBuysNothing) {
+    std::vector<std::int64_t> screen;
+    helper.updateCoinsScreenFunction = [&](std::int64_t coins) { screen.push_back(coins); };
+    settle();
+    helper.buyCoinPack("100_coin_pack");
+    dialogs.press("Cancel");
+    helper.buyCoinPack("1000_coin_pack");
+    dialogs.dismiss();
+    settle();
+    EXPECT_TRUE(screen.empty());
+    EXPECT_EQ(dialogs.toasts(), (std::vector<std::string>{"Purchase failed.", "Purchase failed."}));
+
+    std::vector<OwnedPurchase> owned{{"x", "y", "", ""}};
+    bool loaded = false;
+    billing.loadInventory([&](const BillingService::Result& result, const std::vector<OwnedPurchase>& got) {
+        loaded = result.ok;
+        owned = got;
+    });
+    runUntil([&] { return loaded; });
+    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(owned.empty()) << "the store sold nothing";
+    std::vector<std::int64_t> fetched;
+    helper.getUserCoins([&](std::int64_t coins) { fetched.push_back(coins); }, true);
+    runUntil([&] { return !fetched.empty(); });
+    EXPECT_EQ(fetched, std::vector<std::int64_t>{0}) << "nothing charged, nothing credited";
 }
 
 TEST_F(CoinsLiveTest, TheDesktopHasNoAdsAndSaysSoForTheOfferWall) {
