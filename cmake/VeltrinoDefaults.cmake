@@ -9,11 +9,8 @@ endif()
 # Warnings as errors for the project's own code only (third-party headers come in as SYSTEM).
 # -Wshadow=local is GCC's spelling; clang (the fuzz build) does not know it.
 function(veltrino_defaults target)
-  # GCC 12 at -O3 takes "literal" + std::string for an overlapping copy, a known false report:
-  # a warning there, never an error.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
-                         $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wnon-virtual-dtor
-                         $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-error=restrict>)
+                         $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wnon-virtual-dtor)
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
 endfunction()
 
