@@ -10,6 +10,7 @@
 #include "protocol/amf/Reading.h"
 #include "protocol/amf/Remoting.h"
 #include "protocol/gateway/WireNames.h"
+#include "server/service/Limits.h"
 
 namespace veltrino::server::bench {
 namespace {
@@ -88,6 +89,13 @@ int beatsAfter(int turns) {
     testing::TurnProgress game;
     for (int n = 0; n < turns; ++n) game.next();
     return game.beats;
+}
+
+int turnsOfTheLongestGame() {
+    testing::TurnProgress game;
+    int turns = 0;
+    for (; game.beats + game.stage <= limits::kBeatsAtLastStage; ++turns) game.next();
+    return turns;
 }
 
 LatencySummary turnPhase(std::vector<Pair>& pairs, const LoadOptions& options, int turnsPerGame) {

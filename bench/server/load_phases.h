@@ -38,6 +38,8 @@ std::string checkInRequest(const testing::Player& player);
 LatencySummary checkInPhase(std::vector<Pair>& pairs, const LoadOptions& options);
 // The beats of a game's sequence after that many turns played by the rules.
 int beatsAfter(int turns);
+// The turns of the longest game the service keeps: its last stage held to the most beats stored.
+int turnsOfTheLongestGame();
 
 // Each thread plays its pair's next games, turn by turn, the guest and the host taking turns by the
 // game's rules, turnsPerGame turns each (the last game for as long as the phase lasts).

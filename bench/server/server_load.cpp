@@ -17,10 +17,12 @@ int main(int argc, char** argv) {
         const auto checkIns = bench::checkInPhase(pairs, options);
         std::cout << bench::format("checkIn (50 games)", checkIns) << '\n';
         std::cout << bench::diskSyncLine() << std::endl;
-        // One game per thread that never ends, its sequence growing by four beats a turn once in
-        // the last stage: the cost of checking and storing long sequences.
-        const auto long_ = bench::turnPhase(pairs, options, options.requestsPerThread);
-        const int longest = bench::beatsAfter(static_cast<int>(long_.requests) / options.threads);
+        // Games as long as the service keeps them, their sequences growing by four beats a turn once
+        // in the last stage: the cost of checking and storing long sequences.
+        const int longTurns = std::min(options.requestsPerThread, bench::turnsOfTheLongestGame());
+        const auto long_ = bench::turnPhase(pairs, options, longTurns);
+        const int longest =
+            bench::beatsAfter(std::min(longTurns, static_cast<int>(long_.requests) / options.threads));
         const auto turns = bench::turnPhase(pairs, options);
         std::cout << bench::format("updateGame", turns) << "  (games of 1 to "
                   << bench::beatsAfter(bench::kTurnsOfAPlayedGame) << " beats)\n";

@@ -20,9 +20,9 @@ struct PushLists {
 PushLists readPushLists(const Arguments& args, std::size_t first) {
     PushLists lists;
     if (args.size() > first && !args.isNull(first))
-        lists.android = args.textList(first, "androidPushNotifyIds");
+        lists.android = args.textList(first, "androidPushNotifyIds", limits::kPushId, limits::kPushIds);
     if (args.size() > first + 1 && !args.isNull(first + 1))
-        lists.ios = args.textList(first + 1, "iOSPushNotifyIds");
+        lists.ios = args.textList(first + 1, "iOSPushNotifyIds", limits::kPushId, limits::kPushIds);
     return lists;
 }
 
@@ -70,12 +70,12 @@ void requireFacebookProof(ServiceParts& parts, const CallContext& context, std::
 CallResult createOrUpdateUserAccount(ServiceParts& parts, const CallContext& context, std::string_view method,
                                      const std::vector<amf::Value>& values) {
     const Arguments args(method, values, 6, 8);
-    const auto email = args.text(0, "email");
-    const auto tryUsername = args.text(1, "username");
-    const auto fbid = args.text(2, "fbid");
-    const auto name = args.text(3, "name");
-    const auto firstname = args.text(4, "firstname");
-    const auto icon = args.text(5, "icon");
+    const auto email = args.text(0, "email", limits::kEmail);
+    const auto tryUsername = args.text(1, "username", limits::kUsername);
+    const auto fbid = args.text(2, "fbid", limits::kFacebookId);
+    const auto name = args.text(3, "name", limits::kName);
+    const auto firstname = args.text(4, "firstname", limits::kFirstName);
+    const auto icon = args.text(5, "icon", limits::kIcon);
     const auto pushLists = readPushLists(args, 6);
     if (fbid.empty()) throw Fault(faultcode::kBadArguments, std::string(method) + " needs a Facebook id");
     const auto demo = demoUid(parts.settings, fbid);
@@ -114,9 +114,9 @@ CallResult createOrUpdateUserAccount(ServiceParts& parts, const CallContext& con
 CallResult createUserAccount(ServiceParts& parts, const CallContext&, std::string_view method,
                              const std::vector<amf::Value>& values) {
     const Arguments args(method, values, 3, 5);
-    const auto username = args.text(0, "username");
-    const auto email = args.text(1, "email");
-    const auto password = args.text(2, "pass");
+    const auto username = args.text(0, "username", limits::kUsername);
+    const auto email = args.text(1, "email", limits::kEmail);
+    const auto password = args.text(2, "pass", limits::kPassword);
     const auto pushLists = readPushLists(args, 3);
     if (username.empty() || email.empty() || password.empty()) {
         return refusal("A username, an e-mail address and a password are all needed.");
@@ -155,8 +155,8 @@ CallResult createUserAccount(ServiceParts& parts, const CallContext&, std::strin
 CallResult loginWithEmailFunction(ServiceParts& parts, const CallContext&, std::string_view method,
                                   const std::vector<amf::Value>& values) {
     const Arguments args(method, values, 2, 4);
-    const auto email = args.text(0, "email");
-    const auto password = args.text(1, "pass");
+    const auto email = args.text(0, "email", limits::kEmail);
+    const auto password = args.text(1, "pass", limits::kPassword);
     const auto pushLists = readPushLists(args, 2);
 
     const auto found =
@@ -177,7 +177,7 @@ CallResult updateUsername(ServiceParts& parts, const CallContext& context, std::
                           const std::vector<amf::Value>& values) {
     const Arguments args(method, values, 2);
     const auto uid = args.number(0, "uid");
-    const auto username = args.text(1, "username");
+    const auto username = args.text(1, "username", limits::kUsername);
     requireSelf(context.sessionUid, uid);
 
     return inTransaction(parts.store, [&](StoreTransaction& tx) {
@@ -194,10 +194,10 @@ CallResult updateFacebookInfo(ServiceParts& parts, const CallContext& context, s
                               const std::vector<amf::Value>& values) {
     const Arguments args(method, values, 5);
     const auto uid = args.number(0, "uid");
-    const auto fbid = args.text(1, "fbid");
-    const auto name = args.text(2, "name");
-    const auto firstname = args.text(3, "firstname");
-    const auto icon = args.text(4, "icon");
+    const auto fbid = args.text(1, "fbid", limits::kFacebookId);
+    const auto name = args.text(2, "name", limits::kName);
+    const auto firstname = args.text(3, "firstname", limits::kFirstName);
+    const auto icon = args.text(4, "icon", limits::kIcon);
     requireSelf(context.sessionUid, uid);
     if (fbid.empty()) throw Fault(faultcode::kBadArguments, std::string(method) + " needs a Facebook id");
     requireFacebookProof(parts, context, fbid);
@@ -220,7 +220,7 @@ CallResult updateFacebookInfo(ServiceParts& parts, const CallContext& context, s
 CallResult getUserInfoByUsername(ServiceParts& parts, const CallContext&, std::string_view method,
                                  const std::vector<amf::Value>& values) {
     const Arguments args(method, values, 1);
-    const auto username = args.text(0, "username");
+    const auto username = args.text(0, "username", limits::kUsername);
     const auto found =
         inReadTransaction(parts.store, [&](StoreTransaction& tx) { return tx.accountByUsername(username); });
     amf::Array users;

@@ -4,6 +4,7 @@
 
 #include "protocol/amf/Reading.h"
 #include "server/service/Fault.h"
+#include "server/service/StoredValue.h"
 
 namespace veltrino::server {
 
@@ -29,10 +30,12 @@ std::int64_t Arguments::number(std::size_t index, std::string_view name) const {
     return *value;
 }
 
-std::string Arguments::text(std::size_t index, std::string_view name) const {
+std::string Arguments::text(std::size_t index, std::string_view name, std::size_t most) const {
     const amf::Value& value = values_.at(index);
     if (value.isNull() || value.isUndefined()) return {};
     if (!value.isString()) refuse(index, name, "a text");
+    if (value.asString().size() > most)
+        refuse(index, name, "a text of at most " + std::to_string(most) + " bytes");
     return value.asString();
 }
 
@@ -67,27 +70,67 @@ int nesting(const amf::Value& value, int limit) {
     return deepest;
 }
 
+// Whether every text below the value (member and class names too) is at most `most` bytes; the
+// caller has bounded the nesting.
+bool textsWithin(const amf::Value& value, std::size_t most) {
+    const auto field = [most](const amf::Field& each) {
+        return each.name->size() <= most && textsWithin(each.value, most);
+    };
+    if (value.isString()) return value.asString().size() <= most;
+    if (value.isArray()) {
+        const amf::Array& array = value.asArray();
+        return std::all_of(array.dense.begin(), array.dense.end(),
+                           [most](const amf::Value& child) { return textsWithin(child, most); }) &&
+               std::all_of(array.associative.begin(), array.associative.end(), field);
+    }
+    if (value.isObject()) {
+        const amf::Object& object = value.asObject();
+        return object.className->size() <= most &&
+               std::all_of(object.sealedFields.begin(), object.sealedFields.end(), field) &&
+               std::all_of(object.dynamicFields.begin(), object.dynamicFields.end(), field);
+    }
+    return true;
+}
+
 // A beat record is flat; room is left for odd but harmless shapes.
 constexpr int kMaxRecordNesting = 4;
 
 }  // namespace
 
-const amf::Value& Arguments::sequence(std::size_t index, std::string_view name) const {
+Sequence Arguments::sequence(std::size_t index, std::string_view name, std::int64_t stage) const {
     const amf::Value& value = list(index, name);
     if (nesting(value, kMaxRecordNesting + 2) > kMaxRecordNesting + 1) {
         refuse(index, name,
                "a list of beat records nested at most " + std::to_string(kMaxRecordNesting) + " deep");
     }
-    return value;
+    const std::size_t records = limits::recordsAtStage(stage);
+    const std::string atStage = " at stage " + std::to_string(stage);
+    if (value.asArray().dense.size() + value.asArray().associative.size() > records)
+        refuse(index, name, "a list of at most " + std::to_string(records) + " beat records" + atStage);
+    if (!textsWithin(value, limits::kRecordText)) {
+        refuse(index, name,
+               "beat records whose texts are at most " + std::to_string(limits::kRecordText) + " bytes");
+    }
+    std::string bytes = toStoredBytes(value);
+    if (bytes.size() > records * limits::kRecordBytes) {
+        refuse(
+            index, name,
+            "beat records of at most " + std::to_string(records * limits::kRecordBytes) + " bytes" + atStage);
+    }
+    return Sequence{value, std::move(bytes)};
 }
 
-std::vector<std::string> Arguments::textList(std::size_t index, std::string_view name) const {
+std::vector<std::string> Arguments::textList(std::size_t index, std::string_view name, std::size_t most,
+                                             std::size_t count) const {
     const amf::Value& value = values_.at(index);
     if (value.isNull() || value.isUndefined()) return {};
-    if (!value.isArray() || !value.asArray().associative.empty()) refuse(index, name, "a list of texts");
+    const std::string expected =
+        "a list of at most " + std::to_string(count) + " texts of at most " + std::to_string(most) + " bytes";
+    if (!value.isArray() || !value.asArray().associative.empty() || value.asArray().dense.size() > count)
+        refuse(index, name, expected);
     std::vector<std::string> texts;
     for (const amf::Value& element : value.asArray().dense) {
-        if (!element.isString()) refuse(index, name, "a list of texts");
+        if (!element.isString() || element.asString().size() > most) refuse(index, name, expected);
         texts.push_back(element.asString());
     }
     return texts;

@@ -38,7 +38,7 @@ CallResult submitCoinRegenStartDate(ServiceParts& parts, const CallContext& cont
     const Arguments args(method, values, 3);
     const auto uid = args.number(0, "uid");
     std::optional<std::string> time;
-    if (!args.isNull(1)) time = args.text(1, "time");
+    if (!args.isNull(1)) time = args.text(1, "time", limits::kDateText);
     const auto coins = args.number(2, "currentFreeCoins");
     requireSelf(context.sessionUid, uid);
 

@@ -15,8 +15,9 @@ inline constexpr const char* kNotAllowed = "Veltrino.NotAllowed";  // session mi
 inline constexpr const char* kNotFound = "Veltrino.NotFound";      // no such game or account
 inline constexpr const char* kConflict = "Veltrino.Conflict";      // the game is not in a state for this call
 inline constexpr const char* kAgainstRules = "Veltrino.AgainstRules";  // a move the game's rules never make
-inline constexpr std::array<const char*, 6> kAll{kBadArguments, kUnknownMethod, kNotAllowed,
-                                                 kNotFound,     kConflict,      kAgainstRules};
+inline constexpr const char* kOverLimit = "Veltrino.OverLimit";  // more than one account may hold (limits)
+inline constexpr std::array<const char*, 7> kAll{kBadArguments, kUnknownMethod, kNotAllowed, kNotFound,
+                                                 kConflict,     kAgainstRules,  kOverLimit};
 }  // namespace faultcode
 
 // A refused call; the remoting layer answers it with an onStatus fault carrying code and description.

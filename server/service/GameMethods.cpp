@@ -1,5 +1,7 @@
 #include "server/service/GameMethods.h"
 
+#include <algorithm>
+
 #include "server/service/Access.h"
 #include "server/service/Arguments.h"
 #include "server/service/ChangeOnce.h"
@@ -7,8 +9,8 @@
 #include "server/service/OpponentPush.h"
 #include "server/service/Records.h"
 #include "server/service/RequestKey.h"
-#include "server/service/StoredValue.h"
 #include "server/service/TurnRules.h"
+#include "server/store/TextKey.h"
 
 namespace veltrino::server {
 
@@ -27,6 +29,26 @@ std::int64_t otherPlayer(const Game& game, std::int64_t uid) {
 void requireRunning(const Game& game) {
     if (game.winnerId.value_or(0) != 0)
         throw Fault(faultcode::kConflict, "game " + std::to_string(game.id) + " is over");
+}
+
+// A game another account opened against this one, which it has not played yet.
+bool untouchedInvitation(const Game& game, std::int64_t uid) {
+    return game.p2.uid == uid && game.gameStage == 1 && game.currentMaxBeats == 1;
+}
+
+// The games one check-in lists, in the order stored: the newest, those the account plays in before
+// invitations it has not taken up, so that no number of others' games crowds out its own or
+// makes the reply unbounded.
+void keepListed(std::vector<Game>& games, std::int64_t uid) {
+    if (games.size() <= limits::kListedGames) return;
+    std::stable_sort(games.begin(), games.end(), [uid](const Game& a, const Game& b) {
+        const bool laterA = untouchedInvitation(a, uid);
+        const bool laterB = untouchedInvitation(b, uid);
+        if (laterA != laterB) return laterB;
+        return a.id > b.id;
+    });
+    games.erase(games.begin() + static_cast<std::ptrdiff_t>(limits::kListedGames), games.end());
+    std::sort(games.begin(), games.end(), [](const Game& a, const Game& b) { return a.id < b.id; });
 }
 
 // The account checking in, which must be the session's.
@@ -72,6 +94,7 @@ CallResult checkIn(ServiceParts& parts, const CallContext& context, std::string_
             games = tx.gamesOfPlayer(uid);
         });
     }
+    keepListed(games, uid);
     amf::Array records;
     records.dense.reserve(games.size());
     for (Game& game : games) records.dense.push_back(gameRecord(std::move(game)));
@@ -87,11 +110,11 @@ CallResult checkIn(ServiceParts& parts, const CallContext& context, std::string_
 GamePlayer playerFromArguments(const Arguments& args, std::size_t first) {
     GamePlayer player;
     player.uid = args.number(first, "uid");
-    player.username = args.text(first + 1, "username");
-    player.fbid = args.text(first + 2, "fbid");
-    player.name = args.text(first + 3, "fbname");
-    player.firstname = args.text(first + 4, "fbfirstname");
-    player.icon = args.text(first + 5, "icon");
+    player.username = args.text(first + 1, "username", limits::kUsername);
+    player.fbid = args.text(first + 2, "fbid", limits::kFacebookId);
+    player.name = args.text(first + 3, "fbname", limits::kName);
+    player.firstname = args.text(first + 4, "fbfirstname", limits::kFirstName);
+    player.icon = args.text(first + 5, "icon", limits::kIcon);
     player.lives = args.number(first + 6, "lives");
     return player;
 }
@@ -116,6 +139,33 @@ void takeAccountIdentity(GamePlayer& player, const Account& account) {
     if (player.icon.empty()) player.icon = account.icon;
 }
 
+// Whether a running game of the creator's is one against the opponent named: that account, or
+// the same Facebook id or username while nobody with it has an account.
+bool openAgainst(const Game& game, std::int64_t creator, const std::optional<Account>& opponent,
+                 const GamePlayer& named) {
+    if (game.winnerId.value_or(0) != 0 || game.randomGame) return false;
+    const bool creatorIsP1 = game.p1.uid == creator;
+    const GamePlayer& other = creatorIsP1 ? game.p2 : game.p1;
+    if (opponent) return other.uid == opponent->uid;
+    if (!creatorIsP1 || other.uid != 0) return false;
+    return (!named.fbid.empty() && other.fbid == named.fbid) ||
+           (!named.username.empty() && caseKey(other.username) == caseKey(named.username));
+}
+
+// One account can keep only so many games waiting on another: each of them is in the other's
+// check-in.
+void requireRoomAgainst(StoreTransaction& tx, std::int64_t creator, const std::optional<Account>& opponent,
+                        const GamePlayer& named) {
+    const auto games = tx.gamesOfPlayer(creator);
+    const auto open = std::count_if(games.begin(), games.end(), [&](const Game& game) {
+        return openAgainst(game, creator, opponent, named);
+    });
+    if (static_cast<std::size_t>(open) >= limits::kOpenGamesPerPair) {
+        throw Fault(faultcode::kOverLimit, "already " + std::to_string(open) +
+                                               " running games against this player: finish one first");
+    }
+}
+
 // An opponent with an account is shown as that account says, never as the creator put it; only a
 // Facebook friend without an account yet keeps what the creator knows of them.
 void takeOpponentIdentity(GamePlayer& player, const Account& account) {
@@ -133,23 +183,25 @@ CallResult createNewGame(ServiceParts& parts, const CallContext& context, std::s
     game.p2 = playerFromArguments(args, 7);
     game.gameStage = args.number(14, "gameStage");
     game.currentMaxBeats = args.number(15, "currentMaxBeats");
-    const amf::Value& beatsData = args.sequence(16, "beatsData");
-    game.beatsData = toStoredBytes(beatsData);
+    Sequence sequence = args.sequence(16, "beatsData", game.gameStage);
+    game.beatsData = std::move(sequence.bytes);
     const bool development = args.flag(17, "development");
     requireSelf(context.sessionUid, game.p1.uid);
     if (game.p2.fbid.empty() && game.p2.username.empty() && game.p2.uid == 0) {
         throw Fault(faultcode::kBadArguments,
                     std::string(method) + ": player 2 needs a username or Facebook id");
     }
-    checkNewGame(game.gameStage, game.currentMaxBeats, game.p1.lives, game.p2.lives, beatsData);
+    checkNewGame(game.gameStage, game.currentMaxBeats, game.p1.lives, game.p2.lives, sequence.value);
 
     return changeOnce(parts, requestKey(method, game.p1.uid, values), [&](StoreTransaction& tx) {
         const auto creator = tx.accountByUid(game.p1.uid);
         if (!creator) throw Fault(faultcode::kNotFound, "no account " + std::to_string(game.p1.uid));
         takeAccountIdentity(game.p1, *creator);
         const auto opponent = findOpponent(tx, game.p2);
+        if (opponent && opponent->uid == creator->uid)
+            throw Fault(faultcode::kConflict, "a game needs two players");
+        requireRoomAgainst(tx, creator->uid, opponent, game.p2);
         if (opponent) {
-            if (opponent->uid == creator->uid) throw Fault(faultcode::kConflict, "a game needs two players");
             takeOpponentIdentity(game.p2, *opponent);
         } else {
             game.p2.uid = 0;
@@ -200,15 +252,16 @@ void checkTurnOf(const Game& game, const Turn& turn) {
 CallResult updateGame(ServiceParts& parts, const CallContext& context, std::string_view method,
                       const std::vector<amf::Value>& values) {
     const Arguments args(method, values, 12);
+    Sequence sequence = args.sequence(8, "beatsData", args.number(6, "gameStage"));
     const Turn turn{args.number(0, "id"),
                     args.number(1, "submitterUID"),
-                    args.text(2, "submitterName"),
+                    args.text(2, "submitterName", limits::kName),
                     args.number(3, "opponentUID"),
                     args.number(4, "p1lives"),
                     args.number(5, "p2lives"),
                     args.number(6, "gameStage"),
                     args.number(7, "currentMaxBeats"),
-                    args.sequence(8, "beatsData"),
+                    sequence.value,
                     args.number(9, "p1GameStageAdvanceSeen"),
                     args.number(10, "p2GameStageAdvanceSeen")};
     const bool development = args.flag(11, "development");
@@ -245,7 +298,7 @@ CallResult updateGame(ServiceParts& parts, const CallContext& context, std::stri
             return CallResult{amf::Value::encoded(std::move(*before.answered)), std::nullopt};
     }
 
-    const auto beatsData = toStoredBytes(turn.sequence);
+    const std::string beatsData = std::move(sequence.bytes);
     return changeOnce(parts, key, [&](StoreTransaction& tx) {
         Game game = loadGame(tx, turn.id);
         if (!before.checked || game != *before.checked) checkTurnOf(game, turn);
@@ -270,7 +323,7 @@ CallResult gameOver(ServiceParts& parts, const CallContext& context, std::string
                     const std::vector<amf::Value>& values) {
     const Arguments args(method, values, 7);
     const auto id = args.number(0, "id");
-    const auto loserName = args.text(1, "loserName");
+    const auto loserName = args.text(1, "loserName", limits::kName);
     const auto winner = args.number(2, "winnerUID");
     const auto loser = args.number(3, "loserUID");
     const auto p1lives = args.number(4, "p1lives");

@@ -1,10 +1,11 @@
 #include "server/service/RandomGameMethods.h"
 
+#include <algorithm>
+
 #include "server/service/Access.h"
 #include "server/service/Arguments.h"
 #include "server/service/ChangeOnce.h"
 #include "server/service/RequestKey.h"
-#include "server/service/StoredValue.h"
 #include "server/service/TurnRules.h"
 
 namespace veltrino::server {
@@ -37,13 +38,13 @@ CallResult createNewOpenRandomGame(ServiceParts& parts, const CallContext& conte
     const Arguments args(method, values, 5);
     Game game;
     game.p1.uid = args.number(0, "p1uid");
-    args.text(1, "p1username");
+    args.text(1, "p1username", limits::kUsername);
     game.gameStage = args.number(2, "gameStage");
     game.currentMaxBeats = args.number(3, "currentMaxBeats");
-    const amf::Value& beatsData = args.sequence(4, "beatsData");
-    game.beatsData = toStoredBytes(beatsData);
+    Sequence sequence = args.sequence(4, "beatsData", game.gameStage);
+    game.beatsData = std::move(sequence.bytes);
     requireSelf(context.sessionUid, game.p1.uid);
-    checkNewRandomGame(game.gameStage, game.currentMaxBeats, beatsData);
+    checkNewRandomGame(game.gameStage, game.currentMaxBeats, sequence.value);
 
     // The creator's pseudonym is made here rather than taken from the request, so the joiner's
     // client always recognises the game as a random one.
@@ -53,6 +54,14 @@ CallResult createNewOpenRandomGame(ServiceParts& parts, const CallContext& conte
     game.lastTurnById = game.p1.uid;
     game.randomGame = true;
     return changeOnce(parts, requestKey(method, game.p1.uid, values), [&](StoreTransaction& tx) {
+        const auto games = tx.gamesOfPlayer(game.p1.uid);
+        const auto waiting = std::count_if(games.begin(), games.end(), [&](const Game& each) {
+            return each.randomGame && each.p1.uid == game.p1.uid && each.p2.uid == 0;
+        });
+        if (static_cast<std::size_t>(waiting) >= limits::kOpenRandomGames) {
+            throw Fault(faultcode::kOverLimit,
+                        "already " + std::to_string(waiting) + " open random games wait for an opponent");
+        }
         game.id = tx.insertGame(game);
         tx.enqueueOpenGame(game.id, game.p1.uid);
         return Change{true, std::nullopt};

@@ -57,6 +57,11 @@ void checkLives(std::int64_t stored, std::int64_t sent, std::int64_t lowest, std
 
 }  // namespace
 
+std::optional<std::int64_t> mostBeatsAtStage(std::int64_t stage) {
+    if (stage >= kLastStage) return std::nullopt;
+    return 10 * stage - 1;
+}
+
 std::int64_t stageAfterReplay(const Game& stored) {
     return stageEnds(stored.gameStage, stored.currentMaxBeats + stored.gameStage) ? stored.gameStage + 1
                                                                                   : stored.gameStage;

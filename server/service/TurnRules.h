@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "protocol/amf/Value.h"
 #include "server/store/Game.h"
@@ -21,6 +22,9 @@ struct TurnClaim {
 // The last stage: it never ends, its sequence grows without a limit of the rules.
 inline constexpr std::int64_t kLastStage = 4;
 
+// The most beats a sequence holds at a stage that ends (the target that ends it, less one); none
+// for the last stage.
+std::optional<std::int64_t> mostBeatsAtStage(std::int64_t stage);
 // The stage the next player's complete replay of the stored game leads to: the next stage when
 // that replay ends the stored one.
 std::int64_t stageAfterReplay(const Game& stored);

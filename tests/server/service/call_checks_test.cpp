@@ -1,3 +1,5 @@
+#include "protocol/amf/Codec.h"
+#include "server/service/Limits.h"
 #include "service_fixture.h"
 
 namespace veltrino::server::testing {
@@ -333,6 +335,163 @@ TEST_F(CallChecksTest, IdsMayArriveAsTextOrWholeDoubles) {
     turn[3] = static_cast<double>(alice);
     EXPECT_EQ(call(bob, "updateGame2", turn).body, amf::Value(true));
     EXPECT_EQ(onlyGame(alice)["lastTurnById"], amf::Value(bob));
+}
+
+// Every text, sequence and count a client sends is bounded; past the bound the call is refused
+// and nothing is stored, at the bound it is taken.
+TEST_F(CallChecksTest, TextsAndSequencesPastTheirBoundsAreRefusedAndStoreNothing) {
+    const std::string bad = faultcode::kBadArguments;
+    const auto over = [](std::size_t bound) { return std::string(bound + 1, 'x'); };
+    const auto newGameWith = [&](std::size_t at, const amf::Value& value) {
+        auto args = newGameAs(alice);
+        args[at] = value;
+        return args;
+    };
+    const auto turnWith = [&](std::size_t at, const amf::Value& value) {
+        auto args = turnArgs(game, bob, alice, beats(2));
+        args[at] = value;
+        return args;
+    };
+    const auto record = [](std::vector<amf::Field> fields) {
+        amf::Array sequence = beats(1).asArray();
+        sequence.dense.emplace_back(amf::Object(std::move(fields)));
+        return amf::Value(std::move(sequence));
+    };
+    std::vector<amf::Field> wide;  // short texts, each its own, past the sequence's bytes in all
+    for (int i = 0; i < 150; ++i)
+        wide.emplace_back("field" + std::to_string(i), std::to_string(i) + std::string(58, 'w'));
+    amf::Array pushIds;
+    for (std::size_t i = 0; i <= limits::kPushIds; ++i) pushIds.dense.emplace_back("id-" + std::to_string(i));
+    const std::optional<std::int64_t> none;
+
+    const Refused cases[] = {
+        {"a 200,000-letter first name", alice, "createNewGame2", newGameWith(4, std::string(200000, 'n')),
+         bad},
+        {"a first name past its bound", alice, "createNewGame2", newGameWith(4, over(limits::kFirstName)),
+         bad},
+        {"an opponent's name past its bound", alice, "createNewGame2", newGameWith(10, over(limits::kName)),
+         bad},
+        {"a username past its bound",
+         none,
+         "createUserAccount",
+         {over(limits::kUsername), "ursula@example.org", "secret"},
+         bad},
+        {"an e-mail address past its bound",
+         none,
+         "createUserAccount",
+         {"ursula", over(limits::kEmail), "secret"},
+         bad},
+        {"a new username past its bound", alice, "updateUsername", {alice, over(limits::kUsername)}, bad},
+        {"a picture address past its bound",
+         alice,
+         "updateFacebookInfo",
+         {alice, "fb-alice", "", "", over(limits::kIcon)},
+         bad},
+        {"a submitter name past its bound", bob, "updateGame2", turnWith(2, over(limits::kName)), bad},
+        {"a loser name past its bound",
+         bob,
+         "gameOver2",
+         {game, over(limits::kName), alice, bob, 3, 0, false},
+         bad},
+        {"a date text past its bound",
+         alice,
+         "submitCoinRegenStartDate",
+         {alice, over(limits::kDateText), 3},
+         bad},
+        {"too many push ids",
+         none,
+         "createUserAccount",
+         {"ursula", "ursula@example.org", "secret", pushIds},
+         bad},
+        {"a push id past its bound",
+         none,
+         "createUserAccount",
+         {"ursula", "ursula@example.org", "secret", amf::Array{over(limits::kPushId)}},
+         bad},
+        {"a 900 KiB sequence", alice, "createNewGame2", newGameWith(16, beats(20000)), bad},
+        {"more records than stage 1 holds", alice, "createNewGame2",
+         newGameWith(16, beats(static_cast<int>(limits::recordsAtStage(1)))), bad},
+        {"more records than the turn's stage holds", bob, "updateGame2",
+         turnWith(8, beats(static_cast<int>(limits::recordsAtStage(1)))), bad},
+        {"a sound name past its bound", alice, "createNewGame2",
+         newGameWith(16, record({{"type", "beat"}, {"soundName", over(limits::kRecordText)}})), bad},
+        {"a glow name past its bound",
+         alice,
+         "createNewOpenRandomGame",
+         {alice, "RandomOpponent1", 1, 1,
+          record({{"type", "beat"}, {"glowStyle", over(limits::kRecordText)}})},
+         bad},
+        {"a record past the byte budget", alice, "createNewGame2", newGameWith(16, record(wide)), bad},
+    };
+    for (const auto& refused : cases) expectRefusedWithoutChange(refused);
+
+    auto named = newGameAs(alice);
+    named[4] = std::string(limits::kFirstName, 'n');
+    named[8] = std::string(limits::kUsername, 'u');
+    EXPECT_TRUE(call(alice, "createNewGame2", named).body[0].isInteger());
+}
+
+TEST_F(CallChecksTest, OneAccountKeepsOnlySoManyGamesRunningAgainstAnother) {
+    const std::string over = faultcode::kOverLimit;
+    // Each its own request (a name of its own), not a resent one.
+    const auto against = [&](std::int64_t p1, const std::string& p2, std::size_t nth = 0) {
+        return std::vector<amf::Value>{
+            p1, "",       "",   "Player " + std::to_string(nth), "", "", 3, 0, p2, "", "", "", "", 3, 1,
+            1,  beats(1), false};
+    };
+    for (std::size_t n = 1; n < limits::kOpenGamesPerPair; ++n)
+        call(alice, "createNewGame2", against(alice, "bob", n));
+    for (std::size_t n = 0; n < limits::kOpenGamesPerPair; ++n)
+        call(alice, "createNewGame2", against(alice, "nobody-yet", n));
+    for (std::size_t n = 1; n < limits::kOpenRandomGames; ++n)
+        call(carol, "createNewOpenRandomGame",
+             {carol, "RandomOpponent" + std::to_string(100 + n), 1, 1, beats(1)});
+    const Refused cases[] = {
+        {"alice's next game against bob", alice, "createNewGame2", against(alice, "bob"), over},
+        {"bob's against alice: the same pair", bob, "createNewGame2", against(bob, "alice"), over},
+        {"a player without an account yet", alice, "createNewGame2", against(alice, "NOBODY-yet"), over},
+        {"carol's next open random game",
+         carol,
+         "createNewOpenRandomGame",
+         {carol, "RandomOpponent9", 1, 1, beats(1)},
+         over},
+    };
+    push.takeSent();
+    for (const auto& refused : cases) expectRefusedWithoutChange(refused);
+
+    // A game that ends makes room for the next.
+    call(bob, "gameOver2", {game, "bob", alice, bob, 3, 0, false});
+    EXPECT_TRUE(call(alice, "createNewGame2", against(alice, "bob")).body[0].isInteger());
+    EXPECT_TRUE(call(mallory, "createNewGame2", against(mallory, "bob")).body[0].isInteger())
+        << "another pair";
+}
+
+// However many accounts open games against bob, his check-in lists a bounded number of them, his
+// own games first.
+TEST_F(CallChecksTest, ACheckInStaysBoundedWhateverOthersDid) {
+    call(bob, "updateGame2", turnArgs(game, bob, alice, beats(2)));
+    const amf::Value largest = beats(1);  // a new game holds one beat
+    std::size_t opened = 0;
+    for (int account = 0; opened <= limits::kListedGames; ++account) {
+        const auto hostile = inTransaction(*store, [&](StoreTransaction& tx) {
+            Account made;
+            made.username = "hostile" + std::to_string(account);
+            return tx.insertAccount(made);
+        });
+        for (std::size_t n = 0; n < limits::kOpenGamesPerPair; ++n, ++opened) {
+            std::string name(limits::kName, 'h');
+            name.replace(0, 8, std::to_string(10000000 + n));  // each game its own request
+            call(hostile, "createNewGame2",
+                 {hostile, "", "", name, std::string(limits::kFirstName, 'h'),
+                  std::string(limits::kIcon, 'h'), 3, 0, "bob", "", "", "", "", 3, 1, 1, largest, false});
+        }
+    }
+    const CallResult reply = service->call(CallContext{bob, ""}, "checkIn", {bob, ""});
+    const auto bytes = amf::encodeAmf3(reply.body).size();
+    const amf::Value games = checkInGames(bob);
+    EXPECT_EQ(games.size(), limits::kListedGames);
+    EXPECT_EQ(games[0]["id"], amf::Value(game)) << "bob's own game comes first, before any invitation";
+    EXPECT_LT(bytes, limits::kListedGames * (limits::recordsAtStage(1) * limits::kRecordBytes + 8 * 1024));
 }
 
 }  // namespace
