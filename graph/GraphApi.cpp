@@ -73,7 +73,7 @@ std::string withQuery(const std::string& address, const Fields& extra) {
     bool first = true;
     for (const auto& [key, value] : extra) {
         if (!first) out += "&";
-        out += urlEncode(key) + "=" + urlEncode(value);
+        out += url::percentEncode(key) + "=" + url::percentEncode(value);
         first = false;
     }
     return out;
@@ -164,8 +164,8 @@ GraphResponse GraphApi::handle(const GraphRequest& request) {
 GraphResponse GraphApi::route(const GraphRequest& request) {
     const std::size_t queryAt = request.target.find('?');
     const std::string path = request.target.substr(0, queryAt);
-    auto query = parseFields(queryAt == std::string::npos ? "" : request.target.substr(queryAt + 1));
-    auto form = request.method == "POST" ? parseFields(request.body) : std::optional<Fields>(Fields{});
+    auto query = url::parseFields(queryAt == std::string::npos ? "" : request.target.substr(queryAt + 1));
+    auto form = request.method == "POST" ? url::parseFields(request.body) : std::optional<Fields>(Fields{});
     if (!query || !form) return errorReply(400, kBadParameterCode, "The request has a malformed parameter.");
     Fields fields = *query;
     fields.insert(form->begin(), form->end());

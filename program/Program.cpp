@@ -6,6 +6,8 @@
 #include "app/helpers/store/ProfileDir.h"
 #include "app/helpers/store/ProfileStore.h"
 #include "app/platform/DesktopPushClient.h"
+#include "app/platform/FacebookService.h"
+#include "app/platform/HttpClient.h"
 #include "app/platform/ServiceJsonClient.h"
 #include "engine/core/StageViewport.h"
 #include "engine/core/Trace.h"
@@ -56,7 +58,6 @@ Program::Program(const app::Settings& settings, const std::filesystem::path& ass
       platform_(app::devicePlatform(SDL_GetPlatform(), settings.platform)),
       store_(app::ProfileStore::open(profileFolder(settings))),
       gameLock_(profileFolder(settings)),
-      images_(http_, loader_, frames_.timers()),
       dialogs_(
           stage_, frames_.juggler(),
           [this] {
@@ -64,29 +65,26 @@ Program::Program(const app::Settings& settings, const std::filesystem::path& ass
               return engine::WidgetFonts{assets.RobotoRegularFont(), assets.RobotoBoldFont()};
           },
           platform_),
-      facebook_(http_, frames_.timers(), store_, links_, dialogs_,
-                app::DesktopFacebook::Settings{settings.facebookAppId, settings.graphBase}),
+      target_(makeTargetServices(settings, frames_.timers(), store_, links_, dialogs_)),
+      images_(target_->http(), loader_, frames_.timers()),
       clipboard_(loop_.window()),
       keyboard_(stage_, &clipboard_),
       keyboardFollowsFocus_(keyboard_.changed().connect(
           [this](engine::TextInputListener* focused) { loop_.window().setTextInputListener(focused); })),
-      services_{{{http_, store_, settings.gateway, app::RootClass::appPushNotifyDeveopmentMode,
-                  [this] { return facebook_.accessToken(); }},
+      services_{{{target_->http(), store_, settings.gateway, app::RootClass::appPushNotifyDeveopmentMode,
+                  [this] { return target_->facebook().accessToken(); }},
                  frames_.timers(),
                  dialogs_},
                 {clock, frames_.timers(), keyboard_, loop_.window(), sounds_, loop_.appActivation(), random_,
                  platform_},
                 store_,
-                {http_, images_, dialogs_, links_, settings_, &facebook_}},
+                {target_->http(), images_, dialogs_, links_, settings_, &target_->facebook()}},
       game_({loop_.window(), loader_, sounds_, frames_, stage_}, assetDir, services_) {
-    loop_.addPoller([this] {
-        http_.poll();
-        facebook_.poll();
-    });
+    loop_.addPoller([this] { target_->poll(); });
     app::PushNotificationHelper::getInstance().useServices(
         [this](const std::string& senderId) {
             auto client = std::make_unique<app::DesktopPushClient>(
-                http_, frames_.timers(), store_, dialogs_, app::originOf(settings_.gateway) + "/push/",
+                target_->http(), frames_.timers(), store_, dialogs_, app::originOf(settings_.gateway) + "/push/",
                 senderId);
             pushClient_ = client.get();
             pushClient_->setActive(loop_.appActivation().isActive());

@@ -4,8 +4,6 @@
 #include "app/core/AppServices.h"
 #include "app/core/Settings.h"
 #include "app/helpers/store/GameLock.h"
-#include "app/platform/CurlHttpClient.h"
-#include "app/platform/DesktopFacebook.h"
 #include "app/platform/DesktopPushClient.h"
 #include "app/platform/HttpImageLoader.h"
 #include "app/platform/OverlayAlertDialogs.h"
@@ -23,6 +21,7 @@
 #include "engine/time/FrameLoop.h"
 #include "engine/widgets/Clipboard.h"
 #include "engine/widgets/KeyboardFocus.h"
+#include "program/TargetServices.h"
 
 #include <filesystem>
 #include <memory>
@@ -41,7 +40,7 @@ namespace veltrino::program {
 // The profile folder the settings name, or the user's default one.
 std::filesystem::path profileFolder(const app::Settings& settings);
 
-// The game on the SDL backend with the desktop services: the one place where the game and SDL meet.
+// The game on the SDL backend with the target's outside services: the one place where the game and SDL meet.
 // Members are made in the order they need each other, the game last, so it goes before anything it
 // uses.
 class Program {
@@ -91,10 +90,9 @@ private:
     app::GameLock gameLock_;
     app::DesktopPushClient* pushClient_ = nullptr;  // made at sign-in, kept by the push helper
     std::vector<engine::ScopedConnection> focusFollowers_;
-    app::CurlHttpClient http_;
-    app::HttpImageLoader images_;
     app::OverlayAlertDialogs dialogs_;
-    app::DesktopFacebook facebook_;
+    std::unique_ptr<TargetServices> target_;  // HTTP and the social service of this target
+    app::HttpImageLoader images_;
     engine::WindowClipboard clipboard_;
     engine::KeyboardFocus keyboard_;
     engine::ScopedConnection keyboardFollowsFocus_;

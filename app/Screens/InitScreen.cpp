@@ -76,7 +76,12 @@ void InitScreen::build() {
 }
 
 void InitScreen::onSlideInEnded() {
-    if (signedIn_) enterGamesList();
+    if (signedIn_) {
+        enterGamesList();
+    } else if (outside_.facebook != nullptr && outside_.facebook->signInReturned()) {
+        // The page left for the sign-in page from here and came back: the connect goes on by itself.
+        facebookConnectTriggered();
+    }
 }
 
 void InitScreen::showWelcomePage() {

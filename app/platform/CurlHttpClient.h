@@ -7,13 +7,6 @@
 
 namespace veltrino::app {
 
-struct HttpLimits {
-    long connectTimeoutMs = 10'000;
-    long totalTimeoutMs =
-        40'000;  // longer than the game's 25 s retry offer, so a retry never races a live transfer for long
-    std::size_t maxResponseBytes = 8u << 20;
-};
-
 // libcurl's multi interface, driven by poll() from the main loop.
 class CurlHttpClient final : public HttpClient {
 public:

@@ -44,6 +44,9 @@ public:
 
     virtual void login(const std::vector<std::string>& readPermissions,
                        std::function<void(const FacebookLogin&)> done) = 0;
+    // The program was opened by the sign-in page coming back (a page that left for it and was sent
+    // back): the next login() finishes that sign-in instead of starting one.
+    [[nodiscard]] virtual bool signInReturned() const = 0;
     virtual void graphRequest(const std::string& path, const std::string& method,
                               const GraphParameters& parameters,
                               std::function<void(const GraphReply&)> done) = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <utility>
@@ -21,6 +22,13 @@ struct HttpResponse {
     std::string error;  // transport failure (no connection, time-out, too large); empty otherwise
 
     [[nodiscard]] bool ok() const { return error.empty() && status >= 200 && status < 300; }
+};
+
+struct HttpLimits {
+    long connectTimeoutMs = 10'000;
+    long totalTimeoutMs =
+        40'000;  // longer than the game's 25 s retry offer, so a retry never races a live transfer for long
+    std::size_t maxResponseBytes = 8u << 20;
 };
 
 // HTTP for the UI loop: send() returns at once, the callback runs later from poll(), exactly once,

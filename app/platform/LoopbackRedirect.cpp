@@ -1,7 +1,6 @@
 #include "app/platform/LoopbackRedirect.h"
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -10,37 +9,19 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "protocol/url/FormFields.h"
+
 namespace veltrino::app {
 namespace {
 
 constexpr const char* kPath = "/signed-in";
 constexpr std::size_t kMaxRequest = 16 * 1024;
 
-std::string unescape(const std::string& text) {
-    std::string spaced = text;
-    for (char& c : spaced) c = c == '+' ? ' ' : c;
-    int length = 0;
-    char* raw = curl_easy_unescape(nullptr, spaced.c_str(), static_cast<int>(spaced.size()), &length);
-    std::string out = raw != nullptr ? std::string(raw, static_cast<std::size_t>(length)) : "";
-    curl_free(raw);
-    return out;
-}
-
+// A malformed query is not the sign-in page's answer: no fields, as for any stray request.
 std::map<std::string, std::string> queryOf(const std::string& target) {
-    std::map<std::string, std::string> fields;
     const std::size_t start = target.find('?');
-    if (start == std::string::npos) return fields;
-    std::size_t at = start + 1;
-    while (at <= target.size()) {
-        const std::size_t end = std::min(target.find('&', at), target.size());
-        const std::string pair = target.substr(at, end - at);
-        const std::size_t eq = pair.find('=');
-        if (!pair.empty())
-            fields[unescape(pair.substr(0, eq))] =
-                eq == std::string::npos ? "" : unescape(pair.substr(eq + 1));
-        at = end + 1;
-    }
-    return fields;
+    if (start == std::string::npos) return {};
+    return url::parseFields(std::string_view(target).substr(start + 1)).value_or(url::Fields{});
 }
 
 void answer(int fd, const char* status, const std::string& body) {

@@ -47,7 +47,7 @@ std::vector<AssetStore::Item> AssetStore::listQueue() {
                 kind = sibling(".png") ? Item::Kind::Atlas : Item::Kind::Text;
             } else if (extension == ".pex") {
                 kind = Item::Kind::Text;
-            } else if (extension == ".wav") {
+            } else if (extension == ".wav" || extension == ".ogg") {
                 kind = Item::Kind::Sound;
             } else {
                 continue;

@@ -22,7 +22,7 @@ class Juggler;
 // Every texture, animation, particle description, font and sound of the game, by name. Folders are
 // queued, then loaded file by file with progress; in a folder, NAME.xml beside NAME.png is an atlas
 // whose frames are textures, a lone PNG is a texture named by its stem, .pex and other .xml files
-// are descriptions by stem, and .wav files are sounds by stem.
+// are descriptions by stem, and .wav and .ogg files are sounds by stem.
 class AssetStore {
 public:
     using Progress = std::function<void(double ratio)>;

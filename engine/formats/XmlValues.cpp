@@ -1,5 +1,6 @@
 #include "engine/formats/XmlValues.h"
 
+#include "engine/core/Decimal.h"
 #include "engine/formats/FormatError.h"
 
 #include <charconv>
@@ -12,9 +13,8 @@ namespace {
     throw FormatError(where + ": attribute \"" + name + "\" " + problem);
 }
 
-template <typename Number>
-std::optional<Number> parseWhole(std::string_view text) {
-    Number value{};
+std::optional<int> parseWhole(std::string_view text) {
+    int value{};
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     if (error != std::errc() || stop != end) return std::nullopt;
@@ -46,7 +46,7 @@ std::optional<int> optionalIntAttribute(const pugi::xml_node& node, const char* 
                                         const std::string& where) {
     const pugi::xml_attribute attribute = node.attribute(name);
     if (!attribute) return std::nullopt;
-    const auto value = parseWhole<int>(attribute.value());
+    const auto value = parseWhole(attribute.value());
     if (!value) fail(where, name, std::string("is not a whole number: \"") + attribute.value() + "\"");
     return value;
 }
@@ -58,7 +58,7 @@ int intAttribute(const pugi::xml_node& node, const char* name, const std::string
 
 float floatAttribute(const pugi::xml_node& node, const char* name, const std::string& where) {
     const pugi::xml_attribute attribute = required(node, name, where);
-    const auto value = parseWhole<double>(attribute.value());
+    const auto value = parseDecimal(attribute.value());
     if (!value || !std::isfinite(*value) || std::fabs(*value) > 3.0e38) {
         fail(where, name, std::string("is not a finite number: \"") + attribute.value() + "\"");
     }

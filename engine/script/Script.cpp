@@ -1,5 +1,6 @@
 #include "engine/script/Script.h"
 
+#include "engine/core/Decimal.h"
 #include "engine/core/StageViewport.h"
 
 #include <charconv>
@@ -38,12 +39,11 @@ public:
     }
     double number(const char* what) {
         const std::string_view text = word(what);
-        double value = 0.0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) {
+        const std::optional<double> value = parseDecimal(text);
+        if (!value || !std::isfinite(*value)) {
             fail(std::string(what) + " is not a number: \"" + std::string(text) + "\"");
         }
-        return value;
+        return *value;
     }
     double duration(const char* what) {
         const double seconds = number(what);

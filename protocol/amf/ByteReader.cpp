@@ -1,7 +1,7 @@
 #include "protocol/amf/ByteReader.h"
 
-#include <bit>
 #include <cstdio>
+#include <cstring>
 
 #include "protocol/amf/Codec.h"
 #include "protocol/amf/Utf8.h"
@@ -55,7 +55,9 @@ double ByteReader::f64() {
     std::uint64_t bits = 0;
     for (int i = 0; i < 8; ++i) bits = (bits << 8) | bytes_[position_ + i];
     position_ += 8;
-    return std::bit_cast<double>(bits);
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);  // the browser's standard library has no bit_cast
+    return value;
 }
 
 std::uint32_t ByteReader::u29() {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <string_view>
@@ -44,7 +44,8 @@ public:
             bytes_.push_back(static_cast<std::uint8_t>(value >> shift));
     }
     void f64(double value) {
-        const auto bits = std::bit_cast<std::uint64_t>(value);
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);  // the browser's standard library has no bit_cast
         for (int shift = 56; shift >= 0; shift -= 8)
             bytes_.push_back(static_cast<std::uint8_t>(bits >> shift));
     }

@@ -30,7 +30,8 @@ CallResult checkSawCoinSpecial(ServiceParts& parts, const CallContext& context, 
         }
         return true;
     });
-    return CallResult{amf::Array{amf::Array{sawBefore ? 1 : 0}}, std::nullopt};
+    // The inner array as a Value: clang reads Array{Array{...}} as a copy, GCC as a nesting.
+    return CallResult{amf::Array{amf::Value(amf::Array{sawBefore ? 1 : 0})}, std::nullopt};
 }
 
 CallResult submitCoinRegenStartDate(ServiceParts& parts, const CallContext& context, std::string_view method,

@@ -27,7 +27,7 @@ protected:
         return std::string("client_id=42&redirect_uri=") + kRedirect + "&state=st%26te&" + extra;
     }
     static std::string queryValue(const std::string& address, const std::string& name) {
-        const auto fields = parseFields(address.substr(address.find('?') + 1));
+        const auto fields = url::parseFields(address.substr(address.find('?') + 1));
         return fields && fields->contains(name) ? fields->at(name) : "";
     }
     std::string codeFor(const std::string& login) {

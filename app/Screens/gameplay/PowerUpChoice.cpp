@@ -9,7 +9,10 @@
 
 namespace veltrino::app {
 
-const PowerUpInfo& infoOf(PowerUp powerUp) { return *std::ranges::find(powerUps, powerUp, &PowerUpInfo::id); }
+const PowerUpInfo& infoOf(PowerUp powerUp) {
+    return *std::find_if(powerUps.begin(), powerUps.end(),
+                         [powerUp](const PowerUpInfo& info) { return info.id == powerUp; });
+}
 
 PowerUpChoice::Press PowerUpChoice::press(PowerUp powerUp, int lives) {
     std::optional<PowerUp>& row = infoOf(powerUp).playRow ? play_ : record_;

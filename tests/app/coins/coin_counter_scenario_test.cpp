@@ -157,8 +157,8 @@ TEST(CoinCounter, PaysFreeCoinsFirstThenBonusCoinsWholeOrNotAtAll) {
 
         EXPECT_EQ(scene.storedCount(), c.paid.freeCoins);
         std::vector<std::string> spends;  // the coins screen asks for the balance too
-        std::ranges::copy_if(wallet.calls, std::back_inserter(spends),
-                             [](const std::string& call) { return call.starts_with("spend"); });
+        std::copy_if(wallet.calls.begin(), wallet.calls.end(), std::back_inserter(spends),
+                     [](const std::string& call) { return call.starts_with("spend"); });
         EXPECT_EQ(spends, c.paid.spends);
         EXPECT_EQ(ready, c.paid.ready);
         const auto* alert = scene.game.dialogs().open();

@@ -71,7 +71,7 @@ struct CoinsScene {
 
     [[nodiscard]] long specialQueries() {
         const auto methods = game.service().methods();
-        return std::ranges::count(methods, std::string("checkSawCoinSpecial"));
+        return std::count(methods.begin(), methods.end(), std::string("checkSawCoinSpecial"));
     }
 
     Scenario game;
@@ -117,7 +117,8 @@ TEST(CoinsScreen, BackReturnsToTheScreenWhoseCounterLedHereByButtonOrKey) {
             scene.game.tap(centreOf(scene.game, "logoBackBtn"));
         scene.game.advance(1.1);
         EXPECT_EQ(scene.game.screenName(), c.back);
-        EXPECT_EQ(std::ranges::count(scene.game.sounds().playedNames(), "click"), 1);
+        const auto played = scene.game.sounds().playedNames();
+        EXPECT_EQ(std::count(played.begin(), played.end(), "click"), 1);
         EXPECT_FALSE(scene.game.left()) << "the platform never gets the key";
     }
 }
@@ -143,8 +144,9 @@ TEST(CoinsScreen, TheSpecialIsAskedForOnceAndShownOnlyWithinItsDay) {
         SCOPED_TRACE(c.what);
         CoinsScene scene;
         if (c.answer)
-            scene.game.service().answer("checkSawCoinSpecial",
-                                        ScriptedGameService::result(amf::Array{amf::Array{*c.answer}}));
+            scene.game.service().answer(
+                "checkSawCoinSpecial",
+                ScriptedGameService::result(amf::Array{amf::Value(amf::Array{*c.answer})}));
         if (c.startedAgo) scene.specialStartedSecondsAgo(*c.startedAgo);
         scene.open(2 * Scenario::kFrame);
         EXPECT_EQ(scene.special(), c.shown ? std::optional(kHurry + *c.shown) : std::nullopt);

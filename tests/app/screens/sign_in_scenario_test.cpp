@@ -155,6 +155,17 @@ TEST(SignIn, FacebookSignInStoresTheProfileWaitsForPushIdsAndNamesTheUsernameLat
     }
 }
 
+TEST(SignIn, AGameOpenedByTheSignInPageComingBackConnectsWithoutATap) {
+    Scenario game;
+    game.facebook().returned = true;
+    game.facebook().logins.push_back({Outcome::LoggedIn, ""});
+    game.startUp();
+    game.advance(1.6);
+    EXPECT_THAT(game.facebook().loginPermissions, ElementsAre(ElementsAre("email")));
+    ASSERT_EQ(game.facebook().requests.size(), 1u);
+    EXPECT_EQ(game.facebook().requests[0].path, "me");
+}
+
 TEST(SignIn, ARefusedFacebookLoginOrAnEmptyProfileKeepsTheWelcomePage) {
     const struct {
         app::FacebookLogin login;

@@ -35,6 +35,7 @@ public:
         if (outcome.outcome == app::FacebookLogin::Outcome::LoggedIn) token = "token-from-test";
         due_.emplace_back([done = std::move(done), outcome] { done(outcome); });
     }
+    [[nodiscard]] bool signInReturned() const override { return returned; }
     void graphRequest(const std::string& path, const std::string& method,
                       const app::GraphParameters& parameters,
                       std::function<void(const app::GraphReply&)> done) override {
@@ -81,6 +82,7 @@ public:
     }
 
     bool supported = true;
+    bool returned = false;  // opened by the sign-in page coming back
     std::string token;
     std::deque<app::FacebookLogin> logins;     // none left: a failed login
     std::deque<app::GraphReply> graphReplies;  // none left: no answer

@@ -1,0 +1,100 @@
+// The veltrino program in the browser: the settings from the page's query (the page passes them as
+// arguments), the game on the page's canvas, one step of its loop per animation frame. The page
+// (index.html) hands in the back key and the text of its hidden input, and takes the keyboard's
+// focus and the end of the game from here.
+#include "app/core/Settings.h"
+#include "engine/core/StageViewport.h"
+#include "engine/platform/TextInputListener.h"
+#include "engine/widgets/KeyboardFocus.h"
+#include "program/GameRun.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <string_view>
+
+namespace {
+
+using namespace veltrino;
+
+// Where the page's data file puts the assets.
+constexpr const char* kAssetDir = "/assets";
+
+program::GameRun* game = nullptr;
+
+// NOLINTBEGIN: the page's side, in its own language
+EM_JS(void, pageTextFocus, (int focused), { Module.veltrinoTextFocus(!!focused); });
+EM_JS(void, pageGameEnded, (const char* reason), { Module.veltrinoEnded(UTF8ToString(reason)); });
+// NOLINTEND
+
+void stop(const std::string& reason) {
+    emscripten_cancel_main_loop();
+    pageGameEnded(reason.c_str());
+}
+
+void step(void* /*unused*/) {
+    try {
+        game->program().loop().step();
+        if (!game->program().loop().running()) stop("");
+    } catch (const std::exception& error) {
+        std::cerr << "veltrino: " << error.what() << '\n';
+        stop(error.what());
+    }
+}
+
+void pushKey(SDL_Keycode code) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = code;
+    SDL_PushEvent(&event);
+}
+
+}  // namespace
+
+// Called by the page: the browser's back within the game's screens, and the hidden input's edits.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void veltrino_back() { pushKey(SDLK_AC_BACK); }
+
+EMSCRIPTEN_KEEPALIVE void veltrino_backspace() { pushKey(SDLK_BACKSPACE); }
+
+EMSCRIPTEN_KEEPALIVE void veltrino_enter() { pushKey(SDLK_RETURN); }
+
+EMSCRIPTEN_KEEPALIVE void veltrino_type(const char* utf8) {
+    // An event holds a short text: cut it at character boundaries.
+    std::string_view rest(utf8);
+    constexpr std::size_t room = sizeof(SDL_TextInputEvent::text) - 1;
+    while (!rest.empty()) {
+        std::size_t cut = std::min(rest.size(), room);
+        while (cut < rest.size() && (static_cast<unsigned char>(rest[cut]) & 0xC0U) == 0x80U) --cut;
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        std::memcpy(event.text.text, rest.data(), cut);
+        SDL_PushEvent(&event);
+        rest.remove_prefix(cut);
+    }
+}
+}
+
+int main(int argc, char** argv) {
+    const app::CommandLine commandLine = app::parseCommandLine({argv, argv + argc});
+    if (!commandLine.settings) return commandLine.exitCode;
+    try {
+        // Lives as long as the page: the browser's event loop keeps calling into it after main().
+        game = new program::GameRun(*commandLine.settings, kAssetDir,
+                                    program::Program::Surface{true, static_cast<int>(engine::kDesignWidth),
+                                                              static_cast<int>(engine::kDesignHeight)});
+        game->program().services().device.keyboard.changed().connect(
+            [](engine::TextInputListener* focused) { pageTextFocus(focused != nullptr ? 1 : 0); });
+    } catch (const std::exception& error) {
+        std::cerr << "veltrino: " << error.what() << '\n';
+        pageGameEnded(error.what());
+        return 1;
+    }
+    emscripten_set_main_loop_arg(&step, nullptr, 0, 0);
+    return 0;
+}
