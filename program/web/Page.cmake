@@ -9,7 +9,7 @@ set(library_funcs "${CMAKE_CURRENT_BINARY_DIR}/library_funcs.json")
 file(WRITE "${library_funcs}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 target_link_options(veltrino PRIVATE
   -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-  -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,lengthBytesUTF8,stringToUTF8
+  -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,lengthBytesUTF8,stringToUTF8,UTF8ToString
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}")
 

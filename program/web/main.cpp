@@ -2,9 +2,11 @@
 // arguments), the game on the page's canvas, one step of its loop per animation frame. The page
 // (index.html) hands in the back key and the text of its hidden input, and takes the keyboard's
 // focus and the end of the game from here.
+#include "app/core/GameScriptTarget.h"
 #include "app/core/Settings.h"
 #include "engine/core/StageViewport.h"
 #include "engine/platform/TextInputListener.h"
+#include "engine/sdl/PixelImage.h"
 #include "engine/widgets/KeyboardFocus.h"
 #include "program/GameRun.h"
 
@@ -12,9 +14,13 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -25,6 +31,33 @@ using namespace veltrino;
 constexpr const char* kAssetDir = "/assets";
 
 program::GameRun* game = nullptr;
+
+// The game as a test driving the page reaches it: the screen shown and where named objects are, as
+// a play script sees them (the page turns stage points into its own; touches and keys come in
+// through the browser itself).
+class PageProbe final : public app::GameScriptTarget {
+public:
+    explicit PageProbe(program::Program& program)
+        : GameScriptTarget(program.game(), program.services().device.keyboard), program_(program) {}
+
+    void saveScreenshot(const std::filesystem::path& file) override {
+        sdl::savePng(program_.loop().screenshot(), file);
+    }
+    void quit() override { program_.loop().quit(); }
+
+private:
+    void backKeyNotTaken() override { program_.loop().quit(); }
+
+    program::Program& program_;
+};
+std::optional<PageProbe> probe;
+
+// A text for the page, in the program's heap: the page frees it.
+char* forPage(const std::string& text) {
+    auto* out = static_cast<char*>(std::malloc(text.size() + 1));
+    if (out != nullptr) std::memcpy(out, text.c_str(), text.size() + 1);
+    return out;
+}
 
 // NOLINTBEGIN: the page's side, in its own language
 EM_JS(void, pageTextFocus, (int focused), { Module.veltrinoTextFocus(!!focused); });
@@ -64,6 +97,27 @@ EMSCRIPTEN_KEEPALIVE void veltrino_backspace() { pushKey(SDLK_BACKSPACE); }
 
 EMSCRIPTEN_KEEPALIVE void veltrino_enter() { pushKey(SDLK_RETURN); }
 
+EMSCRIPTEN_KEEPALIVE char* veltrino_probe_screen() { return forPage(probe ? probe->currentScreen() : ""); }
+
+// {"x", "y", "width", "height" (stage units), "text"}, or "" when nothing of that name is shown.
+EMSCRIPTEN_KEEPALIVE char* veltrino_probe_find(const char* name) {
+    const auto shown = probe ? probe->shownObject(name) : std::nullopt;
+    if (!shown) return forPage("");
+    nlohmann::json box{{"x", shown->box.x}, {"y", shown->box.y}, {"width", shown->box.width},
+                       {"height", shown->box.height}, {"text", nullptr}};
+    if (shown->text) box["text"] = *shown->text;
+    return forPage(box.dump());
+}
+
+// Where the stage lies on the canvas: {"x", "y"} of its corner and "scale", in canvas pixels.
+EMSCRIPTEN_KEEPALIVE char* veltrino_probe_viewport() {
+    if (game == nullptr) return forPage("");
+    auto& window = game->program().loop().window();
+    const engine::StageViewport viewport =
+        engine::fitStage(static_cast<float>(window.width()), static_cast<float>(window.height()));
+    return forPage(nlohmann::json{{"x", viewport.boxX}, {"y", viewport.boxY}, {"scale", viewport.scaleX}}.dump());
+}
+
 EMSCRIPTEN_KEEPALIVE void veltrino_type(const char* utf8) {
     // An event holds a short text: cut it at character boundaries.
     std::string_view rest(utf8);
@@ -88,6 +142,7 @@ int main(int argc, char** argv) {
         game = new program::GameRun(*commandLine.settings, kAssetDir,
                                     program::Program::Surface{true, static_cast<int>(engine::kDesignWidth),
                                                               static_cast<int>(engine::kDesignHeight)});
+        probe.emplace(game->program());
         game->program().services().device.keyboard.changed().connect(
             [](engine::TextInputListener* focused) { pageTextFocus(focused != nullptr ? 1 : 0); });
     } catch (const std::exception& error) {

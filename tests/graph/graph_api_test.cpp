@@ -100,7 +100,7 @@ TEST_F(GraphForPages, TheSignInRedirectsToAPageOnAListedOriginOnly) {
           Case{"https://game.test:8080/", 400}, Case{"http://game.test/", 400},
           Case{"http://game.test:8080@elsewhere.test/", 400}}) {
         SCOPED_TRACE(c.redirect);
-        const std::string query = "client_id=42&state=s&redirect_uri=" + urlEncode(c.redirect);
+        const std::string query = "client_id=42&state=s&redirect_uri=" + url::percentEncode(c.redirect);
         EXPECT_EQ(fromPage("GET", "/dialog/oauth?" + query, "").status, c.status);
         const GraphResponse signedIn =
             fromPage("POST", "/dialog/oauth", "", query + "&login=ada&password=pw&decision=login");
