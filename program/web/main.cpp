@@ -103,8 +103,11 @@ EMSCRIPTEN_KEEPALIVE char* veltrino_probe_screen() { return forPage(probe ? prob
 EMSCRIPTEN_KEEPALIVE char* veltrino_probe_find(const char* name) {
     const auto shown = probe ? probe->shownObject(name) : std::nullopt;
     if (!shown) return forPage("");
-    nlohmann::json box{{"x", shown->box.x}, {"y", shown->box.y}, {"width", shown->box.width},
-                       {"height", shown->box.height}, {"text", nullptr}};
+    nlohmann::json box{{"x", shown->box.x},
+                       {"y", shown->box.y},
+                       {"width", shown->box.width},
+                       {"height", shown->box.height},
+                       {"text", nullptr}};
     if (shown->text) box["text"] = *shown->text;
     return forPage(box.dump());
 }
@@ -115,7 +118,8 @@ EMSCRIPTEN_KEEPALIVE char* veltrino_probe_viewport() {
     auto& window = game->program().loop().window();
     const engine::StageViewport viewport =
         engine::fitStage(static_cast<float>(window.width()), static_cast<float>(window.height()));
-    return forPage(nlohmann::json{{"x", viewport.boxX}, {"y", viewport.boxY}, {"scale", viewport.scaleX}}.dump());
+    return forPage(
+        nlohmann::json{{"x", viewport.boxX}, {"y", viewport.boxY}, {"scale", viewport.scaleX}}.dump());
 }
 
 EMSCRIPTEN_KEEPALIVE void veltrino_type(const char* utf8) {
