@@ -84,8 +84,8 @@ Program::Program(const app::Settings& settings, const std::filesystem::path& ass
     app::PushNotificationHelper::getInstance().useServices(
         [this](const std::string& senderId) {
             auto client = std::make_unique<app::DesktopPushClient>(
-                target_->http(), frames_.timers(), store_, dialogs_, app::originOf(settings_.gateway) + "/push/",
-                senderId);
+                target_->http(), frames_.timers(), store_, dialogs_,
+                app::originOf(settings_.gateway) + "/push/", senderId);
             pushClient_ = client.get();
             pushClient_->setActive(loop_.appActivation().isActive());
             return client;
