@@ -45,7 +45,7 @@ struct Harness {
     asio::thread_pool workers{1};
     AgreeingBackend backend;
     RemotingGateway gateway{backend};
-    ConnectionContext context{shortDeadlines(), gateway, [] { return true; }, workers, {}, nullptr};
+    ConnectionContext context{shortDeadlines(), gateway, [] { return true; }, workers, workers, {}, nullptr};
     tcp::acceptor acceptor{ioc, tcp::endpoint(asio::ip::address_v4::loopback(), 0)};
 };
 

@@ -53,9 +53,10 @@ std::optional<std::string> Grants::redeem(const std::string& code, const std::st
 TokenCheck Grants::check(const std::string& token) const {
     const auto it = tokens_.find(token);
     if (it == tokens_.end()) return {};
-    if (it->second.revoked) return {TokenState::Revoked, {}};
-    if (it->second.expiresAt <= now()) return {TokenState::Expired, {}};
-    return {TokenState::Valid, it->second.personId};
+    const Token& entry = it->second;
+    if (entry.revoked) return {TokenState::Revoked, {}, entry.appId, entry.expiresAt};
+    if (entry.expiresAt <= now()) return {TokenState::Expired, {}, entry.appId, entry.expiresAt};
+    return {TokenState::Valid, entry.personId, entry.appId, entry.expiresAt};
 }
 
 bool Grants::revoke(const std::string& token) {

@@ -16,6 +16,8 @@ enum class TokenState { Valid, Unknown, Expired, Revoked };
 struct TokenCheck {
     TokenState state = TokenState::Unknown;
     std::string personId;  // set when Valid
+    std::string appId;     // the app the token was issued to, set for every known token
+    std::int64_t expiresAt = 0;
 };
 
 // Sign-in codes and access tokens. A code is handed to the redirect address once the person has

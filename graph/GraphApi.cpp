@@ -175,6 +175,7 @@ GraphResponse GraphApi::route(const GraphRequest& request) {
     if (path == "/dialog/oauth" && request.method == "GET") return signInPage(fields);
     if (path == "/dialog/oauth" && request.method == "POST") return signIn(fields);
     if (path == "/oauth/access_token" && request.method == "POST") return exchange(fields);
+    if (path == "/debug_token" && request.method == "GET") return debugToken(fields);
 
     constexpr std::string_view pagesPrefix = "/pages/";
     if (request.method == "GET" && path.starts_with(pagesPrefix)) {
@@ -313,6 +314,26 @@ GraphResponse GraphApi::feedOf(const Person& person) const {
         item["to"] = {{"id", entry.to}};
         item["created_time"] = entry.createdAt;
         data.push_back(std::move(item));
+    }
+    return jsonReply(200, json{{"data", std::move(data)}});
+}
+
+// What a token is, for the app's own service: which app it was issued to and for whom. A token that
+// cannot be used answers is_valid false, with the app when the token is known.
+GraphResponse GraphApi::debugToken(const Fields& query) const {
+    const std::string token = field(query, "input_token");
+    if (token.empty()) return errorReply(400, kBadParameterCode, "The parameter input_token is required.");
+    const TokenCheck checked = grants_.check(token);
+    json data{{"is_valid", checked.state == TokenState::Valid}, {"type", "USER"}};
+    if (!checked.appId.empty()) {
+        data["app_id"] = checked.appId;
+        data["expires_at"] = checked.expiresAt;
+    }
+    if (checked.state == TokenState::Valid && directory_.find(checked.personId) != nullptr) {
+        data["user_id"] = checked.personId;
+    } else {
+        data["is_valid"] = false;
+        data["error"] = json::parse(tokenError(checked.state).body)["error"];
     }
     return jsonReply(200, json{{"data", std::move(data)}});
 }

@@ -39,7 +39,7 @@ struct GraphSettings {
 };
 
 // The imitated service as a function from request to reply: the sign-in page and its redirect, the
-// code-for-token exchange, "me", "me/friends", pictures, the feed and token revocation.
+// code-for-token exchange, the token debug call, "me", "me/friends", pictures, the feed and token revocation.
 class GraphApi {
 public:
     GraphApi(Directory directory, Grants& grants, Feed& feed, GraphSettings settings, Clock clock);
@@ -61,6 +61,7 @@ private:
     GraphResponse post(const Person& person, const std::string& wall, const Fields& form);
     GraphResponse feedOf(const Person& person) const;
     GraphResponse revoke(const std::string& token);
+    GraphResponse debugToken(const Fields& query) const;
     GraphResponse withPerson(const GraphRequest& request, const std::string& path, const Fields& fields);
     [[nodiscard]] bool passwordMatches(const std::string& typed) const;
     void noteChange() const;

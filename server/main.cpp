@@ -122,8 +122,10 @@ int serve(const veltrino::server::ServerSettings& settings) {
         return kExitDatabase;
     }
 
-    SessionManager sessions(*store);
-    GraphIdentityVerifier identity(settings.graphBase);
+    SessionManager sessions(*store, settings.sessionLifetime);
+    // A slow Graph service holds only the sign-in workers, and each of those for this long at most.
+    constexpr std::chrono::seconds kGraphTimeout{2};
+    GraphIdentityVerifier identity(settings.graphBase, settings.facebookAppId, kGraphTimeout);
     if (settings.graphBase.empty()) {
         logLine(
             "no --graph-base given: Facebook access tokens cannot be checked, so no Facebook id is trusted");
@@ -150,6 +152,7 @@ int serve(const veltrino::server::ServerSettings& settings) {
     }
     LogPushSender push(fanout ? static_cast<PushSender&>(*fanout) : *relay);
     ServiceSettings serviceSettings{settings.androidVersion, settings.iosVersion, settings.exhibition};
+    serviceSettings.passwordHashesAtOnce = settings.passwordHashes;
     // Other processes on a PostgreSQL database write without this one hearing of it in time.
     if (!settings.postgres.empty()) serviceSettings.checkInCacheBytes = 0;
     GameService service(*store, identity, push, serviceSettings);

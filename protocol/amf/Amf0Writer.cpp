@@ -1,5 +1,6 @@
 #include "protocol/amf/Amf0Writer.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -7,6 +8,16 @@
 #include "protocol/amf/Amf0Markers.h"
 
 namespace veltrino::amf {
+namespace {
+
+// An empty name ends an AMF0 member list, so a member read from AMF3 under an empty (sealed) name
+// can only be written back in AMF3.
+bool hasUnnamedMember(const Object& object) {
+    const auto unnamed = [](const Field& field) { return field.name->empty(); };
+    return std::ranges::any_of(object.sealedFields, unnamed) || std::ranges::any_of(object.dynamicFields, unnamed);
+}
+
+}  // namespace
 
 void Amf0Writer::writeAmf3(const Value& value) {
     out_.u8(amf0::kSwitchToAmf3);
@@ -107,6 +118,7 @@ void Amf0Writer::write(const Value& value) {
         case Value::Type::Object:
             break;
     }
+    if (value.isObject() && hasUnnamedMember(value.asObject())) return writeAmf3(value);
     if (reference(value.identity())) return;
     const ByteWriter::Nesting nesting(out_);
     if (value.isObject()) {

@@ -36,6 +36,9 @@ std::variant<ServerSettings, int> readSettings(int argc, const char* const* argv
     app.add_flag("--exhibition", settings.exhibition, "Allow the two demo accounts of the exhibition build");
     app.add_option("--graph-base", settings.graphBase,
                    "Base address of the Graph service that checks Facebook access tokens");
+    app.add_option("--facebook-app-id", settings.facebookAppId,
+                   "The game's Facebook app id: only access tokens issued to it sign in")
+        ->capture_default_str();
     CLI::Option* production = app.add_option(
         "--billing-public-key", settings.billingPublicKey,
         "Base64 Ed25519 public key that store receipts must verify against before coins are credited");
@@ -60,6 +63,17 @@ std::variant<ServerSettings, int> readSettings(int argc, const char* const* argv
     app.add_option("--workers", settings.workerThreads, "Database worker threads")
         ->capture_default_str()
         ->check(CLI::Range(1, 64));
+    app.add_option("--sign-in-workers", settings.signInThreads,
+                   "Threads for sign-ins (password hashing, the Graph check), apart from the database workers")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 64));
+    app.add_option("--password-hashes", settings.passwordHashes, "Password hashes computed at once (64 MiB each)")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 64));
+    int sessionDays = static_cast<int>(settings.sessionLifetime.count() / 24);
+    app.add_option("--session-days", sessionDays, "Days a session may go unused before it ends")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 3650));
     app.add_option("--max-connections", settings.limits.maxConnections, "Connections served at once")
         ->capture_default_str()
         ->check(CLI::Range(1, 1000000));
@@ -115,6 +129,7 @@ std::variant<ServerSettings, int> readSettings(int argc, const char* const* argv
     settings.limits.idleTimeout = std::chrono::seconds(idleSeconds);
     settings.limits.headerTimeout = std::chrono::seconds(headerSeconds);
     settings.drainTimeout = std::chrono::seconds(drainSeconds);
+    settings.sessionLifetime = std::chrono::hours(24 * sessionDays);
     return settings;
 }
 

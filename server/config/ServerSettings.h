@@ -33,6 +33,9 @@ struct ServerSettings {
     int iosVersion = 2;
     bool exhibition = false;
     std::string graphBase;                      // empty: Facebook identities cannot be verified
+    // Only access tokens the Graph service issued to this app id prove a Facebook id (the game's
+    // own Facebook app id setting has the same default).
+    std::string facebookAppId = "100000000000001";
     std::string billingPublicKey;               // Base64 Ed25519 key receipts must verify against
     std::filesystem::path billingSandboxKey;    // empty: no sandbox store is served
     std::string pushSenderId = "100000000001";  // what the game's push client registers with
@@ -42,6 +45,12 @@ struct ServerSettings {
     // Database work runs here, never on the I/O threads; a worker waits for the commit holding its
     // write, so as many writes can be committed together as there are workers.
     int workerThreads = 64;
+    // Sign-ins (password hashing, the Graph check) run here instead, so they never hold the workers
+    // above; more wait their turn.
+    int signInThreads = 8;
+    int passwordHashes = 4;  // Argon2id hashes at once, 64 MiB each
+    // A session unused for this long ends; each use starts the time again.
+    std::chrono::hours sessionLifetime{24 * 30};
     HttpLimits limits;
     // After SIGTERM, how long replies may take to reach their clients before the connections still
     // open are closed; database work under way is finished either way.

@@ -59,11 +59,12 @@ struct HttpServer::Impl {
          std::vector<ApiRoute> apis, StaticSite* site)
         : loops(eventLoops(settings.ioThreads)),
           workers(static_cast<std::size_t>(settings.workerThreads)),
+          signIns(static_cast<std::size_t>(settings.signInThreads)),
           acceptor(asio::make_strand(*loops.front())),
           signals(acceptor.get_executor(), SIGINT, SIGTERM),
           retry(acceptor.get_executor()),
           drainTimeout(settings.drainTimeout),
-          context{settings.limits, gateway, std::move(healthy), workers, std::move(apis), site} {
+          context{settings.limits, gateway, std::move(healthy), workers, signIns, std::move(apis), site} {
         raiseOpenFileLimit(settings.limits.maxConnections);
         bind(settings.listen);
         // The first loop runs while it accepts; the others until the stop, with or without connections.
@@ -163,6 +164,7 @@ struct HttpServer::Impl {
     std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keepRunning;
     std::size_t nextLoop = 0;  // on the acceptor's strand only
     asio::thread_pool workers;
+    asio::thread_pool signIns;
     tcp::acceptor acceptor;
     asio::signal_set signals;
     asio::steady_timer retry;
@@ -208,6 +210,7 @@ void HttpServer::run() {
     runContained(*impl_->loops.front());
     for (auto& thread : threads) thread.join();
     impl_->workers.join();
+    impl_->signIns.join();
     impl_->endDrain();
 }
 

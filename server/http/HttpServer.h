@@ -18,7 +18,9 @@ using HealthCheck = std::function<bool()>;
 
 // The asynchronous HTTP front: several I/O threads, each with an event loop and connections of its
 // own, parse and answer; the gateway and the health check run on a pool of worker threads so that
-// database work never stalls the I/O threads (a check-in answered from memory stays on its thread).
+// database work never stalls the I/O threads (a check-in answered from memory stays on its thread),
+// and packets holding a sign-in on a smaller pool of their own, so that password hashing and a slow
+// Graph service hold only sign-ins.
 class HttpServer {
 public:
     // Binds the listening socket at once; throws std::runtime_error with a readable reason when the

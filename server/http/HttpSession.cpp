@@ -189,18 +189,8 @@ void HttpSession::dispatch() {
     const auto& request = parser_->get();
     if (const ApiRoute* api = apiFor(context_.apis, view(request.target()))) return dispatchApi(*api);
     switch (routeFor(view(request.method_string()), view(request.target()))) {
-        case Route::Gateway: {
-            // Most check-ins are answered from memory here, without the hops to a worker and back.
-            const auto& packet = parser_->get().body();
-            if (auto reply = context_.gateway.handleAtOnce(
-                    std::span(reinterpret_cast<const std::uint8_t*>(packet.data()), packet.size()))) {
-                return respond(fromGateway(std::move(*reply)), request.keep_alive());
-            }
-            return runOnWorker([this, body = std::move(parser_->get().body())] {
-                const auto* bytes = reinterpret_cast<const std::uint8_t*>(body.data());
-                return fromGateway(context_.gateway.handle(std::span(bytes, body.size())));
-            });
-        }
+        case Route::Gateway:
+            return dispatchGateway();
         case Route::Health:
             return runOnWorker([this] {
                 return context_.healthy() ? textReply(200, "ok") : textReply(503, "store unavailable");
@@ -217,6 +207,25 @@ void HttpSession::dispatch() {
             return respond(textReply(404, "not found"), request.keep_alive());
         }
     }
+}
+
+// The I/O thread answers what memory answers; a packet holding a sign-in (password hashing, the
+// Graph check) goes to the sign-in workers and the rest to the game workers, so that slow sign-ins
+// never hold the workers that serve the games.
+void HttpSession::dispatchGateway() {
+    const auto& request = parser_->get();
+    const auto& body = request.body();
+    const std::span packet(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
+    if (auto reply = context_.gateway.handleAtOnce(packet))
+        return respond(fromGateway(std::move(*reply)), request.keep_alive());
+    beast::error_code ec;
+    const auto peer = stream_.socket().remote_endpoint(ec);
+    PacketOrigin origin{ec ? std::string() : peer.address().to_string(), context_.gateway.holdsSignIn(packet)};
+    auto& pool = origin.signInWorker ? context_.signIns : context_.workers;
+    runOn(pool, [this, origin = std::move(origin), body = std::move(parser_->get().body())] {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(body.data());
+        return fromGateway(context_.gateway.handle(std::span(bytes, body.size()), origin));
+    });
 }
 
 void HttpSession::dispatchApi(const ApiRoute& api) {
@@ -260,9 +269,14 @@ void HttpSession::deferApi(const ApiRoute& api, ApiRequest call) {
 
 template <class Job>
 void HttpSession::runOnWorker(Job job) {
+    runOn(context_.workers, std::move(job));
+}
+
+template <class Job>
+void HttpSession::runOn(asio::thread_pool& pool, Job job) {
     // The tracked executor keeps the I/O threads running until the reply has been posted back.
     auto home = asio::prefer(stream_.get_executor(), asio::execution::outstanding_work.tracked);
-    asio::post(context_.workers,
+    asio::post(pool,
                [self = shared_from_this(), home = std::move(home), job = std::move(job)]() mutable {
                    HttpReply reply;
                    try {

@@ -33,6 +33,7 @@ struct ConnectionContext {
     RemotingGateway& gateway;
     HealthCheck healthy;
     boost::asio::thread_pool& workers;
+    boost::asio::thread_pool& signIns;  // packets holding a sign-in: password hashing, outside checks
     std::vector<ApiRoute> apis;
     StaticSite* site;                  // null: no files served
     std::atomic<std::size_t> open{0};  // connections alive, including those being refused
@@ -72,8 +73,11 @@ private:
     void dispatchApi(const ApiRoute& api);
     void dispatchFile();
     void deferApi(const ApiRoute& api, ApiRequest call);
+    void dispatchGateway();
     template <class Job>
     void runOnWorker(Job job);
+    template <class Job>
+    void runOn(boost::asio::thread_pool& pool, Job job);
     void respond(HttpReply reply, bool keepAlive);
     void closeAfterDraining();
     void drain();

@@ -32,21 +32,44 @@ std::string escaped(CURL* easy, std::string_view text) {
     return result;
 }
 
+std::string textAt(const nlohmann::json& data, const char* name) {
+    const auto found = data.find(name);
+    return found != data.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
 }  // namespace
 
-GraphIdentityVerifier::GraphIdentityVerifier(std::string graphBase, std::chrono::milliseconds timeout)
-    : graphBase_(std::move(graphBase)), timeout_(timeout) {
+// A token is proof only while it is valid and was issued to this game: a token another app got
+// for the same person must not sign in here.
+std::optional<std::string> GraphIdentityVerifier::idIfOurs(std::string_view debugReply) const {
+    const auto json = nlohmann::json::parse(debugReply, nullptr, false);
+    if (!json.is_object() || !json.contains("data") || !json["data"].is_object()) return std::nullopt;
+    const auto& data = json["data"];
+    const auto valid = data.find("is_valid");
+    if (valid == data.end() || !valid->is_boolean() || !valid->get<bool>()) return std::nullopt;
+    if (textAt(data, "app_id") != appId_) {
+        logLine("identity check refused a token issued to another app");
+        return std::nullopt;
+    }
+    std::string id = textAt(data, "user_id");
+    if (id.empty()) return std::nullopt;
+    return id;
+}
+
+GraphIdentityVerifier::GraphIdentityVerifier(std::string graphBase, std::string appId,
+                                             std::chrono::milliseconds timeout)
+    : graphBase_(std::move(graphBase)), appId_(std::move(appId)), timeout_(timeout) {
     while (!graphBase_.empty() && graphBase_.back() == '/') graphBase_.pop_back();
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 std::optional<std::string> GraphIdentityVerifier::facebookIdForToken(std::string_view accessToken) {
-    if (graphBase_.empty() || accessToken.empty()) return std::nullopt;
+    if (graphBase_.empty() || appId_.empty() || accessToken.empty()) return std::nullopt;
     const std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     if (!easy) return std::nullopt;
 
-    const std::string url = graphBase_ + "/me?fields=id&access_token=" + escaped(easy.get(), accessToken);
+    const std::string url = graphBase_ + "/debug_token?input_token=" + escaped(easy.get(), accessToken);
     std::string reply;
     curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy.get(), CURLOPT_PROTOCOLS_STR, "http,https");
@@ -63,14 +86,8 @@ std::optional<std::string> GraphIdentityVerifier::facebookIdForToken(std::string
     }
     long status = 0;
     curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
-    if (status != 200) return std::nullopt;  // an unknown or expired token
-
-    const auto json = nlohmann::json::parse(reply, nullptr, false);
-    if (!json.is_object()) return std::nullopt;
-    const auto id = json.find("id");
-    if (id == json.end() || !id->is_string() || id->get_ref<const std::string&>().empty())
-        return std::nullopt;
-    return id->get<std::string>();
+    if (status != 200) return std::nullopt;
+    return idIfOurs(reply);
 }
 
 }  // namespace veltrino::server

@@ -22,6 +22,12 @@ public:
                             const std::vector<amf::Value>& args) = 0;
     virtual std::optional<std::int64_t> sessionAccount(std::string_view token) = 0;
     virtual std::string issueSession(std::int64_t uid) = 0;
+    // Ends the session of the token at once (a log-out, or the device's next sign-in); stand-ins
+    // without sessions of their own have nothing to end.
+    virtual void revokeSession(std::string_view /*token*/) {}
+    // Whether the method signs in (a password or an outside identity check): such calls run on
+    // workers of their own, never on those that serve the games.
+    [[nodiscard]] virtual bool signsIn(std::string_view /*method*/) const { return false; }
 
     // For answering on the I/O thread, which must never wait: the account of a token as far as it
     // is known without the store, and the call answered from memory. Nothing when either would

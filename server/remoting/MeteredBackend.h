@@ -16,6 +16,8 @@ public:
         return inner_.sessionAccount(token);
     }
     std::string issueSession(std::int64_t uid) override { return inner_.issueSession(uid); }
+    void revokeSession(std::string_view token) override { inner_.revokeSession(token); }
+    [[nodiscard]] bool signsIn(std::string_view method) const override { return inner_.signsIn(method); }
     std::optional<std::int64_t> rememberedSession(std::string_view token) override {
         return inner_.rememberedSession(token);
     }

@@ -17,10 +17,19 @@ constexpr std::string_view kServerError = "Veltrino.ServerError";
 constexpr std::string_view kTryAgain = "the service could not complete the call, try again";
 // Larger packets carry turns and the like, which need the store anyway: not even read at once.
 constexpr std::size_t kAtOnceBytes = 2048;
+constexpr std::size_t kSignInBytes = 16 * 1024;
+
+std::optional<std::string> sessionTokenOf(const amf::Packet& request) {
+    for (const amf::Header& header : request.headers) {
+        if (header.name == wire::kSessionHeader && header.value.isString()) return header.value.asString();
+    }
+    return std::nullopt;
+}
 
 // The session and Facebook token of the request; an unknown or expired token is simply no session.
-CallContext contextOf(const amf::Packet& request, GatewayBackend& backend) {
+CallContext contextOf(const amf::Packet& request, GatewayBackend& backend, const PacketOrigin& origin) {
     CallContext context;
+    context.clientAddress = origin.clientAddress;
     for (const amf::Header& header : request.headers) {
         if (!header.value.isString()) continue;
         if (header.name == wire::kSessionHeader)
@@ -35,14 +44,23 @@ amf::Message fault(const amf::Message& call, std::string_view code, std::string_
 }
 
 // One call in, one reply out; refusals and failures become onStatus replies, never exceptions.
+// What the calls of a packet ask of its session.
+struct SessionChange {
+    std::optional<std::int64_t> issueFor;
+    bool end = false;
+};
+
 amf::Message answer(const amf::Message& call, const CallContext& context, GatewayBackend& backend,
-                    std::optional<std::int64_t>& sessionFor) {
+                    const PacketOrigin& origin, SessionChange& session) {
     const auto method = amf::calledMethod(call.target);
     if (!method) return fault(call, faultcode::kUnknownMethod, "the target must be Veltrino.{method}");
     if (!call.arguments) return fault(call, faultcode::kBadArguments, "the arguments must be a strict array");
+    if (!origin.signInWorker && backend.signsIn(*method))
+        return fault(call, faultcode::kBadArguments, "a sign-in must come in a small packet");
     try {
         CallResult result = backend.call(context, *method, call.argumentList());
-        if (result.issueSessionFor) sessionFor = result.issueSessionFor;
+        if (result.issueSessionFor) session.issueFor = result.issueSessionFor;
+        if (result.endsSession) session.end = true;
         return amf::makeResult(call.response, std::move(result.body));
     } catch (const Fault& refused) {
         return fault(call, refused.code(), refused.description());
@@ -75,29 +93,48 @@ std::vector<std::uint8_t> encodeReply(amf::Packet& reply, const std::vector<amf:
 
 }  // namespace
 
-GatewayReply RemotingGateway::handle(std::span<const std::uint8_t> packet) const {
+bool RemotingGateway::holdsSignIn(std::span<const std::uint8_t> packet) const {
+    if (packet.size() > kSignInBytes) return false;
+    const amf::Decoded<amf::Packet> decoded = amf::decodePacket(packet);
+    if (!decoded) return false;
+    for (const amf::Message& call : decoded.value().messages) {
+        if (const auto method = amf::calledMethod(call.target); method && backend_.signsIn(*method)) return true;
+    }
+    return false;
+}
+
+GatewayReply RemotingGateway::handle(std::span<const std::uint8_t> packet, const PacketOrigin& origin) const {
     amf::Decoded<amf::Packet> decoded = amf::decodePacket(packet);
     if (!decoded) return BadPacket{decoded.error().message()};
     const amf::Packet& request = decoded.value();
+    if (request.messages.size() > kMostCallsPerPacket) {
+        return BadPacket{"a packet holds at most " + std::to_string(kMostCallsPerPacket) + " calls, this one " +
+                         std::to_string(request.messages.size())};
+    }
 
     // A session that cannot be checked (the database is down) fails every call of the packet the
     // same way as a call that fails, so the client sees a fault to retry, not a broken exchange.
     std::optional<CallContext> context;
     try {
-        context = contextOf(request, backend_);
+        context = contextOf(request, backend_, origin);
     } catch (const std::exception& e) {
         logLine(std::string("session check failed: ") + e.what());
     }
-    std::optional<std::int64_t> sessionFor;
+    SessionChange session;
     amf::Packet reply;
     reply.version = request.version;
     for (const amf::Message& call : request.messages) {
-        reply.messages.push_back(context ? answer(call, *context, backend_, sessionFor)
+        reply.messages.push_back(context ? answer(call, *context, backend_, origin, session)
                                          : fault(call, kServerError, kTryAgain));
     }
-    if (sessionFor) {
+    // A sign-in replaces the device's session, and a log-out ends it: either way the token it sent
+    // is worth nothing from now on.
+    if (session.issueFor || session.end) {
+        if (const auto old = sessionTokenOf(request)) backend_.revokeSession(*old);
+    }
+    if (session.issueFor) {
         reply.headers.push_back(
-            amf::Header{std::string(wire::kSessionHeader), false, backend_.issueSession(*sessionFor)});
+            amf::Header{std::string(wire::kSessionHeader), false, backend_.issueSession(*session.issueFor)});
     }
     return encodeReply(reply, request.messages);
 }
@@ -110,6 +147,7 @@ std::optional<std::vector<std::uint8_t>> RemotingGateway::handleAtOnce(
         const amf::Decoded<amf::Packet> decoded = amf::decodePacket(packet);
         if (!decoded) return std::nullopt;
         const amf::Packet& request = decoded.value();
+        if (request.messages.size() > kMostCallsPerPacket) return std::nullopt;
         CallContext context;
         for (const amf::Header& header : request.headers) {
             if (!header.value.isString()) continue;
@@ -126,7 +164,7 @@ std::optional<std::vector<std::uint8_t>> RemotingGateway::handleAtOnce(
             const auto method = amf::calledMethod(call.target);
             if (!method || !call.arguments) return std::nullopt;
             auto result = backend_.callAtOnce(context, *method, call.argumentList());
-            if (!result || result->issueSessionFor) return std::nullopt;
+            if (!result || result->issueSessionFor || result->endsSession) return std::nullopt;
             reply.messages.push_back(amf::makeResult(call.response, std::move(result->body)));
         }
         return amf::encodePacket(reply);

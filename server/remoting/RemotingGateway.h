@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -18,15 +19,31 @@ struct BadPacket {
 
 using GatewayReply = std::variant<std::vector<std::uint8_t>, BadPacket>;
 
+// Who sent a packet and where it runs.
+struct PacketOrigin {
+    std::string clientAddress;  // the peer's IP address, for the limits on wrong passwords
+    // On the sign-in workers every call may run; on the game workers a sign-in call is refused (a
+    // packet holding one goes to the sign-in workers, see holdsSignIn).
+    bool signInWorker = true;
+};
+
 // Remoting packet in, reply packet out, with no sockets involved: every message's target
 // "Veltrino.{method}" goes to the backend with the body's arguments; each reply goes to
 // "{response}/onResult", or to "{response}/onStatus" with a fault object when the call is refused
 // or cannot be read. Thread-safe when the backend is.
 class RemotingGateway {
 public:
+    // The game sends one call a packet; a packet of many would hold a worker for all of them, so
+    // past this the packet is refused whole, nothing called.
+    static constexpr std::size_t kMostCallsPerPacket = 16;
+
     explicit RemotingGateway(GatewayBackend& backend) : backend_(backend) {}
 
-    [[nodiscard]] GatewayReply handle(std::span<const std::uint8_t> packet) const;
+    [[nodiscard]] GatewayReply handle(std::span<const std::uint8_t> packet, const PacketOrigin& origin = {}) const;
+    // Whether the packet holds a sign-in call, so that the sign-in workers must run it. Only small
+    // packets are read for it (a sign-in is a few hundred bytes); a large one holding a sign-in
+    // has it refused on the game workers.
+    [[nodiscard]] bool holdsSignIn(std::span<const std::uint8_t> packet) const;
     // The same reply when the packet is small and every call in it can be answered from memory
     // (see GatewayBackend::callAtOnce), so that an I/O thread may answer it; else nothing, and
     // handle() is for a worker.

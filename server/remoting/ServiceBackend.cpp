@@ -15,6 +15,10 @@ std::optional<std::int64_t> ServiceBackend::sessionAccount(std::string_view toke
 
 std::string ServiceBackend::issueSession(std::int64_t uid) { return sessions_.issue(uid); }
 
+void ServiceBackend::revokeSession(std::string_view token) { sessions_.revoke(token); }
+
+bool ServiceBackend::signsIn(std::string_view method) const { return GameService::signsIn(method); }
+
 std::optional<std::int64_t> ServiceBackend::rememberedSession(std::string_view token) {
     return sessions_.remembered(token);
 }

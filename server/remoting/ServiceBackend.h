@@ -15,6 +15,8 @@ public:
                     const std::vector<amf::Value>& args) override;
     std::optional<std::int64_t> sessionAccount(std::string_view token) override;
     std::string issueSession(std::int64_t uid) override;
+    void revokeSession(std::string_view token) override;
+    [[nodiscard]] bool signsIn(std::string_view method) const override;
     std::optional<std::int64_t> rememberedSession(std::string_view token) override;
     std::optional<CallResult> callAtOnce(const CallContext& context, std::string_view method,
                                          const std::vector<amf::Value>& args) override;

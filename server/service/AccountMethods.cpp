@@ -1,7 +1,10 @@
 #include "server/service/AccountMethods.h"
 
+#include <algorithm>
+
 #include "server/auth/IdentityVerifier.h"
-#include "server/auth/PasswordHash.h"
+#include "server/auth/LoginThrottle.h"
+#include "server/auth/PasswordWork.h"
 #include "server/service/Access.h"
 #include "server/service/Arguments.h"
 #include "server/service/Records.h"
@@ -31,6 +34,26 @@ void applyPushLists(Account& account, const PushLists& lists) {
     if (lists.ios) account.iosPushIds = *lists.ios;
 }
 
+// The device's push ids leave the account that had them, so that its notes stop reaching a device
+// now signed in to another account, or signed out.
+void releasePushIds(StoreTransaction& tx, std::int64_t uid, const PushLists& lists) {
+    auto account = tx.accountByUid(uid);
+    if (!account) return;
+    bool changed = false;
+    const auto drop = [&changed](std::vector<std::string>& held, const std::optional<std::vector<std::string>>& ids) {
+        if (!ids) return;
+        changed |= std::erase_if(held, [&ids](const std::string& id) { return std::ranges::find(*ids, id) != ids->end(); }) > 0;
+    };
+    drop(account->androidPushIds, lists.android);
+    drop(account->iosPushIds, lists.ios);
+    if (changed) tx.updateAccount(*account);
+}
+
+// Another account signing in on a device that held a session takes the device's push ids over.
+void movePushIds(StoreTransaction& tx, const CallContext& context, std::int64_t newUid, const PushLists& lists) {
+    if (context.sessionUid && *context.sessionUid != newUid) releasePushIds(tx, *context.sessionUid, lists);
+}
+
 bool usernameFreeFor(StoreTransaction& tx, std::string_view username, std::int64_t uid) {
     const auto holder = tx.accountByUsername(username);
     return !holder || holder->uid == uid;
@@ -47,6 +70,33 @@ CallResult accountReply(const Account& account) {
 
 CallResult refusal(std::string_view message) {
     return CallResult{amf::Array{"error", message}, std::nullopt};
+}
+
+CallResult waitRefusal(std::chrono::seconds wait) {
+    return refusal("Too many wrong passwords. Try again in " + std::to_string(wait.count()) + " seconds.");
+}
+
+// The password check for the account the e-mail address names, the same work whether there is
+// one, one without a password, or none.
+bool passwordRight(ServiceParts& parts, const std::optional<Account>& account, std::string_view password) {
+    if (!account || account->passwordHash.empty()) return parts.passwords.verifyNobody(password);
+    return parts.passwords.verify(account->passwordHash, password);
+}
+
+// The password under the limits of wrong passwords: nothing when it is right, else how long the
+// caller must wait before trying again (zero when it was only wrong). An attempt that must wait is
+// refused without a check.
+std::optional<std::chrono::seconds> wrongPassword(ServiceParts& parts, const CallContext& context,
+                                                  std::string_view email, const std::optional<Account>& account,
+                                                  std::string_view password) {
+    if (const auto wait = parts.logins.waitFor(email, context.clientAddress, LoginThrottle::Clock::now()))
+        return wait;
+    if (!passwordRight(parts, account, password)) {
+        parts.logins.failed(email, context.clientAddress, LoginThrottle::Clock::now());
+        return std::chrono::seconds{0};
+    }
+    parts.logins.succeeded(email);
+    return std::nullopt;
 }
 
 // The exhibition build signs in as "demo1" or "demo2", which are accounts 1 and 2.
@@ -107,11 +157,12 @@ CallResult createOrUpdateUserAccount(ServiceParts& parts, const CallContext& con
         } else {
             account.uid = tx.insertAccount(account);
         }
+        movePushIds(tx, context, account.uid, pushLists);
         return accountReply(account);
     });
 }
 
-CallResult createUserAccount(ServiceParts& parts, const CallContext&, std::string_view method,
+CallResult createUserAccount(ServiceParts& parts, const CallContext& context, std::string_view method,
                              const std::vector<amf::Value>& values) {
     const Arguments args(method, values, 3, 5);
     const auto username = args.text(0, "username", limits::kUsername);
@@ -125,7 +176,7 @@ CallResult createUserAccount(ServiceParts& parts, const CallContext&, std::strin
     Account account;
     account.username = username;
     account.email = email;
-    account.passwordHash = hashPassword(password);
+    account.passwordHash = parts.passwords.hash(password);
     applyPushLists(account, pushLists);
     std::optional<Account> sameAccount;
     std::optional<std::string> refused;
@@ -134,6 +185,7 @@ CallResult createUserAccount(ServiceParts& parts, const CallContext&, std::strin
         const auto byEmail = tx.accountByEmail(email);
         if (!byName && !byEmail) {
             account.uid = tx.insertAccount(account);
+            movePushIds(tx, context, account.uid, pushLists);
         } else if (byName && byEmail && byName->uid == byEmail->uid) {
             sameAccount = byName;
         } else {
@@ -144,15 +196,17 @@ CallResult createUserAccount(ServiceParts& parts, const CallContext&, std::strin
     if (refused) return refusal(*refused);
     // The very same request again (a retry after the reply was lost) signs in instead of failing.
     if (sameAccount) {
-        if (!verifyPassword(sameAccount->passwordHash, password)) {
-            return refusal("That username is already in use. Pick another!");
+        if (const auto wrong = wrongPassword(parts, context, email, sameAccount, password)) {
+            return wrong->count() > 0 ? waitRefusal(*wrong)
+                                      : refusal("That username is already in use. Pick another!");
         }
+        parts.store.transact([&](StoreTransaction& tx) { movePushIds(tx, context, sameAccount->uid, pushLists); });
         return accountReply(*sameAccount);
     }
     return accountReply(account);
 }
 
-CallResult loginWithEmailFunction(ServiceParts& parts, const CallContext&, std::string_view method,
+CallResult loginWithEmailFunction(ServiceParts& parts, const CallContext& context, std::string_view method,
                                   const std::vector<amf::Value>& values) {
     const Arguments args(method, values, 2, 4);
     const auto email = args.text(0, "email", limits::kEmail);
@@ -162,13 +216,14 @@ CallResult loginWithEmailFunction(ServiceParts& parts, const CallContext&, std::
     const auto found =
         inReadTransaction(parts.store, [&](StoreTransaction& tx) { return tx.accountByEmail(email); });
     // The password check runs outside the transaction: it is slow on purpose.
-    if (!found || !verifyPassword(found->passwordHash, password))
-        return refusal("Wrong e-mail address or password.");
+    if (const auto wrong = wrongPassword(parts, context, email, found, password))
+        return wrong->count() > 0 ? waitRefusal(*wrong) : refusal("Wrong e-mail address or password.");
 
     return inTransaction(parts.store, [&](StoreTransaction& tx) {
         Account account = *tx.accountByUid(found->uid);
         applyPushLists(account, pushLists);
         tx.updateAccount(account);
+        movePushIds(tx, context, account.uid, pushLists);
         return accountReply(account);
     });
 }
@@ -217,8 +272,9 @@ CallResult updateFacebookInfo(ServiceParts& parts, const CallContext& context, s
     });
 }
 
-CallResult getUserInfoByUsername(ServiceParts& parts, const CallContext&, std::string_view method,
+CallResult getUserInfoByUsername(ServiceParts& parts, const CallContext& context, std::string_view method,
                                  const std::vector<amf::Value>& values) {
+    requireSession(context.sessionUid);  // no account list for whoever asks
     const Arguments args(method, values, 1);
     const auto username = args.text(0, "username", limits::kUsername);
     const auto found =
@@ -226,6 +282,20 @@ CallResult getUserInfoByUsername(ServiceParts& parts, const CallContext&, std::s
     amf::Array users;
     if (found) users.dense.push_back(userRecord(*found));
     return CallResult{std::move(users), std::nullopt};
+}
+
+// Signs the device out: its session ends (the remoting layer revokes it) and the push ids it names
+// leave the account.
+CallResult logOut(ServiceParts& parts, const CallContext& context, std::string_view method,
+                  const std::vector<amf::Value>& values) {
+    const Arguments args(method, values, 0, 2);
+    const auto pushLists = readPushLists(args, 0);
+    if (context.sessionUid) {
+        parts.store.transact([&](StoreTransaction& tx) { releasePushIds(tx, *context.sessionUid, pushLists); });
+    }
+    CallResult result{true, std::nullopt};
+    result.endsSession = true;
+    return result;
 }
 
 }  // namespace
@@ -237,6 +307,7 @@ void addAccountMethods(MethodTable& table, ServiceParts& parts) {
     table.add("updateUsername", withParts(parts, updateUsername));
     table.add("updateFacebookInfo", withParts(parts, updateFacebookInfo));
     table.add("getUserInfoByUsername", withParts(parts, getUserInfoByUsername));
+    table.add("logOut", withParts(parts, logOut));
 }
 
 }  // namespace veltrino::server

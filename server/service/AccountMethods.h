@@ -6,7 +6,7 @@
 namespace veltrino::server {
 
 // Sign-in and profile calls: createOrUpdateUserAccount, createUserAccount, loginWithEmailFunction,
-// updateUsername, updateFacebookInfo and getUserInfoByUsername.
+// updateUsername, updateFacebookInfo, getUserInfoByUsername and logOut.
 void addAccountMethods(MethodTable& table, ServiceParts& parts);
 
 }  // namespace veltrino::server

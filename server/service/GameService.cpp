@@ -1,5 +1,7 @@
 #include "server/service/GameService.h"
 
+#include "server/auth/LoginThrottle.h"
+#include "server/auth/PasswordWork.h"
 #include "server/service/AccountMethods.h"
 #include "server/service/CheckInCache.h"
 #include "server/service/CoinMethods.h"
@@ -16,10 +18,13 @@ struct GameService::Parts {
                        ? nullptr
                        : std::make_unique<CheckInCache>(settings.checkInCacheBytes)),
           noting(checkIns ? std::make_unique<WriteNotingStore>(store, *checkIns) : nullptr),
-          parts{noting ? *noting : store, identity, push, settings, checkIns.get()} {}
+          passwords(settings.passwordHashesAtOnce),
+          parts{noting ? *noting : store, identity, push, passwords, logins, settings, checkIns.get()} {}
 
     std::unique_ptr<CheckInCache> checkIns;
     std::unique_ptr<WriteNotingStore> noting;  // every write of the service goes through it
+    PasswordWork passwords;
+    LoginThrottle logins;
     ServiceParts parts;
     MethodTable table;
 };
@@ -43,6 +48,11 @@ std::optional<CallResult> GameService::callAtOnce(const CallContext& context, st
                                                   const std::vector<amf::Value>& args) {
     if (method != "checkIn") return std::nullopt;
     return keptCheckIn(parts_->parts, context, method, args);
+}
+
+bool GameService::signsIn(std::string_view method) {
+    return method == "createOrUpdateUserAccount" || method == "createUserAccount" ||
+           method == "loginWithEmailFunction" || method == "updateFacebookInfo";
 }
 
 std::vector<std::string> GameService::methodNames() const { return parts_->table.names(); }

@@ -21,11 +21,13 @@ struct CallContext {
     std::optional<std::int64_t>
         sessionUid;                   // account of a verified session token, if the request carried one
     std::string facebookAccessToken;  // from the request's Facebook header, may be empty (never logged)
+    std::string clientAddress;        // the caller's IP address, for the limits per address; may be empty
 };
 
 struct CallResult {
     amf::Value body;                              // the onResult body
     std::optional<std::int64_t> issueSessionFor;  // account replies: the remoting layer adds a session header
+    bool endsSession = false;                      // a log-out: the request's session ends
 };
 
 // Every remote method of the game. Thread-safe: called concurrently from a pool of worker threads.
@@ -45,6 +47,9 @@ public:
     // needed (a check-in not kept, any other method). Changes nothing; may throw what call() would.
     std::optional<CallResult> callAtOnce(const CallContext& context, std::string_view method,
                                          const std::vector<amf::Value>& args);
+    // The methods that check a password or an outside identity: slow on purpose, or waiting on
+    // another service.
+    [[nodiscard]] static bool signsIn(std::string_view method);
     // Every method call() knows.
     [[nodiscard]] std::vector<std::string> methodNames() const;
 

@@ -11,6 +11,8 @@ struct ServiceSettings {
     // Memory for check-in replies kept between writes; 0 keeps none. Only for a database no other
     // process writes to: their writes would not make these replies go.
     std::size_t checkInCacheBytes = std::size_t{16} << 20;
+    // Argon2id hashes at once (64 MiB each); more sign-ins wait for a slot.
+    int passwordHashesAtOnce = 4;
 };
 
 }  // namespace veltrino::server

@@ -100,12 +100,16 @@ public:
     bool removeOpenGame(std::int64_t gameId) override { return tx_.removeOpenGame(gameId); }
     std::int64_t openGameCount() override { return tx_.openGameCount(); }
 
-    void insertSession(std::string_view tokenHash, std::int64_t uid) override {
-        tx_.insertSession(tokenHash, uid);
+    void insertSession(std::string_view tokenHash, std::int64_t uid, std::int64_t usedAt) override {
+        tx_.insertSession(tokenHash, uid, usedAt);
     }
-    std::optional<std::int64_t> sessionAccount(std::string_view tokenHash) override {
-        return tx_.sessionAccount(tokenHash);
+    std::optional<StoredSession> storedSession(std::string_view tokenHash) override {
+        return tx_.storedSession(tokenHash);
     }
+    void touchSession(std::string_view tokenHash, std::int64_t usedAt) override {
+        tx_.touchSession(tokenHash, usedAt);
+    }
+    void deleteSession(std::string_view tokenHash) override { tx_.deleteSession(tokenHash); }
 
     std::optional<std::string> storedReply(std::string_view requestKey) override {
         return tx_.storedReply(requestKey);

@@ -119,10 +119,18 @@ UPDATE request_replies SET stored_at = CAST(strftime('%s', 'now') AS INTEGER);
 CREATE INDEX request_replies_by_age ON request_replies (stored_at);
 )sql";
 
+// Sessions end after a time unused, so each has the time it was last used; the ones already stored
+// count from this step.
+constexpr std::string_view kSessionUse = R"sql(
+ALTER TABLE sessions ADD COLUMN used_at INTEGER NOT NULL DEFAULT 0;
+UPDATE sessions SET used_at = CAST(strftime('%s', 'now') AS INTEGER);
+)sql";
+
 constexpr std::array kMigrations{
     Migration{1, kAccounts},         Migration{2, kGames},
     Migration{3, kRequestReplies},   Migration{4, kWallets},
     Migration{5, kSandboxPurchases}, Migration{6, kRequestReplyAge},
+    Migration{7, kSessionUse},
 };
 
 }  // namespace

@@ -173,16 +173,29 @@ bool SqliteTransaction::removeOpenGame(std::int64_t gameId) {
     return remove.bindInt(gameId).run() > 0;
 }
 
-void SqliteTransaction::insertSession(std::string_view tokenHash, std::int64_t uid) {
-    SqliteStatement insert(statements_, "INSERT INTO sessions (token_hash, uid) VALUES (?, ?)");
-    insert.bindText(tokenHash).bindInt(uid).run();
+void SqliteTransaction::insertSession(std::string_view tokenHash, std::int64_t uid, std::int64_t usedAt) {
+    SqliteStatement insert(statements_, "INSERT INTO sessions (token_hash, uid, used_at) VALUES (?, ?, ?)");
+    insert.bindText(tokenHash).bindInt(uid).bindInt(usedAt).run();
 }
 
-std::optional<std::int64_t> SqliteTransaction::sessionAccount(std::string_view tokenHash) {
-    SqliteStatement query(statements_, "SELECT uid FROM sessions WHERE token_hash = ?");
+std::optional<StoredSession> SqliteTransaction::storedSession(std::string_view tokenHash) {
+    SqliteStatement query(statements_, "SELECT uid, used_at FROM sessions WHERE token_hash = ?");
     query.bindText(tokenHash);
     if (!query.step()) return std::nullopt;
-    return query.readInt();
+    StoredSession session;
+    session.uid = query.readInt();
+    session.usedAt = query.readInt();
+    return session;
+}
+
+void SqliteTransaction::touchSession(std::string_view tokenHash, std::int64_t usedAt) {
+    SqliteStatement update(statements_, "UPDATE sessions SET used_at = ? WHERE token_hash = ?");
+    update.bindInt(usedAt).bindText(tokenHash).run();
+}
+
+void SqliteTransaction::deleteSession(std::string_view tokenHash) {
+    SqliteStatement remove(statements_, "DELETE FROM sessions WHERE token_hash = ?");
+    remove.bindText(tokenHash).run();
 }
 
 std::optional<std::string> SqliteTransaction::storedReply(std::string_view requestKey) {

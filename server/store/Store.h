@@ -15,6 +15,11 @@
 
 namespace veltrino::server {
 
+struct StoredSession {
+    std::int64_t uid = 0;
+    std::int64_t usedAt = 0;  // seconds since the epoch
+};
+
 // The operations of one atomic unit of work. Lookups of usernames and e-mails ignore ASCII case.
 class StoreTransaction {
 public:
@@ -48,8 +53,11 @@ public:
     virtual bool removeOpenGame(std::int64_t gameId) = 0;  // false when it was not queued
     virtual std::int64_t openGameCount() = 0;
 
-    virtual void insertSession(std::string_view tokenHash, std::int64_t uid) = 0;
-    virtual std::optional<std::int64_t> sessionAccount(std::string_view tokenHash) = 0;
+    // Sessions by token digest, with the time each was last used (seconds since the epoch).
+    virtual void insertSession(std::string_view tokenHash, std::int64_t uid, std::int64_t usedAt) = 0;
+    virtual std::optional<StoredSession> storedSession(std::string_view tokenHash) = 0;
+    virtual void touchSession(std::string_view tokenHash, std::int64_t usedAt) = 0;
+    virtual void deleteSession(std::string_view tokenHash) = 0;
 
     // Replies already given to requests that changed data, by request key, so a resent request
     // gets the same answer without being applied again.

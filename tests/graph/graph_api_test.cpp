@@ -218,6 +218,32 @@ TEST_F(GraphApiTest, TokenProblemsAreTokenErrorsThatSayWhy) {
     EXPECT_EQ(getJson("/me?access_token=" + fresh)["id"], "100002");
 }
 
+TEST_F(GraphApiTest, TheTokenDebugCallSaysWhichAppAndPersonATokenIsFor) {
+    const std::string ours = tokenFor("ada");
+    // A token another app got for Bruno (this service's sign-in page only serves app 42).
+    const std::string theirs =
+        *grants.redeem(grants.issueCode("100002", "77", kRedirect), "77", kRedirect);
+    const std::string revoked = tokenFor("chiara");
+    EXPECT_EQ(api.handle({"DELETE", "/me/permissions?access_token=" + revoked, "", "", ""}).status, 200u);
+
+    const json valid = getJson("/debug_token?input_token=" + ours)["data"];
+    EXPECT_EQ(valid["is_valid"], true);
+    EXPECT_EQ(valid["app_id"], "42");
+    EXPECT_EQ(valid["user_id"], "100001");
+    const json other = getJson("/debug_token?input_token=" + theirs)["data"];
+    EXPECT_EQ(other["app_id"], "77");
+    EXPECT_EQ(other["user_id"], "100002");
+
+    for (const std::string& unusable : {revoked, std::string("f00d")}) {
+        const json data = getJson("/debug_token?input_token=" + unusable)["data"];
+        EXPECT_EQ(data["is_valid"], false) << unusable;
+        EXPECT_FALSE(data.contains("user_id")) << unusable;
+        EXPECT_EQ(data["error"]["code"], 190) << unusable;
+    }
+    EXPECT_EQ(getJson("/debug_token?input_token=" + revoked)["data"]["app_id"], "42");
+    EXPECT_EQ(getJson("/debug_token", 400)["error"]["code"], 100);
+}
+
 TEST_F(GraphApiTest, FeedPostsGoToOwnOrFriendsWallsAndAreListedForBoth) {
     const std::string ada = tokenFor("ada");
     const std::string post =

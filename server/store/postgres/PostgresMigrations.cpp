@@ -117,11 +117,17 @@ UPDATE request_replies SET stored_at = EXTRACT(EPOCH FROM now())::BIGINT;
 CREATE INDEX request_replies_by_age ON request_replies (stored_at);
 )sql";
 
+constexpr std::string_view kSessionUse = R"sql(
+ALTER TABLE sessions ADD COLUMN used_at BIGINT NOT NULL DEFAULT 0;
+UPDATE sessions SET used_at = EXTRACT(EPOCH FROM now())::BIGINT;
+)sql";
+
 // The same step numbers as the SQLite file's, so one version names one layout on either.
 constexpr std::array kMigrations{
     Migration{1, kAccounts},         Migration{2, kGames},
     Migration{3, kRequestReplies},   Migration{4, kWallets},
     Migration{5, kSandboxPurchases}, Migration{6, kRequestReplyAge},
+    Migration{7, kSessionUse},
 };
 
 // Any fixed number; only this program takes this lock.

@@ -179,16 +179,29 @@ bool PostgresTransaction::removeOpenGame(std::int64_t gameId) {
     return remove.bindInt(gameId).run() > 0;
 }
 
-void PostgresTransaction::insertSession(std::string_view tokenHash, std::int64_t uid) {
-    PgStatement insert(connection_, "INSERT INTO sessions (token_hash, uid) VALUES ($1, $2)");
-    insert.bindText(tokenHash).bindInt(uid).run();
+void PostgresTransaction::insertSession(std::string_view tokenHash, std::int64_t uid, std::int64_t usedAt) {
+    PgStatement insert(connection_, "INSERT INTO sessions (token_hash, uid, used_at) VALUES ($1, $2, $3)");
+    insert.bindText(tokenHash).bindInt(uid).bindInt(usedAt).run();
 }
 
-std::optional<std::int64_t> PostgresTransaction::sessionAccount(std::string_view tokenHash) {
-    PgStatement query(connection_, "SELECT uid FROM sessions WHERE token_hash = $1");
+std::optional<StoredSession> PostgresTransaction::storedSession(std::string_view tokenHash) {
+    PgStatement query(connection_, "SELECT uid, used_at FROM sessions WHERE token_hash = $1");
     query.bindText(tokenHash);
     if (!query.step()) return std::nullopt;
-    return query.readInt();
+    StoredSession session;
+    session.uid = query.readInt();
+    session.usedAt = query.readInt();
+    return session;
+}
+
+void PostgresTransaction::touchSession(std::string_view tokenHash, std::int64_t usedAt) {
+    PgStatement update(connection_, "UPDATE sessions SET used_at = $1 WHERE token_hash = $2");
+    update.bindInt(usedAt).bindText(tokenHash).run();
+}
+
+void PostgresTransaction::deleteSession(std::string_view tokenHash) {
+    PgStatement remove(connection_, "DELETE FROM sessions WHERE token_hash = $1");
+    remove.bindText(tokenHash).run();
 }
 
 std::optional<std::string> PostgresTransaction::storedReply(std::string_view requestKey) {

@@ -34,8 +34,10 @@ public:
     std::int64_t openGameCount() override;
     bool removeOpenGame(std::int64_t gameId) override;
 
-    void insertSession(std::string_view tokenHash, std::int64_t uid) override;
-    std::optional<std::int64_t> sessionAccount(std::string_view tokenHash) override;
+    void insertSession(std::string_view tokenHash, std::int64_t uid, std::int64_t usedAt) override;
+    std::optional<StoredSession> storedSession(std::string_view tokenHash) override;
+    void touchSession(std::string_view tokenHash, std::int64_t usedAt) override;
+    void deleteSession(std::string_view tokenHash) override;
 
     std::optional<std::string> storedReply(std::string_view requestKey) override;
     void storeReply(std::string_view requestKey, std::string_view reply) override;

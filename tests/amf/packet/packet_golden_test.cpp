@@ -91,6 +91,20 @@ TEST(PacketGolden, HeadersCarryAnAmf0ValueWithTheirOwnTables) {
     EXPECT_EQ(decoded.value().headers.at(0).value, Value("abc"));
 }
 
+TEST(PacketGolden, AHeaderObjectWithAnUnnamedMemberWritesBackInAmf3) {
+    // A header holding an AMF3 object whose one sealed member has an empty name: AMF0 cannot name
+    // it (an empty name ends its member lists), so it is written back after the switch to AMF3.
+    const auto bytes = hex("00 03 | 00 01 | 00 02 61 62 | 00 | 00 00 00 06 | 11 0A 13 01 01 01 | 00 00");
+    ASSERT_EQ(bytes.size(), 21u);
+    const auto decoded = decodePacket(bytes);
+    ASSERT_TRUE(decoded.ok()) << decoded.error().message();
+    const auto written = encodePacket(decoded.value());
+    EXPECT_EQ(toHex(written), toHex(bytes));
+    const auto again = decodePacket(written);
+    ASSERT_TRUE(again.ok()) << again.error().message();
+    EXPECT_EQ(again.value().headers.at(0).value, decoded.value().headers.at(0).value);
+}
+
 TEST(PacketGolden, DeclaredLengthsOfZeroOrUnknownAreParsedByContent) {
     for (const char* length : {"00 00 00 00", "FF FF FF FF", "00 00 01 00"}) {
         SCOPED_TRACE(length);

@@ -39,7 +39,7 @@ class DatabaseHelperLiveTest : public ::testing::Test {
 protected:
     DatabaseHelperLiveTest()
         : server_({"--db", server::testing::sqliteIn(folder_.path()), "--graph-base", graph_.baseUrl(),
-                   "--threads", "2"}),
+                   "--facebook-app-id", server::testing::GraphService::kAppId, "--threads", "2"}),
           gateway_(server_.baseUrl() + "/serverService/gateway.php/") {}
 
     std::unique_ptr<Device> device(const std::string& name, std::function<std::string()> facebookToken = {}) {

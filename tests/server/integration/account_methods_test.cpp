@@ -100,6 +100,18 @@ TEST_F(AccountMethods, ATokenRevokedOnTheGraphServiceNoLongerProvesTheId) {
     EXPECT_FALSE(after.session.has_value());
 }
 
+TEST(ServiceSettings, ATokenIssuedToAnotherAppProvesNothing) {
+    support::TempFolder folder;
+    const GraphService graph;  // issues its tokens to GraphService::kAppId
+    ServerProcess server{{"--db", sqliteIn(folder.path()), "--graph-base", graph.baseUrl(), "--facebook-app-id",
+                          "100000000000999"}};
+    GatewayClient device(server.baseUrl());
+    device.facebookToken = graph.tokenFor("8008");
+    EXPECT_EQ(device.faultCode("createOrUpdateUserAccount", {"", "", "8008", "Hal Example", "Hal", ""}),
+              faultcode::kNotAllowed);
+    EXPECT_FALSE(device.session.has_value());
+}
+
 TEST_F(AccountMethods, CoinBookkeepingComesBackAsStored) {
     const std::string date = "Tue Mar 05 14:07:09 GMT+0100 2024";
     alice.result("submitCoinRegenStartDate", {alice.uid, date, 7});

@@ -82,6 +82,7 @@ private:
         std::vector<std::string> all{
             "--db",         database_.empty() ? "sqlite:" + sqliteFile().string() : database_,
             "--graph-base", graph_.baseUrl(),
+            "--facebook-app-id", GraphService::kAppId,
             "--threads",    std::to_string(ioThreads_)};
         all.insert(all.end(), extra_.begin(), extra_.end());
         return all;

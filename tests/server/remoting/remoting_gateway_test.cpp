@@ -44,6 +44,8 @@ public:
         return found == tokens.end() ? std::nullopt : std::optional(found->second);
     }
     std::string issueSession(std::int64_t uid) override { return "issued-for-" + std::to_string(uid); }
+    void revokeSession(std::string_view token) override { revoked.emplace_back(token); }
+    [[nodiscard]] bool signsIn(std::string_view method) const override { return method == "signIn"; }
     std::optional<std::int64_t> rememberedSession(std::string_view token) override {
         const auto found = remembered.find(std::string(token));
         return found == remembered.end() ? std::nullopt : std::optional(found->second);
@@ -61,6 +63,7 @@ public:
     std::set<std::string> atOnce;                    // methods answered from memory
     std::vector<CallContext> atOnceContexts;
     std::vector<Call> calls;
+    std::vector<std::string> revoked;
     bool sessionsFail = false;
 };
 
@@ -79,6 +82,11 @@ protected:
         };
         backend.methods["signIn"] = [](const std::vector<Value>& args) {
             return CallResult{Value(amf::Array{args.at(0), "name"}), args.at(0).asInteger()};
+        };
+        backend.methods["logOut"] = [](const std::vector<Value>&) {
+            CallResult result{true, std::nullopt};
+            result.endsSession = true;
+            return result;
         };
         backend.methods["refuse"] = [](const std::vector<Value>&) -> CallResult {
             throw Fault(faultcode::kNotAllowed, "not your game");
@@ -242,6 +250,39 @@ TEST_F(Gateway, IssuesASessionHeaderWhenTheServiceAsks) {
     EXPECT_TRUE(refused.headers.empty());
 }
 
+TEST_F(Gateway, ALogOutOrANewSignInEndsTheSessionTheDeviceSent) {
+    backend.tokens = {{"old", 7}};
+    const std::vector<amf::Header> session{{std::string(wire::kSessionHeader), false, "old"}};
+    exchange(packetOf({amf::makeCall("echo", 1, {})}, session));
+    EXPECT_TRUE(backend.revoked.empty());
+    exchange(packetOf({amf::makeCall("logOut", 1, {})}, session));
+    EXPECT_EQ(backend.revoked, std::vector<std::string>{"old"});
+    const amf::Packet signedIn = exchange(packetOf({amf::makeCall("signIn", 1, {8})}, session));
+    EXPECT_EQ(backend.revoked, (std::vector<std::string>{"old", "old"}));
+    ASSERT_EQ(signedIn.headers.size(), 1u);
+    EXPECT_EQ(signedIn.headers[0].value, Value("issued-for-8"));
+    exchange(packetOf({amf::makeCall("logOut", 1, {})}));
+    EXPECT_EQ(backend.revoked.size(), 2u) << "no session sent, none to end";
+}
+
+TEST_F(Gateway, SignInsRunOnlyOnTheSignInWorkersAndCarryTheClientAddress) {
+    const auto signIn = amf::encodePacket(packetOf({amf::makeCall("echo", 1, {}), amf::makeCall("signIn", 2, {5})}));
+    const auto game = amf::encodePacket(packetOf({amf::makeCall("echo", 1, {})}));
+    EXPECT_TRUE(gateway.holdsSignIn(signIn));
+    EXPECT_FALSE(gateway.holdsSignIn(game));
+    EXPECT_FALSE(gateway.holdsSignIn(std::vector<std::uint8_t>{0x00, 0x03}));
+
+    const GatewayReply onGameWorker = gateway.handle(signIn, PacketOrigin{"192.0.2.1", false});
+    const auto reply = amf::decodePacket(std::get<std::vector<std::uint8_t>>(onGameWorker));
+    ASSERT_TRUE(reply.ok());
+    EXPECT_TRUE(reply.value().messages.at(1).target.ends_with("/onStatus")) << "refused off the sign-in workers";
+    EXPECT_TRUE(reply.value().headers.empty());
+    ASSERT_EQ(backend.calls.size(), 1u) << "only the echo ran";
+    EXPECT_EQ(backend.calls[0].context.clientAddress, "192.0.2.1");
+    (void)gateway.handle(signIn, PacketOrigin{"192.0.2.1", true});
+    EXPECT_EQ(backend.calls.back().method, "signIn");
+}
+
 TEST_F(Gateway, RefusesUnreadablePacketsWithoutCallingAnything) {
     const std::vector<std::uint8_t> valid =
         amf::encodePacket(packetOf({amf::makeCall("echo", 1, {1, "two", Value(amf::Object{{"three", 3}})}),
@@ -263,6 +304,23 @@ TEST_F(Gateway, RefusesUnreadablePacketsWithoutCallingAnything) {
         ASSERT_NE(refused, nullptr) << "accepted " << bytes.size() << " bytes";
         EXPECT_NE(refused->description.find("at byte"), std::string::npos) << refused->description;
     }
+    EXPECT_TRUE(backend.calls.empty());
+}
+
+TEST_F(Gateway, RefusesAPacketOfMoreCallsThanTheCapWithoutCallingAny) {
+    std::vector<amf::Message> calls;
+    for (std::uint32_t i = 1; i <= RemotingGateway::kMostCallsPerPacket; ++i) calls.push_back(amf::makeCall("echo", i, {}));
+    EXPECT_EQ(exchange(packetOf(calls)).messages.size(), RemotingGateway::kMostCallsPerPacket);
+    backend.calls.clear();
+
+    calls.push_back(amf::makeCall("echo", RemotingGateway::kMostCallsPerPacket + 1, {}));
+    const auto bytes = amf::encodePacket(packetOf(calls));
+    const GatewayReply reply = gateway.handle(bytes);
+    const auto* refused = std::get_if<BadPacket>(&reply);
+    ASSERT_NE(refused, nullptr);
+    EXPECT_NE(refused->description.find("at most"), std::string::npos) << refused->description;
+    backend.atOnce = {"echo"};
+    EXPECT_FALSE(gateway.handleAtOnce(bytes));
     EXPECT_TRUE(backend.calls.empty());
 }
 

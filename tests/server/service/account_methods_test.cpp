@@ -109,7 +109,59 @@ TEST_F(AccountMethodsTest, DemoAccountsSignInOnlyInExhibitionMode) {
     EXPECT_EQ(game.body[1], amf::Value(true));
 }
 
-TEST_F(AccountMethodsTest, UsernamesAreUniqueAndLookedUpPublicly) {
+TEST_F(AccountMethodsTest, WrongPasswordsAreLimitedPerAccountBeforeAnyPasswordIsChecked) {
+    const auto alice = signUp("alice");
+    const std::vector<amf::Value> right{"alice@example.org", "secret"};
+    for (int i = 0; i < 4; ++i) {
+        const auto wrong = call(std::nullopt, "loginWithEmailFunction", {"alice@example.org", "guess"}).body;
+        EXPECT_EQ(wrong[1], amf::Value("Wrong e-mail address or password.")) << i;
+    }
+    const auto refused = call(std::nullopt, "loginWithEmailFunction", right);
+    EXPECT_FALSE(refused.issueSessionFor) << "even the right password waits its turn";
+    EXPECT_TRUE(refused.body[1].asString().starts_with("Too many wrong passwords. Try again in"))
+        << refused.body[1].asString();
+    // A retry of the sign-up is a password check too.
+    const auto retried = call(std::nullopt, "createUserAccount", {"alice", "alice@example.org", "secret"});
+    EXPECT_FALSE(retried.issueSessionFor);
+    EXPECT_NE(call(alice, "checkIn", {alice}).body.size(), 0U) << "a signed-in device plays on";
+    EXPECT_EQ(call(std::nullopt, "loginWithEmailFunction", {"bob@example.org", "guess"}).body[1],
+              amf::Value("Wrong e-mail address or password."))
+        << "another account is not held up";
+}
+
+TEST_F(AccountMethodsTest, AnotherAccountSigningInOnADeviceTakesItsPushIdsAndLogOutReleasesThem) {
+    const auto pushIds = [](const char* android, const char* ios) {
+        return std::vector<amf::Value>{amf::Array{android}, amf::Array{ios}};
+    };
+    auto args = [](std::vector<amf::Value> first, const std::vector<amf::Value>& more) {
+        first.insert(first.end(), more.begin(), more.end());
+        return first;
+    };
+    const auto ann = call(std::nullopt, "createUserAccount",
+                          args({"ann", "ann@example.org", "pw"}, pushIds("device-a", "device-i")))
+                         .body[0]
+                         .asInteger();
+    const auto keptByAnn = [&] {
+        const auto account = inReadTransaction(*store, [&](StoreTransaction& tx) { return *tx.accountByUid(ann); });
+        return std::pair(account.androidPushIds, account.iosPushIds);
+    };
+    ASSERT_EQ(keptByAnn().first, std::vector<std::string>{"device-a"});
+
+    // Bob signs up on Ann's device: the device's notes are Bob's from now on.
+    const auto bob = call(ann, "createUserAccount", args({"bob", "bob@example.org", "pw"}, pushIds("device-a", "device-i")))
+                         .body[0]
+                         .asInteger();
+    EXPECT_EQ(keptByAnn(), std::pair(std::vector<std::string>{}, std::vector<std::string>{}));
+    // Ann signs in on it again, then signs out: her account keeps no push id of the device.
+    call(bob, "loginWithEmailFunction", args({"ann@example.org", "pw"}, pushIds("device-a", "device-i")));
+    EXPECT_EQ(keptByAnn().first, std::vector<std::string>{"device-a"});
+    const auto out = call(ann, "logOut", pushIds("device-a", "device-i"));
+    EXPECT_TRUE(out.endsSession);
+    EXPECT_EQ(keptByAnn(), std::pair(std::vector<std::string>{}, std::vector<std::string>{}));
+    EXPECT_TRUE(call(std::nullopt, "logOut", {}).endsSession) << "nothing to end, and no fault";
+}
+
+TEST_F(AccountMethodsTest, UsernamesAreUniqueAndLookedUpBySignedInPlayersOnly) {
     const auto alice = signUp("alice");
     const auto bob = facebookSignIn("fb-9");
     EXPECT_EQ(call(bob, "updateUsername", {bob, "ALICE"}).body, amf::Value(""));
@@ -118,7 +170,8 @@ TEST_F(AccountMethodsTest, UsernamesAreUniqueAndLookedUpPublicly) {
     EXPECT_EQ(call(alice, "updateUsername", {alice, "Alice"}).body,
               amf::Value("Alice"));  // own name, new case
 
-    const auto found = call(std::nullopt, "getUserInfoByUsername", {"bobby"}).body;
+    EXPECT_THROW(call(std::nullopt, "getUserInfoByUsername", {"bobby"}), Fault);
+    const auto found = call(alice, "getUserInfoByUsername", {"bobby"}).body;
     ASSERT_EQ(found.size(), 1U);
     EXPECT_EQ(found[0], amf::Value(amf::Object{{"uid", bob},
                                                {"username", "Bobby"},
@@ -127,7 +180,7 @@ TEST_F(AccountMethodsTest, UsernamesAreUniqueAndLookedUpPublicly) {
                                                {"firstname", "First"},
                                                {"icon", "https://graph.example/fb-9"}}));
     for (const amf::Value& nobody : {amf::Value("carol"), amf::Value(""), amf::Value(nullptr)}) {
-        EXPECT_EQ(call(std::nullopt, "getUserInfoByUsername", {nobody}).body, amf::Value(amf::Array{}));
+        EXPECT_EQ(call(alice, "getUserInfoByUsername", {nobody}).body, amf::Value(amf::Array{}));
     }
 }
 
@@ -138,7 +191,7 @@ TEST_F(AccountMethodsTest, FacebookIdentityIsAttachedOnlyWithProofAndOnlyOnce) {
     const std::vector<amf::Value> attach = {alice, "fb-alice", "Alice A", "Alice", "pic"};
     EXPECT_THROW(call(alice, "updateFacebookInfo", attach, "wrong"), Fault);
     EXPECT_EQ(call(alice, "updateFacebookInfo", attach, "alice-fb").body, amf::Value(true));
-    EXPECT_EQ(call(std::nullopt, "getUserInfoByUsername", {"alice"}).body[0]["fbid"], amf::Value("fb-alice"));
+    EXPECT_EQ(call(alice, "getUserInfoByUsername", {"alice"}).body[0]["fbid"], amf::Value("fb-alice"));
 
     // Carol's Facebook id stays carol's.
     identity.addToken("carol-token", "fb-carol");

@@ -89,7 +89,7 @@ protected:
     }
 
     amf::Value checkInOf(GameService& from, std::int64_t uid) {
-        return amf::decodeAmf3(amf::encodeAmf3(from.call(CallContext{uid, ""}, "checkIn", {uid}).body))
+        return amf::decodeAmf3(amf::encodeAmf3(from.call(CallContext{uid, "", ""}, "checkIn", {uid}).body))
             .value();
     }
 
@@ -176,7 +176,7 @@ TEST_F(CheckInCacheService, AnswersAtOnceOnlyAKeptCheckInAndOnlyToItsOwnAccount)
     const auto id = createGameByUsername(ann, "bob");
     const auto atOnce = [&](std::optional<std::int64_t> session, std::string_view method,
                             const std::vector<amf::Value>& args) {
-        return service->callAtOnce(CallContext{session, ""}, method, args);
+        return service->callAtOnce(CallContext{session, "", ""}, method, args);
     };
     EXPECT_FALSE(atOnce(ann, "checkIn", {ann})) << "nothing kept yet";
     const amf::Value read = checkInOf(*service, ann);
@@ -227,7 +227,7 @@ TEST_F(CheckInCacheService, UnderConcurrentTurnsAndCheckInsEachTurnIsInTheNextCh
         players.emplace_back([&, id] {
             for (int target = 2; target <= 8; ++target) {
                 const bool bobs = target % 2 == 0;
-                service->call(CallContext{bobs ? bob : ann, ""}, "updateGame2",
+                service->call(CallContext{bobs ? bob : ann, "", ""}, "updateGame2",
                               turnArgs(id, bobs ? bob : ann, bobs ? ann : bob, beats(target)));
                 if (beatsIn(ann, id) != target || beatsIn(bob, id) != target) ++stale;
             }
@@ -302,7 +302,7 @@ TEST_F(CheckInCacheService, ACheckInRacingATurnNeverKeepsTheRowsTheTurnReplaced)
     RacingStore racing(*store);
     GameService racy(racing, identity, push, ServiceSettings{});
     racing.afterRead = [&] {
-        racy.call(CallContext{bob, ""}, "updateGame2", turnArgs(id, bob, ann, beats(2)));
+        racy.call(CallContext{bob, "", ""}, "updateGame2", turnArgs(id, bob, ann, beats(2)));
     };
     EXPECT_EQ(checkInOf(racy, ann)[0][0]["lastTurnById"], amf::Value(ann)) << "read before the turn";
     EXPECT_EQ(checkInOf(racy, ann)[0][0]["lastTurnById"], amf::Value(bob)) << "the next check-in";

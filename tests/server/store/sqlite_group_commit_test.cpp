@@ -24,7 +24,7 @@ TEST(SqliteGroupCommitTest, AFailingUnitOfABatchLeavesItsNeighboursCommitted) {
     std::promise<void> release;
     std::thread first([&] {
         store.transact([&](StoreTransaction& tx) {
-            tx.insertSession("first", uid);
+            tx.insertSession("first", uid, 1);
             holding.set_value();
             release.get_future().wait();
         });
@@ -37,7 +37,7 @@ TEST(SqliteGroupCommitTest, AFailingUnitOfABatchLeavesItsNeighboursCommitted) {
         units.push_back(std::async(std::launch::async, [&store, uid, i] {
             try {
                 store.transact([&](StoreTransaction& tx) {
-                    tx.insertSession("unit-" + std::to_string(i), uid);
+                    tx.insertSession("unit-" + std::to_string(i), uid, 1);
                     if (i % 3 == 0) throw std::runtime_error("refused");
                 });
                 return true;
@@ -52,9 +52,9 @@ TEST(SqliteGroupCommitTest, AFailingUnitOfABatchLeavesItsNeighboursCommitted) {
 
     for (int i = 0; i < kUnits; ++i) EXPECT_EQ(units[static_cast<std::size_t>(i)].get(), i % 3 != 0) << i;
     store.transact([&](StoreTransaction& tx) {
-        EXPECT_EQ(tx.sessionAccount("first"), uid);
+        EXPECT_EQ(tx.storedSession("first").value_or(StoredSession{}).uid, uid);
         for (int i = 0; i < kUnits; ++i) {
-            const auto found = tx.sessionAccount("unit-" + std::to_string(i));
+            const auto found = tx.storedSession("unit-" + std::to_string(i));
             EXPECT_EQ(found.has_value(), i % 3 != 0) << i;
         }
     });

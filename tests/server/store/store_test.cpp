@@ -240,18 +240,29 @@ TEST_P(StoreTest, StoredRepliesAndSessionsAreKeptAndNeverDuplicated) {
     const auto alice = addAccount(Account{});
     store->transact([&](StoreTransaction& tx) {
         tx.storeReply("k1", std::string("\x0a\x00\x01", 3));
-        tx.insertSession("hash-1", alice);
+        tx.insertSession("hash-1", alice, 1'700'000'000);
+        tx.insertSession("hash-2", alice, 1'700'000'000);
     });
     reopen();
     store->transact([&](StoreTransaction& tx) {
         EXPECT_EQ(tx.storedReply("k1"), std::string("\x0a\x00\x01", 3));
         EXPECT_FALSE(tx.storedReply("k2"));
-        EXPECT_EQ(tx.sessionAccount("hash-1"), alice);
-        EXPECT_FALSE(tx.sessionAccount("hash-2"));
+        const auto session = tx.storedSession("hash-1");
+        ASSERT_TRUE(session);
+        EXPECT_EQ(session->uid, alice);
+        EXPECT_EQ(session->usedAt, 1'700'000'000);
+        EXPECT_FALSE(tx.storedSession("hash-9"));
+        tx.touchSession("hash-1", 1'700'000'600);
+        tx.deleteSession("hash-2");
+    });
+    reopen();
+    store->transact([&](StoreTransaction& tx) {
+        EXPECT_EQ(tx.storedSession("hash-1").value_or(StoredSession{}).usedAt, 1'700'000'600);
+        EXPECT_FALSE(tx.storedSession("hash-2"));
     });
     EXPECT_THROW(store->transact([](StoreTransaction& tx) { tx.storeReply("k1", "again"); }), StoreError);
     // A session must name a real account.
-    EXPECT_THROW(store->transact([](StoreTransaction& tx) { tx.insertSession("hash-3", 424242); }),
+    EXPECT_THROW(store->transact([](StoreTransaction& tx) { tx.insertSession("hash-3", 424242, 1); }),
                  StoreError);
     EXPECT_TRUE(store->healthy());
 }
@@ -263,7 +274,7 @@ TEST_P(StoreTest, TwoStoresOnOneDatabaseWaitForEachOtherInsteadOfFailing) {
         for (int i = 0; i < kEach; ++i) {
             target.transact([](StoreTransaction& tx) {
                 const auto uid = tx.insertAccount(Account{});
-                tx.insertSession("session-" + std::to_string(uid), uid);
+                tx.insertSession("session-" + std::to_string(uid), uid, 1);
             });
         }
     };
@@ -273,7 +284,7 @@ TEST_P(StoreTest, TwoStoresOnOneDatabaseWaitForEachOtherInsteadOfFailing) {
 
     store->transact([&](StoreTransaction& tx) {
         for (std::int64_t uid = 1; uid <= 2 * kEach; ++uid) {
-            EXPECT_EQ(tx.sessionAccount("session-" + std::to_string(uid)), uid);
+            EXPECT_EQ(tx.storedSession("session-" + std::to_string(uid)).value_or(StoredSession{}).uid, uid);
         }
     });
 }
