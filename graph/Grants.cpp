@@ -59,14 +59,17 @@ TokenCheck Grants::check(const std::string& token) const {
     return {TokenState::Valid, entry.personId, entry.appId, entry.expiresAt};
 }
 
-bool Grants::revoke(const std::string& token) {
+std::vector<std::string> Grants::revoke(const std::string& token) {
     const TokenCheck checked = check(token);
-    if (checked.state != TokenState::Valid) return false;
-    const std::string appId = tokens_.at(token).appId;
+    if (checked.state != TokenState::Valid) return {};
+    std::vector<std::string> revoked;
     for (auto& [key, entry] : tokens_) {
-        if (entry.personId == checked.personId && entry.appId == appId) entry.revoked = true;
+        if (entry.personId == checked.personId && entry.appId == checked.appId && !entry.revoked) {
+            entry.revoked = true;
+            revoked.push_back(key);
+        }
     }
-    return true;
+    return revoked;
 }
 
 }  // namespace veltrino::graph

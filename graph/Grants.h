@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace veltrino::graph {
 
@@ -34,8 +35,9 @@ public:
                                       const std::string& redirect);
 
     [[nodiscard]] TokenCheck check(const std::string& token) const;
-    // Revokes every token of the token's person for its app (what a sign-out of the app does).
-    bool revoke(const std::string& token);
+    // Revokes every token of the token's person for its app (what a sign-out of the app does) and
+    // answers those tokens; none when the token was not valid.
+    std::vector<std::string> revoke(const std::string& token);
 
     [[nodiscard]] std::chrono::seconds tokenLifetime() const { return lifetime_; }
 

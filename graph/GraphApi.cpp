@@ -122,8 +122,8 @@ GraphApi::GraphApi(Directory directory, Grants& grants, Feed& feed, GraphSetting
       settings_(std::move(settings)),
       clock_(std::move(clock)) {}
 
-void GraphApi::noteChange() const {
-    if (changed) changed();
+void GraphApi::noteChange(const StateChange& change) const {
+    if (changed) changed(change);
 }
 
 bool GraphApi::passwordMatches(const std::string& typed) const {
@@ -267,7 +267,7 @@ GraphResponse GraphApi::exchange(const Fields& form) {
     if (!token)
         return errorReply(400, kBadParameterCode,
                           "This sign-in code is not valid (used, stale or not ours).");
-    noteChange();
+    noteChange(StateChange{{*token}, nullptr});
     GraphResponse reply = jsonReply(200, json{{"access_token", *token},
                                               {"token_type", "bearer"},
                                               {"expires_in", grants_.tokenLifetime().count()}});
@@ -301,7 +301,7 @@ GraphResponse GraphApi::post(const Person& person, const std::string& wall, cons
     if (entry.fields.empty()) return errorReply(400, kBadParameterCode, "A post needs something to say.");
     entry.createdAt = std::chrono::duration_cast<std::chrono::seconds>(clock_().time_since_epoch()).count();
     const Post& added = feed_.add(std::move(entry));
-    noteChange();
+    noteChange(StateChange{{}, &added});
     return jsonReply(200, json{{"id", added.id}});
 }
 
@@ -339,8 +339,7 @@ GraphResponse GraphApi::debugToken(const Fields& query) const {
 }
 
 GraphResponse GraphApi::revoke(const std::string& token) {
-    grants_.revoke(token);
-    noteChange();
+    noteChange(StateChange{grants_.revoke(token), nullptr});
     return jsonReply(200, json{{"success", true}});
 }
 

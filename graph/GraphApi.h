@@ -30,6 +30,11 @@ struct GraphResponse {
     bool preflight = false;   // the answer to a page's preflight: the methods and headers it may use
 };
 
+struct StateChange {
+    std::vector<std::string> tokens;  // as Grants now holds them
+    const Post* post = nullptr;
+};
+
 struct GraphSettings {
     std::string appId;     // empty: any app id is accepted
     std::string password;  // what every person signs in with on this local service
@@ -46,8 +51,8 @@ public:
 
     GraphResponse handle(const GraphRequest& request);
 
-    // Called after a change worth keeping (a token issued or revoked, a post made).
-    std::function<void()> changed;
+    // Called after a change worth keeping: the tokens issued or revoked, or the post made.
+    std::function<void(const StateChange&)> changed;
 
 private:
     GraphResponse route(const GraphRequest& request);
@@ -64,7 +69,7 @@ private:
     GraphResponse debugToken(const Fields& query) const;
     GraphResponse withPerson(const GraphRequest& request, const std::string& path, const Fields& fields);
     [[nodiscard]] bool passwordMatches(const std::string& typed) const;
-    void noteChange() const;
+    void noteChange(const StateChange& change) const;
 
     Directory directory_;
     Grants& grants_;

@@ -36,7 +36,7 @@ int serve(const Options& options) {
             options.peopleFile.empty() ? graph::defaultDirectory() : graph::loadDirectory(options.peopleFile);
         if (!options.stateFile.empty()) {
             state.emplace(options.stateFile);
-            state->load(grants, feed);
+            state->open(grants, feed);
         }
     } catch (const std::exception& e) {
         std::cerr << "veltrino-graph: " << e.what() << '\n';
@@ -44,9 +44,11 @@ int serve(const Options& options) {
     }
     graph::GraphApi api(std::move(directory), grants, feed, options.api, clock);
     if (state) {
-        api.changed = [&] {
+        api.changed = [&](const graph::StateChange& change) {
             try {
-                state->save(grants, feed);
+                for (const std::string& token : change.tokens)
+                    state->appendToken(token, grants.tokens().at(token));
+                if (change.post != nullptr) state->appendPost(*change.post);
             } catch (const std::exception& e) {
                 std::cerr << "veltrino-graph: " << e.what() << '\n';
             }

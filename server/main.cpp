@@ -159,7 +159,7 @@ int serve(const veltrino::server::ServerSettings& settings) {
     ServiceBackend backend(service, sessions);
     CallMetrics calls(service.methodNames(), {faultcode::kAll.begin(), faultcode::kAll.end()});
     MeteredBackend metered(backend, calls);
-    RemotingGateway gateway(metered);
+    RemotingGateway gateway(metered, settings.maxCallsPerPacket);
     CoinApis coins(*store, sessions, settings);
 
     std::optional<HttpServer> server;

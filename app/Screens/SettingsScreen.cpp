@@ -8,6 +8,7 @@
 #include "app/helpers/coins/AdsPurchasesHelper.h"
 #include "app/helpers/service/DatabaseHelper.h"
 #include "app/helpers/service/ServiceRecords.h"
+#include "app/helpers/service/SessionToken.h"
 #include "app/helpers/store/FacebookSignOut.h"
 #include "app/helpers/store/ProfileKeys.h"
 #include "app/helpers/store/ProfileStore.h"
@@ -86,7 +87,13 @@ void SettingsScreen::build() {
 
 void SettingsScreen::logoutTriggered() {
     loggingOut_ = outside_.dialogs.requestToast("Logging out...");
-    // The account id stays: an e-mail player keeps playing.
+    // The account id stays: an e-mail player keeps playing. A Facebook player is signed out of the
+    // service too: the device's session ends there and its notes stop coming.
+    if (!store_.boolean(keys::signedInWithEmail)) {
+        clients_.push_back(gameService_.databaseHelper());
+        clients_.back()->logOut([](const amf::Value&) {});
+        storeSessionToken(store_, "");
+    }
     clearFacebookIdentity(store_);
     AdsPurchasesHelper::getInstance().curTapPoints = 0;
     outside_.facebook->closeLogin();

@@ -14,7 +14,8 @@ namespace {
 // can only be written back in AMF3.
 bool hasUnnamedMember(const Object& object) {
     const auto unnamed = [](const Field& field) { return field.name->empty(); };
-    return std::ranges::any_of(object.sealedFields, unnamed) || std::ranges::any_of(object.dynamicFields, unnamed);
+    return std::ranges::any_of(object.sealedFields, unnamed) ||
+           std::ranges::any_of(object.dynamicFields, unnamed);
 }
 
 }  // namespace

@@ -12,14 +12,16 @@ constexpr std::size_t kMostKeys = 100000;
 
 std::string keyOf(std::string_view text) {
     std::string key(text);
-    std::ranges::transform(key, key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::ranges::transform(key, key.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return key;
 }
 
 }  // namespace
 
 std::optional<LoginThrottle::Clock::duration> LoginThrottle::wait(Counts& counts, const Policy& policy,
-                                                                  std::string_view key, Clock::time_point now) {
+                                                                  std::string_view key,
+                                                                  Clock::time_point now) {
     const auto found = counts.find(keyOf(key));
     if (found == counts.end()) return std::nullopt;
     if (now - found->second.last >= policy.forgetAfter && now >= found->second.notBefore) {
@@ -46,7 +48,8 @@ void LoginThrottle::note(Counts& counts, const Policy& policy, std::string_view 
     } else if (count.failures > policy.free) {
         // 1 s, 2 s, 4 s ... up to the longest wait.
         const int doublings = std::min(count.failures - policy.free - 1, 16);
-        count.notBefore = now + std::min<Clock::duration>(policy.firstWait * (1 << doublings), policy.longestWait);
+        count.notBefore =
+            now + std::min<Clock::duration>(policy.firstWait * (1 << doublings), policy.longestWait);
     }
 }
 
@@ -56,7 +59,8 @@ std::optional<std::chrono::seconds> LoginThrottle::waitFor(std::string_view acco
     const auto byAccount = wait(accounts_, kPerAccount, account, now);
     const auto byAddress = address.empty() ? std::nullopt : wait(addresses_, kPerAddress, address, now);
     if (!byAccount && !byAddress) return std::nullopt;
-    const Clock::duration longest = std::max(byAccount.value_or(Clock::duration{}), byAddress.value_or(Clock::duration{}));
+    const Clock::duration longest =
+        std::max(byAccount.value_or(Clock::duration{}), byAddress.value_or(Clock::duration{}));
     // Whole seconds, rounded up, so "try again in 0 seconds" is never said.
     return std::chrono::ceil<std::chrono::seconds>(longest);
 }

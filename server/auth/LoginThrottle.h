@@ -20,19 +20,27 @@ public:
     using Clock = std::chrono::steady_clock;
 
     struct Policy {
-        int free;                    // wrong passwords before any wait
-        int lockAfter;               // wrong passwords that lock the key
+        int free;       // wrong passwords before any wait
+        int lockAfter;  // wrong passwords that lock the key
         std::chrono::seconds firstWait;
         std::chrono::seconds longestWait;
         std::chrono::seconds lock;
         std::chrono::seconds forgetAfter;  // a key with no wrong password for this long starts over
     };
     // Per account: a player who mistypes a few times is not held up.
-    static constexpr Policy kPerAccount{3, 10, std::chrono::seconds(1), std::chrono::seconds(30),
-                                        std::chrono::minutes(15), std::chrono::minutes(15)};
+    static constexpr Policy kPerAccount{3,
+                                        10,
+                                        std::chrono::seconds(1),
+                                        std::chrono::seconds(30),
+                                        std::chrono::minutes(15),
+                                        std::chrono::minutes(15)};
     // Per address: a household or a school behind one address gets more.
-    static constexpr Policy kPerAddress{20, 100, std::chrono::seconds(1), std::chrono::seconds(30),
-                                        std::chrono::minutes(15), std::chrono::minutes(15)};
+    static constexpr Policy kPerAddress{20,
+                                        100,
+                                        std::chrono::seconds(1),
+                                        std::chrono::seconds(30),
+                                        std::chrono::minutes(15),
+                                        std::chrono::minutes(15)};
 
     // How long the attempt must still wait, or nothing when it may go ahead.
     std::optional<std::chrono::seconds> waitFor(std::string_view account, std::string_view address,

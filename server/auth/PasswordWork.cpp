@@ -14,7 +14,9 @@ namespace {
 
 class Slot {
 public:
-    explicit Slot(std::counting_semaphore<PasswordWork::kMostAtOnce>& slots) : slots_(slots) { slots_.acquire(); }
+    explicit Slot(std::counting_semaphore<PasswordWork::kMostAtOnce>& slots) : slots_(slots) {
+        slots_.acquire();
+    }
     ~Slot() { slots_.release(); }
     Slot(const Slot&) = delete;
     Slot& operator=(const Slot&) = delete;

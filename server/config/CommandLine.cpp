@@ -63,11 +63,16 @@ std::variant<ServerSettings, int> readSettings(int argc, const char* const* argv
     app.add_option("--workers", settings.workerThreads, "Database worker threads")
         ->capture_default_str()
         ->check(CLI::Range(1, 64));
-    app.add_option("--sign-in-workers", settings.signInThreads,
-                   "Threads for sign-ins (password hashing, the Graph check), apart from the database workers")
+    app.add_option(
+           "--sign-in-workers", settings.signInThreads,
+           "Threads for sign-ins (password hashing, the Graph check), apart from the database workers")
         ->capture_default_str()
         ->check(CLI::Range(1, 64));
-    app.add_option("--password-hashes", settings.passwordHashes, "Password hashes computed at once (64 MiB each)")
+    app.add_option("--max-calls", settings.maxCallsPerPacket, "Calls one remoting packet may hold")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 10000));
+    app.add_option("--password-hashes", settings.passwordHashes,
+                   "Password hashes computed at once (64 MiB each)")
         ->capture_default_str()
         ->check(CLI::Range(1, 64));
     int sessionDays = static_cast<int>(settings.sessionLifetime.count() / 24);

@@ -32,7 +32,7 @@ struct ServerSettings {
     int androidVersion = 2;
     int iosVersion = 2;
     bool exhibition = false;
-    std::string graphBase;                      // empty: Facebook identities cannot be verified
+    std::string graphBase;  // empty: Facebook identities cannot be verified
     // Only access tokens the Graph service issued to this app id prove a Facebook id (the game's
     // own Facebook app id setting has the same default).
     std::string facebookAppId = "100000000000001";
@@ -48,7 +48,8 @@ struct ServerSettings {
     // Sign-ins (password hashing, the Graph check) run here instead, so they never hold the workers
     // above; more wait their turn.
     int signInThreads = 8;
-    int passwordHashes = 4;  // Argon2id hashes at once, 64 MiB each
+    int passwordHashes = 4;              // Argon2id hashes at once, 64 MiB each
+    std::size_t maxCallsPerPacket = 16;  // the game sends one; a packet of more is refused whole
     // A session unused for this long ends; each use starts the time again.
     std::chrono::hours sessionLifetime{24 * 30};
     HttpLimits limits;

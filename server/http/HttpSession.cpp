@@ -220,7 +220,8 @@ void HttpSession::dispatchGateway() {
         return respond(fromGateway(std::move(*reply)), request.keep_alive());
     beast::error_code ec;
     const auto peer = stream_.socket().remote_endpoint(ec);
-    PacketOrigin origin{ec ? std::string() : peer.address().to_string(), context_.gateway.holdsSignIn(packet)};
+    PacketOrigin origin{ec ? std::string() : peer.address().to_string(),
+                        context_.gateway.holdsSignIn(packet)};
     auto& pool = origin.signInWorker ? context_.signIns : context_.workers;
     runOn(pool, [this, origin = std::move(origin), body = std::move(parser_->get().body())] {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(body.data());
@@ -276,19 +277,18 @@ template <class Job>
 void HttpSession::runOn(asio::thread_pool& pool, Job job) {
     // The tracked executor keeps the I/O threads running until the reply has been posted back.
     auto home = asio::prefer(stream_.get_executor(), asio::execution::outstanding_work.tracked);
-    asio::post(pool,
-               [self = shared_from_this(), home = std::move(home), job = std::move(job)]() mutable {
-                   HttpReply reply;
-                   try {
-                       reply = job();
-                   } catch (const std::exception& e) {
-                       logLine(std::string("request failed: ") + e.what());
-                       reply = textReply(500, "internal error");
-                   }
-                   asio::post(home, [self, reply = std::move(reply)]() mutable {
-                       self->respond(std::move(reply), self->parser_->get().keep_alive());
-                   });
-               });
+    asio::post(pool, [self = shared_from_this(), home = std::move(home), job = std::move(job)]() mutable {
+        HttpReply reply;
+        try {
+            reply = job();
+        } catch (const std::exception& e) {
+            logLine(std::string("request failed: ") + e.what());
+            reply = textReply(500, "internal error");
+        }
+        asio::post(home, [self, reply = std::move(reply)]() mutable {
+            self->respond(std::move(reply), self->parser_->get().keep_alive());
+        });
+    });
 }
 
 void HttpSession::respond(HttpReply reply, bool keepAlive) {

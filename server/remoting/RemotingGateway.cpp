@@ -98,7 +98,8 @@ bool RemotingGateway::holdsSignIn(std::span<const std::uint8_t> packet) const {
     const amf::Decoded<amf::Packet> decoded = amf::decodePacket(packet);
     if (!decoded) return false;
     for (const amf::Message& call : decoded.value().messages) {
-        if (const auto method = amf::calledMethod(call.target); method && backend_.signsIn(*method)) return true;
+        if (const auto method = amf::calledMethod(call.target); method && backend_.signsIn(*method))
+            return true;
     }
     return false;
 }
@@ -107,8 +108,8 @@ GatewayReply RemotingGateway::handle(std::span<const std::uint8_t> packet, const
     amf::Decoded<amf::Packet> decoded = amf::decodePacket(packet);
     if (!decoded) return BadPacket{decoded.error().message()};
     const amf::Packet& request = decoded.value();
-    if (request.messages.size() > kMostCallsPerPacket) {
-        return BadPacket{"a packet holds at most " + std::to_string(kMostCallsPerPacket) + " calls, this one " +
+    if (request.messages.size() > mostCalls_) {
+        return BadPacket{"a packet holds at most " + std::to_string(mostCalls_) + " calls, this one " +
                          std::to_string(request.messages.size())};
     }
 
@@ -147,7 +148,7 @@ std::optional<std::vector<std::uint8_t>> RemotingGateway::handleAtOnce(
         const amf::Decoded<amf::Packet> decoded = amf::decodePacket(packet);
         if (!decoded) return std::nullopt;
         const amf::Packet& request = decoded.value();
-        if (request.messages.size() > kMostCallsPerPacket) return std::nullopt;
+        if (request.messages.size() > mostCalls_) return std::nullopt;
         CallContext context;
         for (const amf::Header& header : request.headers) {
             if (!header.value.isString()) continue;

@@ -34,12 +34,14 @@ struct PacketOrigin {
 class RemotingGateway {
 public:
     // The game sends one call a packet; a packet of many would hold a worker for all of them, so
-    // past this the packet is refused whole, nothing called.
+    // past the bound the packet is refused whole, nothing called.
     static constexpr std::size_t kMostCallsPerPacket = 16;
 
-    explicit RemotingGateway(GatewayBackend& backend) : backend_(backend) {}
+    explicit RemotingGateway(GatewayBackend& backend, std::size_t mostCalls = kMostCallsPerPacket)
+        : backend_(backend), mostCalls_(mostCalls) {}
 
-    [[nodiscard]] GatewayReply handle(std::span<const std::uint8_t> packet, const PacketOrigin& origin = {}) const;
+    [[nodiscard]] GatewayReply handle(std::span<const std::uint8_t> packet,
+                                      const PacketOrigin& origin = {}) const;
     // Whether the packet holds a sign-in call, so that the sign-in workers must run it. Only small
     // packets are read for it (a sign-in is a few hundred bytes); a large one holding a sign-in
     // has it refused on the game workers.
@@ -52,6 +54,7 @@ public:
 
 private:
     GatewayBackend& backend_;
+    std::size_t mostCalls_;
 };
 
 }  // namespace veltrino::server

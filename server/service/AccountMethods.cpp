@@ -40,9 +40,12 @@ void releasePushIds(StoreTransaction& tx, std::int64_t uid, const PushLists& lis
     auto account = tx.accountByUid(uid);
     if (!account) return;
     bool changed = false;
-    const auto drop = [&changed](std::vector<std::string>& held, const std::optional<std::vector<std::string>>& ids) {
+    const auto drop = [&changed](std::vector<std::string>& held,
+                                 const std::optional<std::vector<std::string>>& ids) {
         if (!ids) return;
-        changed |= std::erase_if(held, [&ids](const std::string& id) { return std::ranges::find(*ids, id) != ids->end(); }) > 0;
+        changed |= std::erase_if(held, [&ids](const std::string& id) {
+                       return std::ranges::find(*ids, id) != ids->end();
+                   }) > 0;
     };
     drop(account->androidPushIds, lists.android);
     drop(account->iosPushIds, lists.ios);
@@ -50,7 +53,8 @@ void releasePushIds(StoreTransaction& tx, std::int64_t uid, const PushLists& lis
 }
 
 // Another account signing in on a device that held a session takes the device's push ids over.
-void movePushIds(StoreTransaction& tx, const CallContext& context, std::int64_t newUid, const PushLists& lists) {
+void movePushIds(StoreTransaction& tx, const CallContext& context, std::int64_t newUid,
+                 const PushLists& lists) {
     if (context.sessionUid && *context.sessionUid != newUid) releasePushIds(tx, *context.sessionUid, lists);
 }
 
@@ -87,7 +91,8 @@ bool passwordRight(ServiceParts& parts, const std::optional<Account>& account, s
 // caller must wait before trying again (zero when it was only wrong). An attempt that must wait is
 // refused without a check.
 std::optional<std::chrono::seconds> wrongPassword(ServiceParts& parts, const CallContext& context,
-                                                  std::string_view email, const std::optional<Account>& account,
+                                                  std::string_view email,
+                                                  const std::optional<Account>& account,
                                                   std::string_view password) {
     if (const auto wait = parts.logins.waitFor(email, context.clientAddress, LoginThrottle::Clock::now()))
         return wait;
@@ -200,7 +205,8 @@ CallResult createUserAccount(ServiceParts& parts, const CallContext& context, st
             return wrong->count() > 0 ? waitRefusal(*wrong)
                                       : refusal("That username is already in use. Pick another!");
         }
-        parts.store.transact([&](StoreTransaction& tx) { movePushIds(tx, context, sameAccount->uid, pushLists); });
+        parts.store.transact(
+            [&](StoreTransaction& tx) { movePushIds(tx, context, sameAccount->uid, pushLists); });
         return accountReply(*sameAccount);
     }
     return accountReply(account);
@@ -291,7 +297,8 @@ CallResult logOut(ServiceParts& parts, const CallContext& context, std::string_v
     const Arguments args(method, values, 0, 2);
     const auto pushLists = readPushLists(args, 0);
     if (context.sessionUid) {
-        parts.store.transact([&](StoreTransaction& tx) { releasePushIds(tx, *context.sessionUid, pushLists); });
+        parts.store.transact(
+            [&](StoreTransaction& tx) { releasePushIds(tx, *context.sessionUid, pushLists); });
     }
     CallResult result{true, std::nullopt};
     result.endsSession = true;

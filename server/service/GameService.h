@@ -27,7 +27,7 @@ struct CallContext {
 struct CallResult {
     amf::Value body;                              // the onResult body
     std::optional<std::int64_t> issueSessionFor;  // account replies: the remoting layer adds a session header
-    bool endsSession = false;                      // a log-out: the request's session ends
+    bool endsSession = false;                     // a log-out: the request's session ends
 };
 
 // Every remote method of the game. Thread-safe: called concurrently from a pool of worker threads.

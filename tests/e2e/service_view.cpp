@@ -16,7 +16,10 @@ std::int64_t ServiceView::signIn(const std::string& email, const std::string& pa
 }
 
 amf::Value ServiceView::userNamed(const std::string& username) {
-    const amf::Value users = client_.result("getUserInfoByUsername", {username});
+    // Looking an account up needs a session: the view has one of its own for it.
+    if (!observer_.session)
+        observer_.result("createUserAccount", {"observer", "observer@example.invalid", "look-only"});
+    const amf::Value users = observer_.result("getUserInfoByUsername", {username});
     return users.isArray() && users.size() > 0 ? users[0] : amf::Value();
 }
 

@@ -13,7 +13,7 @@ namespace veltrino::e2e {
 // signed in to the e-mail player's account.
 class ServiceView {
 public:
-    explicit ServiceView(std::string baseUrl) : base_(std::move(baseUrl)), client_(base_) {}
+    explicit ServiceView(std::string baseUrl) : base_(std::move(baseUrl)), client_(base_), observer_(base_) {}
 
     // Signs in with the account's address and password (the same call the game makes, without push
     // ids, so the game's own stay); the uid, or 0 when the service refuses.
@@ -30,6 +30,7 @@ public:
 private:
     std::string base_;
     server::testing::GatewayClient client_;
+    server::testing::GatewayClient observer_;  // signed in as an account of the view's own, for look-ups
     server::testing::HttpClient wallet_;
     std::int64_t uid_ = 0;
 };

@@ -17,7 +17,7 @@ constexpr const char* kRedirect = "http://127.0.0.1:4567/signed-in";
 class GraphApiTest : public ::testing::Test {
 protected:
     GraphApiTest() {
-        api.changed = [this] { ++changes; };
+        api.changed = [this](const StateChange&) { ++changes; };
     }
 
     GraphResponse call(const std::string& method, const std::string& target, const std::string& body = {}) {
@@ -221,8 +221,7 @@ TEST_F(GraphApiTest, TokenProblemsAreTokenErrorsThatSayWhy) {
 TEST_F(GraphApiTest, TheTokenDebugCallSaysWhichAppAndPersonATokenIsFor) {
     const std::string ours = tokenFor("ada");
     // A token another app got for Bruno (this service's sign-in page only serves app 42).
-    const std::string theirs =
-        *grants.redeem(grants.issueCode("100002", "77", kRedirect), "77", kRedirect);
+    const std::string theirs = *grants.redeem(grants.issueCode("100002", "77", kRedirect), "77", kRedirect);
     const std::string revoked = tokenFor("chiara");
     EXPECT_EQ(api.handle({"DELETE", "/me/permissions?access_token=" + revoked, "", "", ""}).status, 200u);
 

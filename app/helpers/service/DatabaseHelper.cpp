@@ -97,6 +97,12 @@ void DatabaseHelper::getUserInfoByUsername(Callback callback, const OptionalText
     send("getUserInfoByUsername", {text(username)}, std::move(callback));
 }
 
+void DatabaseHelper::logOut(Callback callback) {
+    std::vector<amf::Value> arguments;
+    appendPushLists(arguments);
+    send("logOut", std::move(arguments), std::move(callback));
+}
+
 void DatabaseHelper::checkSawCoinSpecial(Callback callback, std::int64_t uid) {
     send("checkSawCoinSpecial", {uid}, std::move(callback));
 }

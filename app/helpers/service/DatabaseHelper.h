@@ -73,6 +73,8 @@ public:
                             const OptionalText& name, const OptionalText& firstname,
                             const OptionalText& icon);
     void getUserInfoByUsername(Callback callback, const OptionalText& username);
+    // Ends this device's session on the service; the device's push ids leave the account.
+    void logOut(Callback callback);
     void checkSawCoinSpecial(Callback callback, std::int64_t uid);
     void submitCoinRegenStartDate(Callback callback, std::int64_t uid, const OptionalText& time,
                                   std::int64_t currentFreeCoins);

@@ -2,6 +2,7 @@
 #include "app/Veltrino.h"
 #include "app/core/RootClass.h"
 #include "app/helpers/coins/AdsPurchasesHelper.h"
+#include "app/helpers/service/SessionToken.h"
 #include "app/helpers/store/ProfileKeys.h"
 #include "engine/screens/ScreenNavigator.h"
 #include "engine/sdl/PixelImage.h"
@@ -143,6 +144,23 @@ TEST(Settings, LoggingOutOfFacebookClearsExactlyItsKeysAndTheCoinCacheAndKeepsTh
     game.advance(1.2);
     EXPECT_EQ(game.screenName(), "IndexScreen")
         << "signed in with e-mail, the sign-in screen goes straight on";
+}
+
+TEST(Settings, AFacebookPlayerLoggingOutEndsTheDevicesSessionOnTheService) {
+    Scenario game;
+    game.facebook().token = "from-last-run";
+    game.store().set(keys::androidPushNotifyIds, app::ProfileValue::Array{std::string("push-1")});
+    game.store().set(app::sessionTokenKey, std::string("session-1"));
+    openSettings(game, "zoe");
+    game.store().set(keys::signedInWithEmail, false);
+    game.service().answerNext("logOut", ScriptedGameService::result(true));
+    game.tap(centreOf(game, "logoutFacebookBtn"));
+    game.advance(Scenario::kFrame);
+    const auto& call = game.service().calls().back();
+    ASSERT_EQ(call.method, "logOut");
+    EXPECT_EQ(call.arguments, std::vector<amf::Value>{amf::Value(amf::Array{"push-1"})});
+    EXPECT_EQ(game.store().text(app::sessionTokenKey), "") << "the ended session is not sent again";
+    EXPECT_EQ(game.store().integer(keys::uid), 12);
 }
 
 }  // namespace

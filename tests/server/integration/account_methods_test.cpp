@@ -103,8 +103,8 @@ TEST_F(AccountMethods, ATokenRevokedOnTheGraphServiceNoLongerProvesTheId) {
 TEST(ServiceSettings, ATokenIssuedToAnotherAppProvesNothing) {
     support::TempFolder folder;
     const GraphService graph;  // issues its tokens to GraphService::kAppId
-    ServerProcess server{{"--db", sqliteIn(folder.path()), "--graph-base", graph.baseUrl(), "--facebook-app-id",
-                          "100000000000999"}};
+    ServerProcess server{{"--db", sqliteIn(folder.path()), "--graph-base", graph.baseUrl(),
+                          "--facebook-app-id", "100000000000999"}};
     GatewayClient device(server.baseUrl());
     device.facebookToken = graph.tokenFor("8008");
     EXPECT_EQ(device.faultCode("createOrUpdateUserAccount", {"", "", "8008", "Hal Example", "Hal", ""}),

@@ -79,11 +79,14 @@ public:
 
 private:
     std::vector<std::string> arguments() const {
-        std::vector<std::string> all{
-            "--db",         database_.empty() ? "sqlite:" + sqliteFile().string() : database_,
-            "--graph-base", graph_.baseUrl(),
-            "--facebook-app-id", GraphService::kAppId,
-            "--threads",    std::to_string(ioThreads_)};
+        std::vector<std::string> all{"--db",
+                                     database_.empty() ? "sqlite:" + sqliteFile().string() : database_,
+                                     "--graph-base",
+                                     graph_.baseUrl(),
+                                     "--facebook-app-id",
+                                     GraphService::kAppId,
+                                     "--threads",
+                                     std::to_string(ioThreads_)};
         all.insert(all.end(), extra_.begin(), extra_.end());
         return all;
     }

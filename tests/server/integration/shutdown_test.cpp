@@ -53,7 +53,8 @@ bool pollIsHeld(const std::string& baseUrl) {
 TEST(Shutdown, EndsWithinTheDrainBoundDespiteAStalledReaderAndKeepsTheWorkItDid) {
     support::TempFolder keys;
     LiveService service{{"--push-key", (keys / "push.key").string(), "--push-hold", "120", "--idle-timeout",
-                         "120", "--drain-timeout", std::to_string(kDrainBound.count())}};
+                         "120", "--drain-timeout", std::to_string(kDrainBound.count()), "--max-calls",
+                         std::to_string(kReads + 1)}};
     Player host = service.signUp("host");
     Player guest = service.signUp("guest");
     for (int g = 0; g < kGames; ++g)
@@ -67,7 +68,8 @@ TEST(Shutdown, EndsWithinTheDrainBoundDespiteAStalledReaderAndKeepsTheWorkItDid)
         calls.push_back(amf::makeCall("checkIn", i + 2, {guest.uid, ""}));
     RawConnection stalled(service.port());
     stalled.send(gatewayRequest(guest, calls));
-    ASSERT_EQ(stalled.readUntil("HTTP/1.1 200"), "HTTP/1.1 200") << "the reply has begun";
+    const std::string begun = stalled.readUntil("HTTP/1.1 200");
+    ASSERT_EQ(begun, "HTTP/1.1 200") << "the reply has begun";
 
     const std::string device = registerDevice(service.baseUrl());
     auto held = pollLater(service.baseUrl(), device);
@@ -85,6 +87,13 @@ TEST(Shutdown, EndsWithinTheDrainBoundDespiteAStalledReaderAndKeepsTheWorkItDid)
     if (stopped.wait_for(std::chrono::seconds(60)) != std::future_status::ready) ::kill(pid, SIGKILL);
     EXPECT_EQ(stopped.get(), 0);
     EXPECT_LT(Clock::now() - began, kDrainBound + std::chrono::seconds(8));
+    const std::string reply = begun + stalled.readUntilClosed();
+    const std::size_t lengthAt = reply.find("Content-Length: ");
+    const std::size_t bodyAt = reply.find("\r\n\r\n");
+    ASSERT_NE(lengthAt, std::string::npos);
+    ASSERT_NE(bodyAt, std::string::npos);
+    EXPECT_LT(reply.size() - bodyAt - 4, std::stoul(reply.substr(lengthAt + 16)))
+        << "the reply was still being written when the bound closed its connection";
 
     service.start();
     guest.moveTo(service.baseUrl());

@@ -266,7 +266,8 @@ TEST_F(Gateway, ALogOutOrANewSignInEndsTheSessionTheDeviceSent) {
 }
 
 TEST_F(Gateway, SignInsRunOnlyOnTheSignInWorkersAndCarryTheClientAddress) {
-    const auto signIn = amf::encodePacket(packetOf({amf::makeCall("echo", 1, {}), amf::makeCall("signIn", 2, {5})}));
+    const auto signIn =
+        amf::encodePacket(packetOf({amf::makeCall("echo", 1, {}), amf::makeCall("signIn", 2, {5})}));
     const auto game = amf::encodePacket(packetOf({amf::makeCall("echo", 1, {})}));
     EXPECT_TRUE(gateway.holdsSignIn(signIn));
     EXPECT_FALSE(gateway.holdsSignIn(game));
@@ -275,7 +276,8 @@ TEST_F(Gateway, SignInsRunOnlyOnTheSignInWorkersAndCarryTheClientAddress) {
     const GatewayReply onGameWorker = gateway.handle(signIn, PacketOrigin{"192.0.2.1", false});
     const auto reply = amf::decodePacket(std::get<std::vector<std::uint8_t>>(onGameWorker));
     ASSERT_TRUE(reply.ok());
-    EXPECT_TRUE(reply.value().messages.at(1).target.ends_with("/onStatus")) << "refused off the sign-in workers";
+    EXPECT_TRUE(reply.value().messages.at(1).target.ends_with("/onStatus"))
+        << "refused off the sign-in workers";
     EXPECT_TRUE(reply.value().headers.empty());
     ASSERT_EQ(backend.calls.size(), 1u) << "only the echo ran";
     EXPECT_EQ(backend.calls[0].context.clientAddress, "192.0.2.1");
@@ -309,7 +311,8 @@ TEST_F(Gateway, RefusesUnreadablePacketsWithoutCallingAnything) {
 
 TEST_F(Gateway, RefusesAPacketOfMoreCallsThanTheCapWithoutCallingAny) {
     std::vector<amf::Message> calls;
-    for (std::uint32_t i = 1; i <= RemotingGateway::kMostCallsPerPacket; ++i) calls.push_back(amf::makeCall("echo", i, {}));
+    for (std::uint32_t i = 1; i <= RemotingGateway::kMostCallsPerPacket; ++i)
+        calls.push_back(amf::makeCall("echo", i, {}));
     EXPECT_EQ(exchange(packetOf(calls)).messages.size(), RemotingGateway::kMostCallsPerPacket);
     backend.calls.clear();
 

@@ -142,13 +142,15 @@ TEST_F(AccountMethodsTest, AnotherAccountSigningInOnADeviceTakesItsPushIdsAndLog
                          .body[0]
                          .asInteger();
     const auto keptByAnn = [&] {
-        const auto account = inReadTransaction(*store, [&](StoreTransaction& tx) { return *tx.accountByUid(ann); });
+        const auto account =
+            inReadTransaction(*store, [&](StoreTransaction& tx) { return *tx.accountByUid(ann); });
         return std::pair(account.androidPushIds, account.iosPushIds);
     };
     ASSERT_EQ(keptByAnn().first, std::vector<std::string>{"device-a"});
 
     // Bob signs up on Ann's device: the device's notes are Bob's from now on.
-    const auto bob = call(ann, "createUserAccount", args({"bob", "bob@example.org", "pw"}, pushIds("device-a", "device-i")))
+    const auto bob = call(ann, "createUserAccount",
+                          args({"bob", "bob@example.org", "pw"}, pushIds("device-a", "device-i")))
                          .body[0]
                          .asInteger();
     EXPECT_EQ(keptByAnn(), std::pair(std::vector<std::string>{}, std::vector<std::string>{}));

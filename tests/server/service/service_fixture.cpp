@@ -17,7 +17,8 @@ void ServiceTest::reopen(ServiceSettings settings) {
 
 CallResult ServiceTest::call(std::optional<std::int64_t> session, std::string_view method,
                              const std::vector<amf::Value>& args, std::string facebookToken) {
-    CallResult result = service->call(CallContext{session, std::move(facebookToken), "192.0.2.1"}, method, args);
+    CallResult result =
+        service->call(CallContext{session, std::move(facebookToken), "192.0.2.1"}, method, args);
     // As the client reads it: stored values the reply carries as bytes are values again.
     auto read = amf::decodeAmf3(amf::encodeAmf3(result.body));
     if (!read) throw std::logic_error("the reply does not decode: " + read.error().message());

@@ -110,9 +110,9 @@ TEST(SessionManagerTest, RemembersFoundSessionsForAWhileAndNeverUnknownOnes) {
     // Unknown, then issued elsewhere (another process on the same database): it counts at once.
     const std::string token(64, 'a');
     EXPECT_FALSE(remembering.verify(token));
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     store.transact([&](StoreTransaction& tx) { tx.insertSession(hexDigest(token), alice, now); });
     EXPECT_FALSE(remembering.remembered(token)) << "memory alone knows only what was found";
     EXPECT_EQ(remembering.verify(token), alice);

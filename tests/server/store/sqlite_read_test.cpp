@@ -42,7 +42,8 @@ TEST(SqliteReadTest, ReadsGoOnBesideAnOpenWriteSeeOnlyWhatWasCommittedAndCannotW
     EXPECT_EQ(nameNow(), "Renamed");
 
     EXPECT_THROW(store.read([&](StoreTransaction& tx) { tx.insertSession("hash", uid, 1); }), StoreError);
-    EXPECT_FALSE(inTransaction(store, [](StoreTransaction& tx) { return tx.storedSession("hash").has_value(); }));
+    EXPECT_FALSE(
+        inTransaction(store, [](StoreTransaction& tx) { return tx.storedSession("hash").has_value(); }));
 }
 
 }  // namespace
