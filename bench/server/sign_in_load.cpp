@@ -158,8 +158,8 @@ int main(int argc, char** argv) {
                     probe.result("loginWithEmailFunction", {email, "wrong"});
                     times.push_back(Clock::now() - at);
                 }
-                std::cout << "wrong password for " << email << ": fastest of 3 "
-                          << bench::summarise(times, std::chrono::seconds(1)).p50Ms << " ms (median)\n";
+                std::cout << "wrong password for " << email << ": median of 3 "
+                          << bench::summarise(times, std::chrono::seconds(1)).p50Ms << " ms\n";
             }
             phase(std::to_string(kConnections) + " connections x " + std::to_string(kWrongLogins) +
                       " wrong logins, each for its own account",
