@@ -223,7 +223,7 @@ TEST_F(GraphApiTest, TheTokenDebugCallSaysWhichAppAndPersonATokenIsFor) {
     // A token another app got for Bruno (this service's sign-in page only serves app 42).
     const std::string theirs = *grants.redeem(grants.issueCode("100002", "77", kRedirect), "77", kRedirect);
     const std::string revoked = tokenFor("chiara");
-    EXPECT_EQ(api.handle({"DELETE", "/me/permissions?access_token=" + revoked, "", "", ""}).status, 200u);
+    EXPECT_EQ(api.handle({"DELETE", "/me/permissions?access_token=" + revoked, "", "", "", ""}).status, 200u);
 
     const json valid = getJson("/debug_token?input_token=" + ours)["data"];
     EXPECT_EQ(valid["is_valid"], true);
