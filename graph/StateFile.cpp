@@ -54,6 +54,7 @@ void writeAll(int fd, const std::string& data, const std::string& name) {
 void replay(const std::string& content, std::map<std::string, Grants::Token>& tokens,
             std::vector<Post>& posts) {
     std::size_t at = 0;
+    bool first = true;
     while (at < content.size()) {
         const std::size_t end = content.find('\n', at);
         const std::string line = content.substr(at, end == std::string::npos ? std::string::npos : end - at);
@@ -61,9 +62,11 @@ void replay(const std::string& content, std::map<std::string, Grants::Token>& to
         if (line.empty()) continue;
         const json record = json::parse(line, nullptr, false);
         if (record.is_discarded()) {
-            if (end == std::string::npos) return;  // the last append, cut short
+            // An append cut short can only follow the state written at start.
+            if (end == std::string::npos && !first) return;
             throw std::invalid_argument("a line is not JSON");
         }
+        first = false;
         if (record.contains("tokens")) {
             tokens.clear();
             posts.clear();

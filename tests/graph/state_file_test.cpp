@@ -78,10 +78,13 @@ TEST(StateFile, AFileOfTheWholeStateAsOneObjectStillReads) {
     ASSERT_EQ(kept.feed.all().size(), 1u);
     EXPECT_EQ(kept.feed.all()[0].fields.at("message"), "hi");
 
-    folder.write("damaged.json", "{\"tokens\": {}, \"posts\": []}\nnot json\n{}\n");
-    Kept other;
-    EXPECT_THROW(StateFile(folder.path() / "damaged.json").open(other.grants, other.feed),
-                 std::runtime_error);
+    for (const char* damaged : {"{\"tokens\": {}, \"posts\": []}\nnot json\n{}\n", "not json"}) {
+        folder.write("damaged.json", damaged);
+        Kept other;
+        EXPECT_THROW(StateFile(folder.path() / "damaged.json").open(other.grants, other.feed),
+                     std::runtime_error)
+            << damaged;
+    }
 }
 
 }  // namespace
