@@ -487,7 +487,7 @@ TEST_F(CallChecksTest, ACheckInStaysBoundedWhateverOthersDid) {
                   std::string(limits::kIcon, 'h'), 3, 0, "bob", "", "", "", "", 3, 1, 1, largest, false});
         }
     }
-    const CallResult reply = service->call(CallContext{bob, ""}, "checkIn", {bob, ""});
+    const CallResult reply = service->call(CallContext{bob, "", ""}, "checkIn", {bob, ""});
     const auto bytes = amf::encodeAmf3(reply.body).size();
     const amf::Value games = checkInGames(bob);
     EXPECT_EQ(games.size(), limits::kListedGames);
