@@ -14,8 +14,9 @@ namespace {
 // can only be written back in AMF3.
 bool hasUnnamedMember(const Object& object) {
     const auto unnamed = [](const Field& field) { return field.name->empty(); };
-    return std::ranges::any_of(object.sealedFields, unnamed) ||
-           std::ranges::any_of(object.dynamicFields, unnamed);
+    // Iterator pairs: the browser build's standard library has no std::ranges algorithms.
+    return std::any_of(object.sealedFields.begin(), object.sealedFields.end(), unnamed) ||
+           std::any_of(object.dynamicFields.begin(), object.dynamicFields.end(), unnamed);
 }
 
 }  // namespace
