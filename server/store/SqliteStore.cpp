@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "server/store/SqliteStatement.h"
 #include "server/store/SqliteStatementCache.h"
@@ -65,11 +67,34 @@ void migrate(sqlite3* db, std::span<const Migration> migrations) {
     }
 }
 
+// Switching a fresh file's journal takes a lock that SQLite does not wait for through the busy
+// handler, so several servers opening one new file at once would fail here: wait for it ourselves.
+void switchToWal(sqlite3* db) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    for (;;) {
+        std::string mode;
+        char* message = nullptr;
+        const int rc = sqlite3_exec(
+            db, "PRAGMA journal_mode = WAL",
+            [](void* out, int, char** values, char**) {
+                *static_cast<std::string*>(out) = values[0] != nullptr ? values[0] : "";
+                return 0;
+            },
+            &mode, &message);
+        std::string text = message != nullptr ? message : sqlite3_errmsg(db);
+        sqlite3_free(message);
+        if (rc == SQLITE_OK && mode == "wal") return;
+        if ((rc & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) {
+            throw StoreError("cannot switch the journal to WAL: " + (rc == SQLITE_OK ? "mode " + mode : text));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 void configure(sqlite3* db) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
-    SqliteStatement journal(db, "PRAGMA journal_mode = WAL");
-    if (!journal.step() || journal.readText() != "wal") throw StoreError("cannot switch the journal to WAL");
+    switchToWal(db);
     // FULL: a reply is only sent after its write has reached the disk.
     exec(db, "PRAGMA synchronous = FULL");
     exec(db, "PRAGMA foreign_keys = ON");

@@ -63,7 +63,8 @@ TEST_P(StoreMigrationTest, SeveralStoresOpeningAFreshDatabaseAtOnceRunEachStepOn
         openers.emplace_back([&] {
             try {
                 backend->open();
-            } catch (const StoreError&) {
+            } catch (const StoreError& error) {
+                ADD_FAILURE() << error.what();
                 ++failed;
             }
         });
