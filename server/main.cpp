@@ -32,10 +32,10 @@
 #include "server/remoting/RemotingGateway.h"
 #include "server/remoting/ServiceBackend.h"
 #include "server/service/GameService.h"
-#include "server/store/SqliteBackup.h"
-#include "server/store/SqliteStore.h"
 #include "server/store/postgres/ConnectionText.h"
 #include "server/store/postgres/PostgresStore.h"
+#include "server/store/sqlite/SqliteBackup.h"
+#include "server/store/sqlite/SqliteStore.h"
 #include "server/wallet/CoinApis.h"
 
 namespace {

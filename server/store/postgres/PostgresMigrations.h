@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "server/store/SqliteMigrations.h"
+#include "server/store/sqlite/SqliteMigrations.h"
 
 namespace veltrino::server {
 

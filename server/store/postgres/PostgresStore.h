@@ -5,9 +5,9 @@
 #include <span>
 #include <string>
 
-#include "server/store/SqliteMigrations.h"
 #include "server/store/Store.h"
 #include "server/store/postgres/PgPool.h"
+#include "server/store/sqlite/SqliteMigrations.h"
 
 namespace veltrino::server {
 

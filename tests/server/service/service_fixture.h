@@ -11,7 +11,7 @@
 #include "protocol/amf/Reading.h"
 #include "recording_push_sender.h"
 #include "server/service/GameService.h"
-#include "server/store/SqliteStore.h"
+#include "server/store/sqlite/SqliteStore.h"
 #include "temp_database.h"
 
 namespace veltrino::server::testing {

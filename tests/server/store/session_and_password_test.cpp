@@ -5,7 +5,7 @@
 #include "server/auth/LoginThrottle.h"
 #include "server/auth/PasswordHash.h"
 #include "server/auth/SessionManager.h"
-#include "server/store/SqliteStore.h"
+#include "server/store/sqlite/SqliteStore.h"
 #include "temp_database.h"
 
 namespace veltrino::server {

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "server/store/SqliteStore.h"
+#include "server/store/sqlite/SqliteStore.h"
 #include "temp_database.h"
 
 namespace veltrino::server {

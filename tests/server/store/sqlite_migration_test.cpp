@@ -3,8 +3,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "server/store/SqliteStore.h"
 #include "server/store/StoreError.h"
+#include "server/store/sqlite/SqliteStore.h"
 #include "temp_database.h"
 
 namespace veltrino::server {

@@ -4,8 +4,8 @@
 #include <future>
 #include <thread>
 
-#include "server/store/SqliteStore.h"
 #include "server/store/StoreError.h"
+#include "server/store/sqlite/SqliteStore.h"
 #include "temp_database.h"
 
 namespace veltrino::server {

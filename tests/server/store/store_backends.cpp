@@ -1,9 +1,9 @@
 #include "store_backends.h"
 
 #include "postgres_schema.h"
-#include "server/store/SqliteStore.h"
 #include "server/store/postgres/PostgresMigrations.h"
 #include "server/store/postgres/PostgresStore.h"
+#include "server/store/sqlite/SqliteStore.h"
 #include "temp_database.h"
 
 namespace veltrino::server::testing {

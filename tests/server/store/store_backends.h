@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "server/store/SqliteMigrations.h"
 #include "server/store/Store.h"
+#include "server/store/sqlite/SqliteMigrations.h"
 
 namespace veltrino::server::testing {
 

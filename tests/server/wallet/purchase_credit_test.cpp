@@ -6,7 +6,7 @@
 
 #include "server/billing/Receipt.h"
 #include "server/billing/SandboxStore.h"
-#include "server/store/SqliteStore.h"
+#include "server/store/sqlite/SqliteStore.h"
 #include "server/wallet/PurchaseCredit.h"
 #include "server/wallet/Wallet.h"
 #include "tests/server/store/temp_database.h"

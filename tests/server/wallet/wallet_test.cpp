@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "server/store/SqliteStore.h"
+#include "server/store/sqlite/SqliteStore.h"
 #include "server/wallet/Wallet.h"
 #include "tests/server/store/temp_database.h"
 

@@ -1,4 +1,4 @@
-#include "server/store/SqliteTransaction.h"
+#include "server/store/sqlite/SqliteTransaction.h"
 
 #include <sqlite3.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 
 #include "server/store/RowMapping.h"
-#include "server/store/SqliteStatement.h"
 #include "server/store/TextKey.h"
+#include "server/store/sqlite/SqliteStatement.h"
 
 namespace veltrino::server {
 

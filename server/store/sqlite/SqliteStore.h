@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "server/metrics/Histogram.h"
-#include "server/store/SqliteMigrations.h"
 #include "server/store/Store.h"
+#include "server/store/sqlite/SqliteMigrations.h"
 
 struct sqlite3;
 

@@ -1,7 +1,7 @@
 // The bonus-coin and sandbox-store operations of SqliteTransaction.
 #include "server/store/RowMapping.h"
-#include "server/store/SqliteStatement.h"
-#include "server/store/SqliteTransaction.h"
+#include "server/store/sqlite/SqliteStatement.h"
+#include "server/store/sqlite/SqliteTransaction.h"
 
 namespace veltrino::server {
 

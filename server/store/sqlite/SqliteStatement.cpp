@@ -1,11 +1,11 @@
-#include "server/store/SqliteStatement.h"
+#include "server/store/sqlite/SqliteStatement.h"
 
 #include <sqlite3.h>
 
 #include <limits>
 
-#include "server/store/SqliteStatementCache.h"
 #include "server/store/StoreError.h"
+#include "server/store/sqlite/SqliteStatementCache.h"
 
 namespace veltrino::server {
 

@@ -1,4 +1,4 @@
-#include "server/store/SqliteMigrations.h"
+#include "server/store/sqlite/SqliteMigrations.h"
 
 #include <array>
 

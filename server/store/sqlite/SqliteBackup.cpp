@@ -1,4 +1,4 @@
-#include "server/store/SqliteBackup.h"
+#include "server/store/sqlite/SqliteBackup.h"
 
 #include <sqlite3.h>
 

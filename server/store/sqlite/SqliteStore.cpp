@@ -1,4 +1,4 @@
-#include "server/store/SqliteStore.h"
+#include "server/store/sqlite/SqliteStore.h"
 
 #include <sqlite3.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <thread>
 
-#include "server/store/SqliteStatement.h"
-#include "server/store/SqliteStatementCache.h"
-#include "server/store/SqliteTransaction.h"
 #include "server/store/StoreError.h"
+#include "server/store/sqlite/SqliteStatement.h"
+#include "server/store/sqlite/SqliteStatementCache.h"
+#include "server/store/sqlite/SqliteTransaction.h"
 
 namespace veltrino::server {
 
@@ -85,7 +85,8 @@ void switchToWal(sqlite3* db) {
         sqlite3_free(message);
         if (rc == SQLITE_OK && mode == "wal") return;
         if ((rc & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) {
-            throw StoreError("cannot switch the journal to WAL: " + (rc == SQLITE_OK ? "mode " + mode : text));
+            throw StoreError("cannot switch the journal to WAL: " +
+                             (rc == SQLITE_OK ? "mode " + mode : text));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -1,4 +1,4 @@
-#include "server/store/SqliteStatementCache.h"
+#include "server/store/sqlite/SqliteStatementCache.h"
 
 #include <sqlite3.h>
 
