@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/platform/HttpClient.h"
-#include "app/platform/PushNoteText.h"
+#include "program/services/PushNoteText.h"
 
 namespace veltrino::notify {
 

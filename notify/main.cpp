@@ -13,10 +13,10 @@
 
 #include "app/helpers/store/GameLock.h"
 #include "app/helpers/store/ProfileDir.h"
-#include "app/platform/CurlHttpClient.h"
 #include "notify/LibnotifyDesktop.h"
 #include "notify/Notifier.h"
 #include "notify/SignedInProfiles.h"
+#include "program/desktop/CurlHttpClient.h"
 
 namespace {
 

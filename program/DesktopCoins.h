@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/platform/SandboxBillingService.h"
-#include "app/platform/WalletCurrencyService.h"
+#include "program/services/SandboxBillingService.h"
+#include "program/services/WalletCurrencyService.h"
 
 namespace veltrino::app {
 struct Settings;

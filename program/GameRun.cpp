@@ -2,8 +2,8 @@
 
 #include "app/core/Settings.h"
 #include "app/helpers/analytics/AnalyticsHelper.h"
-#include "app/platform/JsonLinesAnalyticsService.h"
 #include "engine/sdl/PixelImage.h"
+#include "program/services/JsonLinesAnalyticsService.h"
 
 #include <iostream>
 #include <memory>

@@ -5,12 +5,12 @@
 #include "app/helpers/push/PushNotificationHelper.h"
 #include "app/helpers/store/ProfileDir.h"
 #include "app/helpers/store/ProfileStore.h"
-#include "app/platform/DesktopPushClient.h"
 #include "app/platform/FacebookService.h"
 #include "app/platform/HttpClient.h"
-#include "app/platform/ServiceJsonClient.h"
 #include "engine/core/StageViewport.h"
 #include "engine/core/Trace.h"
+#include "program/services/DesktopPushClient.h"
+#include "program/services/ServiceJsonClient.h"
 
 #include <SDL.h>
 

@@ -4,9 +4,6 @@
 #include "app/core/AppServices.h"
 #include "app/core/Settings.h"
 #include "app/helpers/store/GameLock.h"
-#include "app/platform/DesktopPushClient.h"
-#include "app/platform/HttpImageLoader.h"
-#include "app/platform/OverlayAlertDialogs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Signal.h"
 #include "engine/platform/Platform.h"
@@ -22,6 +19,9 @@
 #include "engine/widgets/Clipboard.h"
 #include "engine/widgets/KeyboardFocus.h"
 #include "program/TargetServices.h"
+#include "program/services/DesktopPushClient.h"
+#include "program/services/HttpImageLoader.h"
+#include "program/services/OverlayAlertDialogs.h"
 
 #include <filesystem>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/helpers/model/RandomOpponent.h"
+#include "app/model/RandomOpponent.h"
 
 namespace veltrino::app::games_list {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/helpers/model/GameRecord.h"
+#include "app/model/GameRecord.h"
 
 // How the games list orders and names the player's games.
 namespace veltrino::app::games_list {

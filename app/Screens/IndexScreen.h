@@ -6,7 +6,7 @@
 
 #include "app/core/AppServices.h"
 #include "app/core/GameAssets.h"
-#include "app/helpers/model/GameRecord.h"
+#include "app/model/GameRecord.h"
 #include "engine/core/Signal.h"
 #include "engine/display/Button.h"
 #include "engine/display/TextField.h"

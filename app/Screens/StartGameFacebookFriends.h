@@ -5,7 +5,7 @@
 
 #include "app/core/AppServices.h"
 #include "app/core/GameAssets.h"
-#include "app/helpers/model/OpponentData.h"
+#include "app/model/OpponentData.h"
 #include "engine/core/Signal.h"
 #include "engine/display/TextField.h"
 #include "engine/screens/Screen.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <functional>
+#include "app/helpers/service/GameServiceLink.h"
+
 #include <memory>
-#include <string>
 
 namespace veltrino::engine {
 class AppActivation;
@@ -27,17 +27,6 @@ class HttpClient;
 class ProfileStore;
 class TimeoutHelper;
 struct Settings;
-
-// What every game-service client of the process shares: the transport, the profile record (push
-// ids, the session token) and the settings that pick the address and the method variants.
-struct GameServiceLink {
-    HttpClient& http;
-    ProfileStore& store;
-    std::string gatewayUrl;
-    bool developmentMode = false;
-    // The Facebook access token of the signed-in player, empty when there is none.
-    std::function<std::string()> facebookAccessToken{};
-};
 
 // The game service as a screen uses it: a new client per wait and per retry, each wait with its
 // time-out and retry button.

@@ -20,7 +20,7 @@
 #include "app/core/ProgressBar.h"
 #include "app/helpers/analytics/AnalyticsHelper.h"
 #include "app/helpers/coins/AdsPurchasesHelper.h"
-#include "app/helpers/model/CurrentGameManager.h"
+#include "app/model/CurrentGameManager.h"
 #include "engine/core/StageViewport.h"
 #include "engine/screens/ScreenNavigator.h"
 #include "engine/screens/SlideTransition.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/GameAssets.h"
-#include "app/core/ScreenNames.h"
+#include "app/model/ScreenNames.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/display/Sprite.h"
 #include "engine/text/BitmapFont.h"

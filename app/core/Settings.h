@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/core/DevicePlatform.h"
 #include "app/helpers/analytics/AnalyticsHelper.h"
-#include "app/platform/DevicePlatform.h"
 #include "protocol/gateway/WireNames.h"
 
 #include <cstdint>

@@ -6,12 +6,12 @@
 // hardware renderer where there is one; and how long a touch takes to reach the mixer.
 // Prints figures and ratios; asserts nothing. `--shots DIR` saves each offscreen frame measured as a
 // PNG there, to compare what the player sees before and after a change to the drawing.
-#include "app/Screens/gameplay/BoardGeometry.h"
 #include "app/Screens/gameplay/GameBoard.h"
 #include "app/Veltrino.h"
 #include "app/core/RootClass.h"
-#include "app/helpers/model/CurrentGameManager.h"
 #include "app/managers/gameplay/ButtonGlowManager.h"
+#include "app/model/CurrentGameManager.h"
+#include "app/objects/gameplay/BoardGeometry.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/screens/ScreenNavigator.h"
 #include "engine/sdl/SdlAudioDevice.h"

@@ -1,7 +1,7 @@
 #include "program/TargetServices.h"
 #include "app/core/Settings.h"
-#include "app/platform/CurlHttpClient.h"
-#include "app/platform/DesktopFacebook.h"
+#include "program/desktop/CurlHttpClient.h"
+#include "program/desktop/DesktopFacebook.h"
 
 namespace veltrino::program {
 namespace {

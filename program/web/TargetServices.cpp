@@ -1,8 +1,8 @@
 #include "program/TargetServices.h"
 #include "app/core/Settings.h"
-#include "app/platform/web/BrowserPage.h"
-#include "app/platform/web/FetchHttpClient.h"
-#include "app/platform/web/WebFacebook.h"
+#include "program/web/BrowserPage.h"
+#include "program/web/FetchHttpClient.h"
+#include "program/web/WebFacebook.h"
 
 namespace veltrino::program {
 namespace {

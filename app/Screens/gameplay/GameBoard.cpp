@@ -2,18 +2,18 @@
 
 #include <numbers>
 
-#include "app/Screens/gameplay/BoardGeometry.h"
 #include "app/Screens/gameplay/BoardPowerUps.h"
 #include "app/Screens/gameplay/TurnFlowBars.h"
 #include "app/core/AppServices.h"
-#include "app/core/ScreenNames.h"
 #include "app/core/WindowBackground.h"
 #include "app/helpers/analytics/AnalyticsHelper.h"
-#include "app/helpers/model/CurrentGameManager.h"
 #include "app/managers/gameplay/ButtonGlowManager.h"
 #include "app/managers/sounds/GameBoardSoundsManager.h"
+#include "app/model/CurrentGameManager.h"
+#include "app/model/ScreenNames.h"
 #include "app/objects/PlayerStatsObject.h"
 #include "app/objects/gameplay/BoardEffects.h"
+#include "app/objects/gameplay/BoardGeometry.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Random.h"
 #include "engine/core/StageViewport.h"

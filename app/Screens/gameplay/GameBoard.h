@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app/core/GameAssets.h"
-#include "app/helpers/model/BeatRecord.h"
+#include "app/model/BeatRecord.h"
 #include "engine/core/Point.h"
 #include "engine/core/Signal.h"
 #include "engine/input/TouchPhase.h"

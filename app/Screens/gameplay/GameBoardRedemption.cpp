@@ -2,8 +2,8 @@
 // goes on when the challenge has been won.
 #include "app/Screens/gameplay/GameBoard.h"
 #include "app/core/AppServices.h"
-#include "app/helpers/model/CurrentGameManager.h"
 #include "app/managers/sounds/GameBoardSoundsManager.h"
+#include "app/model/CurrentGameManager.h"
 #include "app/objects/PlayerStatsObject.h"
 #include "engine/audio/SoundPlayer.h"
 #include "engine/display/Button.h"

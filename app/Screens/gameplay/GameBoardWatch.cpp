@@ -5,7 +5,7 @@
 #include "app/Screens/gameplay/BoardPowerUps.h"
 #include "app/Screens/gameplay/GameBoard.h"
 #include "app/core/AppServices.h"
-#include "app/helpers/model/CurrentGameManager.h"
+#include "app/model/CurrentGameManager.h"
 #include "engine/core/StageViewport.h"
 #include "engine/display/Button.h"
 #include "engine/display/Image.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "app/helpers/model/CurrentGameManager.h"
 #include "app/managers/gameplay/ButtonGlowManager.h"
 #include "app/managers/sounds/GameBoardSoundsManager.h"
+#include "app/model/CurrentGameManager.h"
 
 namespace veltrino::app {
 

@@ -3,7 +3,7 @@
 #include "app/Screens/gameplay/GameBoard.h"
 #include "app/Screens/gameplay/RedemptionChallenge.h"
 #include "app/core/AppServices.h"
-#include "app/helpers/model/CurrentGameManager.h"
+#include "app/model/CurrentGameManager.h"
 #include "app/objects/gameplay/BlackoutCovers.h"
 #include "engine/assets/AssetStore.h"
 

@@ -6,7 +6,7 @@
 #include "app/Screens/gameplay/GameBoard.h"
 #include "app/core/AppServices.h"
 #include "app/core/GameAssets.h"
-#include "app/helpers/model/CurrentGameManager.h"
+#include "app/model/CurrentGameManager.h"
 #include "app/objects/gameplay/RedemptionWidgets.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/SoundPlayer.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/core/ScreenNames.h"
+#include "app/model/ScreenNames.h"
 
 // Everything the game reports to analytics, by name. Page views use the screen names.
 namespace veltrino::app::analytics {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/helpers/model/BeatRecord.h"
 #include "app/helpers/service/GatewayChannel.h"
+#include "app/model/BeatRecord.h"
 #include "protocol/amf/Value.h"
 
 namespace veltrino::app {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/core/AppServices.h"
+#include "app/helpers/service/GameServiceLink.h"
 #include "protocol/amf/Value.h"
 
 namespace veltrino::app {

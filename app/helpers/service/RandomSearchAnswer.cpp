@@ -2,9 +2,9 @@
 
 #include "app/helpers/analytics/AnalyticsHelper.h"
 #include "app/helpers/analytics/AnalyticsVocabulary.h"
-#include "app/helpers/model/GameEntry.h"
-#include "app/helpers/model/RandomOpponent.h"
 #include "app/helpers/service/ServiceRecords.h"
+#include "app/model/GameEntry.h"
+#include "app/model/RandomOpponent.h"
 
 namespace veltrino::app {
 

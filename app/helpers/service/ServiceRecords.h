@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/helpers/model/BeatRecord.h"
-#include "app/helpers/model/GameRecord.h"
-#include "app/helpers/model/OpponentData.h"
+#include "app/model/BeatRecord.h"
+#include "app/model/GameRecord.h"
+#include "app/model/OpponentData.h"
 #include "protocol/amf/Value.h"
 
 // The one place where the game's records meet the wire: beat, game and user records and the

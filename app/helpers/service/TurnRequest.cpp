@@ -1,10 +1,10 @@
 #include "app/helpers/service/TurnRequest.h"
 
-#include "app/helpers/model/BeatSequenceRules.h"
-#include "app/helpers/model/CurrentGameManager.h"
-#include "app/helpers/model/RandomOpponent.h"
 #include "app/helpers/store/ProfileKeys.h"
 #include "app/helpers/store/ProfileStore.h"
+#include "app/model/BeatSequenceRules.h"
+#include "app/model/CurrentGameManager.h"
+#include "app/model/RandomOpponent.h"
 
 #include <tuple>
 

@@ -5,9 +5,9 @@
 #include <utility>
 #include <variant>
 
-#include "app/helpers/model/BeatRecord.h"
-#include "app/helpers/model/OpponentData.h"
 #include "app/helpers/service/DatabaseHelper.h"
+#include "app/model/BeatRecord.h"
+#include "app/model/OpponentData.h"
 
 namespace veltrino::app {
 

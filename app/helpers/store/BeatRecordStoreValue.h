@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "app/helpers/model/BeatRecord.h"
 #include "app/helpers/store/ProfileValue.h"
+#include "app/model/BeatRecord.h"
 
 namespace veltrino::app {
 

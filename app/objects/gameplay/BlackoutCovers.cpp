@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "app/Screens/gameplay/BoardGeometry.h"
+#include "app/objects/gameplay/BoardGeometry.h"
 #include "app/objects/gameplay/PadCover.h"
 #include "engine/core/Random.h"
 #include "engine/display/Image.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "app/helpers/model/BeatRecord.h"
+#include "app/model/BeatRecord.h"
 
 namespace veltrino::engine {
 class Image;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/Screens/gameplay/BoardGeometry.h"
+#include "app/objects/gameplay/BoardGeometry.h"
 #include "app/objects/gameplay/PadCover.h"
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "app/core/WindowBackground.h"
-#include "app/helpers/model/CurrentGameManager.h"
+#include "app/model/CurrentGameManager.h"
 #include "engine/core/Random.h"
 #include "engine/time/FrameHandler.h"
 #include "engine/time/Juggler.h"

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/platform/JsonLinesAnalyticsService.h"
 #include "engine/time/Clock.h"
+#include "program/services/JsonLinesAnalyticsService.h"
 #include "tests/support/FakeHttpClient.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TraceCapture.h"

@@ -1,4 +1,4 @@
-#include "app/helpers/model/CurrentGameManager.h"
+#include "app/model/CurrentGameManager.h"
 #include "engine/display/DisplayObject.h"
 #include "engine/sdl/PixelImage.h"
 #include "tests/app/board/board_test_support.h"

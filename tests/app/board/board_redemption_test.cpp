@@ -1,4 +1,4 @@
-#include "app/helpers/model/CurrentGameManager.h"
+#include "app/model/CurrentGameManager.h"
 #include "engine/core/StageViewport.h"
 #include "engine/display/DisplayObject.h"
 #include "engine/display/TextField.h"

@@ -1,4 +1,4 @@
-#include "app/helpers/model/CurrentGameManager.h"
+#include "app/model/CurrentGameManager.h"
 #include "tests/app/board/board_test_support.h"
 
 #include <gmock/gmock.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Screens/gameplay/BoardGeometry.h"
 #include "app/Screens/gameplay/GameBoard.h"
-#include "app/helpers/model/CurrentGameManager.h"
+#include "app/model/CurrentGameManager.h"
+#include "app/objects/gameplay/BoardGeometry.h"
 #include "tests/support/scenario/Beats.h"
 #include "tests/support/scenario/Scenario.h"
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/WalletCurrencyService.h"
 #include "engine/screens/Stage.h"
 #include "engine/time/Clock.h"
 #include "engine/time/TimerQueue.h"
+#include "program/services/WalletCurrencyService.h"
 #include "tests/support/FakeHttpClient.h"
 #include "tests/support/scenario/RecordingDialogs.h"
 

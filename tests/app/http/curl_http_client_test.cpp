@@ -1,4 +1,4 @@
-#include "app/platform/CurlHttpClient.h"
+#include "program/desktop/CurlHttpClient.h"
 
 #include <gtest/gtest.h>
 

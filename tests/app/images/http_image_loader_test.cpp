@@ -1,8 +1,8 @@
-#include "app/platform/HttpImageLoader.h"
 #include "engine/assets/AssetError.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/time/Clock.h"
 #include "engine/time/TimerQueue.h"
+#include "program/services/HttpImageLoader.h"
 #include "tests/support/FakeHttpClient.h"
 
 #include <gmock/gmock.h>

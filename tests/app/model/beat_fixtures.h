@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/helpers/model/BeatRecord.h"
+#include "app/model/BeatRecord.h"
 
 namespace veltrino::app::test {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/helpers/model/BeatRecording.h"
 #include "app/helpers/store/BeatRecordStoreValue.h"
 #include "app/helpers/store/ProfileKeys.h"
 #include "app/helpers/store/ProfileStore.h"
+#include "app/model/BeatRecording.h"
 #include "engine/time/Clock.h"
 #include "tests/support/TempFolder.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/helpers/model/BeatSequenceRules.h"
+#include "app/model/BeatSequenceRules.h"
 #include "tests/app/model/beat_fixtures.h"
 
 namespace veltrino::app {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/helpers/model/CurrentGameManager.h"
+#include "app/model/CurrentGameManager.h"
 #include "tests/support/TraceCapture.h"
 
 namespace veltrino::app {

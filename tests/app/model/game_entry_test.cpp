@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/helpers/model/CurrentGameManager.h"
-#include "app/helpers/model/GameEntry.h"
-#include "app/helpers/model/RandomOpponent.h"
+#include "app/model/CurrentGameManager.h"
+#include "app/model/GameEntry.h"
+#include "app/model/RandomOpponent.h"
 #include "tests/app/model/beat_fixtures.h"
 #include "tests/support/TraceCapture.h"
 

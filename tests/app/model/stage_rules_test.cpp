@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/helpers/model/CurrentGameManager.h"
-#include "app/helpers/model/StageRules.h"
+#include "app/model/CurrentGameManager.h"
+#include "app/model/StageRules.h"
 #include "tests/app/model/beat_fixtures.h"
 #include "tests/support/TraceCapture.h"
 

@@ -1,7 +1,7 @@
 #include "app/Veltrino.h"
 #include "app/core/RootClass.h"
-#include "app/helpers/model/CurrentGameManager.h"
 #include "app/helpers/store/ProfileKeys.h"
+#include "app/model/CurrentGameManager.h"
 #include "engine/screens/ScreenNavigator.h"
 #include "engine/sdl/PixelImage.h"
 #include "engine/widgets/ListView.h"

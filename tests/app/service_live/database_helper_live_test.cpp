@@ -11,7 +11,7 @@
 #include "app/helpers/service/SessionToken.h"
 #include "app/helpers/store/ProfileKeys.h"
 #include "app/helpers/store/ProfileStore.h"
-#include "app/platform/CurlHttpClient.h"
+#include "program/desktop/CurlHttpClient.h"
 #include "protocol/amf/Reading.h"
 #include "tests/server/integration/graph_service.h"
 #include "tests/server/integration/server_process.h"

@@ -1,11 +1,11 @@
 #include "app/Screens/gameplay/CompleteTurn.h"
 #include "app/core/Settings.h"
-#include "app/helpers/model/BeatSequenceRules.h"
-#include "app/helpers/model/RandomOpponent.h"
 #include "app/helpers/service/ServiceRecords.h"
 #include "app/helpers/service/TimeoutHelper.h"
 #include "app/helpers/store/BeatRecordStoreValue.h"
 #include "app/helpers/store/ProfileKeys.h"
+#include "app/model/BeatSequenceRules.h"
+#include "app/model/RandomOpponent.h"
 #include "tests/app/turnflow/turn_flow_support.h"
 
 #include <gmock/gmock.h>

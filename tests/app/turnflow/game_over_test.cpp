@@ -1,7 +1,7 @@
 #include "app/Screens/gameplay/GameOver.h"
-#include "app/helpers/model/RandomOpponent.h"
 #include "app/helpers/service/ServiceRecords.h"
 #include "app/helpers/service/TimeoutHelper.h"
+#include "app/model/RandomOpponent.h"
 #include "tests/app/turnflow/turn_flow_support.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/helpers/model/CurrentGameManager.h"
+#include "app/model/CurrentGameManager.h"
 #include "engine/core/Rect.h"
 #include "tests/support/fakes/RecordingAnalytics.h"
 #include "tests/support/scenario/Beats.h"

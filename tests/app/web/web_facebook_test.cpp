@@ -1,4 +1,4 @@
-#include "app/platform/web/WebFacebook.h"
+#include "program/web/WebFacebook.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 #include "app/helpers/store/ProfileStore.h"
 #include "app/platform/AlertDialogs.h"
-#include "app/platform/web/WebPage.h"
 #include "engine/time/Clock.h"
 #include "engine/time/TimerQueue.h"
+#include "program/web/WebPage.h"
 #include "protocol/url/FormFields.h"
 #include "tests/support/FakeHttpClient.h"
 #include "tests/support/TempFolder.h"

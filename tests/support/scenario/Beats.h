@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/helpers/model/BeatRecord.h"
+#include "app/model/BeatRecord.h"
 
 namespace veltrino::support {
 
