@@ -2,9 +2,12 @@
 
 #include "app/core/RootClass.h"
 #include "app/core/Settings.h"
+#include "app/helpers/analytics/AnalyticsHelper.h"
+#include "app/helpers/coins/AdsPurchasesHelper.h"
 #include "app/helpers/push/PushNotificationHelper.h"
 #include "app/helpers/store/ProfileDir.h"
 #include "app/helpers/store/ProfileStore.h"
+#include "app/model/CurrentGameManager.h"
 #include "app/platform/FacebookService.h"
 #include "app/platform/HttpClient.h"
 #include "engine/core/StageViewport.h"
@@ -78,10 +81,12 @@ Program::Program(const app::Settings& settings, const std::filesystem::path& ass
                 {clock, frames_.timers(), keyboard_, loop_.window(), sounds_, loop_.appActivation(), random_,
                  platform_},
                 store_,
-                {target_->http(), images_, dialogs_, links_, settings_, &target_->facebook()}},
+                {target_->http(), images_, dialogs_, links_, settings_, &target_->facebook()},
+                {app::CurrentGameManager::getInstance(), app::AdsPurchasesHelper::getInstance(),
+                 app::AnalyticsHelper::getInstance(), app::PushNotificationHelper::getInstance()}},
       game_({loop_.window(), loader_, sounds_, frames_, stage_}, assetDir, services_) {
     loop_.addPoller([this] { target_->poll(); });
-    app::PushNotificationHelper::getInstance().useServices(
+    services_.gameWide.push.useServices(
         [this](const std::string& senderId) {
             auto client = std::make_unique<app::DesktopPushClient>(
                 target_->http(), frames_.timers(), store_, dialogs_,

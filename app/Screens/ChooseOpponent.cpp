@@ -31,22 +31,25 @@ constexpr float kChoiceStep = 160.f;
 
 ChooseOpponent::ChooseOpponent(const GameAssets& assets, const GameServiceAccess& gameService,
                                const DeviceServices& device, ProfileStore& store,
-                               const OutsideServices& outside)
-    : assets_(assets), gameService_(gameService), device_(device), store_(store), outside_(outside) {}
+                               const OutsideServices& outside, const GameWide& gameWide)
+    : assets_(assets),
+      gameService_(gameService),
+      device_(device),
+      store_(store),
+      outside_(outside),
+      gameWide_(gameWide) {}
 
 ChooseOpponent::~ChooseOpponent() {
     if (timeout_) timeout_->destroy();
 }
 
-void ChooseOpponent::initialize() {
-    AnalyticsHelper::getInstance().trackPageView(RootClass::screen_ChooseOpponent);
-}
+void ChooseOpponent::initialize() { gameWide_.analytics.trackPageView(RootClass::screen_ChooseOpponent); }
 
 void ChooseOpponent::build() {
     backBtn_ = lobby::addButton(*this, assets_, "logoBackBtn", 130.f, 40.f);
     connections_.emplace_back(backBtn_->triggered().connect([this] { onBackKey(); }));
     lobby::addCoinCounter(*this, RootClass::screen_ChooseOpponent, assets_, gameService_, device_, store_,
-                          outside_.dialogs);
+                          outside_.dialogs, gameWide_.coins);
     lobby::addLabel(*this, assets_, "heading", "Choose your opponent", 190.f, lobby::headingSize, true);
 
     float y = kChoicesTop;
@@ -127,8 +130,7 @@ void ChooseOpponent::randomSearchCallback(const amf::Value& reply) {
     if (leaving_) return;
     backBtn_->setEnabled(true);
     timeout_->cancel();
-    if (const auto next =
-            enterRandomSearchAnswer(CurrentGameManager::getInstance(), reply, AnalyticsHelper::getInstance()))
+    if (const auto next = enterRandomSearchAnswer(gameWide_.game, reply, gameWide_.analytics))
         owner().showScreen(*next);
     // Anything else: the message stays and the way out is back.
 }
@@ -138,7 +140,7 @@ void ChooseOpponent::inviteByEmailTriggered() {
         "Play with me!",
         "Hey, play this game Veltrino with me! The App store download link is on the website " +
             outside_.settings.pages.website));
-    AnalyticsHelper::getInstance().trackSocial("Email", "inviteByEmailBtn");
+    gameWide_.analytics.trackSocial("Email", "inviteByEmailBtn");
 }
 
 }  // namespace veltrino::app

@@ -22,7 +22,8 @@ class TimeoutHelper;
 class ChooseOpponent final : public engine::Screen {
 public:
     ChooseOpponent(const GameAssets& assets, const GameServiceAccess& gameService,
-                   const DeviceServices& device, ProfileStore& store, const OutsideServices& outside);
+                   const DeviceServices& device, ProfileStore& store, const OutsideServices& outside,
+                   const GameWide& gameWide);
     ~ChooseOpponent() override;
 
     bool onBackKey() override;
@@ -47,6 +48,7 @@ private:
     const DeviceServices& device_;
     ProfileStore& store_;
     const OutsideServices& outside_;
+    const GameWide& gameWide_;
 
     std::shared_ptr<engine::Button> backBtn_;
     std::vector<std::shared_ptr<engine::Button>> choices_;

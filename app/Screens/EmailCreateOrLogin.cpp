@@ -51,8 +51,13 @@ const char* const EmailCreateOrLogin::accountCreationError =
 
 EmailCreateOrLogin::EmailCreateOrLogin(const GameAssets& assets, const GameServiceAccess& gameService,
                                        const DeviceServices& device, ProfileStore& store,
-                                       const OutsideServices& outside)
-    : assets_(assets), gameService_(gameService), device_(device), store_(store), outside_(outside) {}
+                                       const OutsideServices& outside, const GameWide& gameWide)
+    : assets_(assets),
+      gameService_(gameService),
+      device_(device),
+      store_(store),
+      outside_(outside),
+      gameWide_(gameWide) {}
 
 EmailCreateOrLogin::~EmailCreateOrLogin() {
     waitForPush_.cancel();
@@ -60,7 +65,7 @@ EmailCreateOrLogin::~EmailCreateOrLogin() {
 }
 
 void EmailCreateOrLogin::initialize() {
-    AnalyticsHelper::getInstance().trackPageView(RootClass::screen_EmailCreateOrLogin);
+    gameWide_.analytics.trackPageView(RootClass::screen_EmailCreateOrLogin);
 }
 
 void EmailCreateOrLogin::build() {
@@ -184,8 +189,8 @@ void EmailCreateOrLogin::accountCallback(const amf::Value& reply) {
         store_.set(keys::uid, uid);
         store_.set(keys::username, service_records::textOf(reply[1]));
         store_.set(keys::signedInWithEmail, true);
-        AdsPurchasesHelper::getInstance().init();
-        AnalyticsHelper::getInstance().trackEvent(creatingAccount ? "CreateAccount" : "SignIn", "withEmail");
+        gameWide_.coins.init();
+        gameWide_.analytics.trackEvent(creatingAccount ? "CreateAccount" : "SignIn", "withEmail");
         owner().showScreen(RootClass::screen_IndexScreen);
         return;
     }

@@ -28,7 +28,8 @@ public:
     static const char* const accountCreationError;
 
     EmailCreateOrLogin(const GameAssets& assets, const GameServiceAccess& gameService,
-                       const DeviceServices& device, ProfileStore& store, const OutsideServices& outside);
+                       const DeviceServices& device, ProfileStore& store, const OutsideServices& outside,
+                       const GameWide& gameWide);
     ~EmailCreateOrLogin() override;
 
     bool onBackKey() override;
@@ -54,6 +55,7 @@ private:
     const DeviceServices& device_;
     ProfileStore& store_;
     const OutsideServices& outside_;
+    const GameWide& gameWide_;
 
     bool createMode_ = true;
     bool creatingAccount = false;

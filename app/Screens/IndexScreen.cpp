@@ -48,23 +48,27 @@ const char* const IndexScreen::updateMessage =
     "free anyway!";
 
 IndexScreen::IndexScreen(const GameAssets& assets, const GameServiceAccess& gameService,
-                         const DeviceServices& device, ProfileStore& store, const OutsideServices& outside)
-    : assets_(assets), gameService_(gameService), device_(device), store_(store), outside_(outside) {}
+                         const DeviceServices& device, ProfileStore& store, const OutsideServices& outside,
+                         const GameWide& gameWide)
+    : assets_(assets),
+      gameService_(gameService),
+      device_(device),
+      store_(store),
+      outside_(outside),
+      gameWide_(gameWide) {}
 
 IndexScreen::~IndexScreen() {
-    if (refreshRegistered_) PushNotificationHelper::getInstance().handleRefreshFunction = nullptr;
+    if (refreshRegistered_) gameWide_.push.handleRefreshFunction = nullptr;
     if (timeout_) timeout_->destroy();
 }
 
 std::int64_t IndexScreen::myUid() const { return store_.integer(keys::uid).value_or(0); }
 
-void IndexScreen::initialize() {
-    AnalyticsHelper::getInstance().trackPageView(RootClass::screen_IndexScreen);
-}
+void IndexScreen::initialize() { gameWide_.analytics.trackPageView(RootClass::screen_IndexScreen); }
 
 void IndexScreen::build() {
     coins_ = lobby::addCoinCounter(*this, RootClass::screen_IndexScreen, assets_, gameService_, device_,
-                                   store_, outside_.dialogs);
+                                   store_, outside_.dialogs, gameWide_.coins);
     lobby::addLogoBesideCounter(*this, assets_, coins_->bounds(this).x, 20.f, 0.55f);
     auto newGame = lobby::addButton(*this, assets_, "newGameBtn", 190.f, 146.f);
     auto settings = lobby::addButton(*this, assets_, "settingsBtn", 530.f, 146.f);
@@ -91,7 +95,7 @@ void IndexScreen::build() {
     connections_.emplace_back(
         device_.activation.activated().connect([this] { handleRefreshFunctionIndexSide(); }));
     // Every notification may be a turn in one of the games listed here.
-    PushNotificationHelper& push = PushNotificationHelper::getInstance();
+    PushNotificationHelper& push = gameWide_.push;
     if (device_.platform.isIos()) {
         connections_.emplace_back(push.remoteNotification.connect([this] {
             device_.sounds.play("success");
@@ -197,7 +201,7 @@ void IndexScreen::gameSelected() {
     device_.sounds.play("click");
     const GameRecord game = games_[*index];
     const std::int64_t me = myUid();
-    CurrentGameManager& current = CurrentGameManager::getInstance();
+    CurrentGameManager& current = gameWide_.game;
     switch (games_list::groupOf(game, me)) {
         case games_list::Group::ClaimPrize:
             owner().showScreen(openWonGameToClaimPrize(current, game, me));
@@ -226,8 +230,8 @@ void IndexScreen::newGameBtnTriggered() {
         OpponentData demo;
         demo.uid = other;
         demo.username = "exhibitionDemo" + std::to_string(other);
-        const std::string_view next = startNewGame(CurrentGameManager::getInstance(), std::move(demo));
-        AnalyticsHelper::getInstance().trackEvent("StartGame", "FromExhibition");
+        const std::string_view next = startNewGame(gameWide_.game, std::move(demo));
+        gameWide_.analytics.trackEvent("StartGame", "FromExhibition");
         owner().showScreen(next);
         return;
     }
@@ -250,7 +254,7 @@ void IndexScreen::settingsBtnTriggered() {
 }
 
 void IndexScreen::socialBtnTriggered(const char* network, const std::string& page, const char* demoWhat) {
-    AnalyticsHelper::getInstance().trackSocial(network, "viewWeb");
+    gameWide_.analytics.trackSocial(network, "viewWeb");
     if (RootClass::exhibitionMode) {
         lobby::showOk(outside_.dialogs,
                       std::string("On the version that's on iTunes this would take you to my page to ") +

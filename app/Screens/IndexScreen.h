@@ -28,7 +28,7 @@ public:
     static const char* const updateMessage;
 
     IndexScreen(const GameAssets& assets, const GameServiceAccess& gameService, const DeviceServices& device,
-                ProfileStore& store, const OutsideServices& outside);
+                ProfileStore& store, const OutsideServices& outside, const GameWide& gameWide);
     ~IndexScreen() override;
 
     // Sends a check-in through the current client; dropped while one of its check-ins is out.
@@ -55,6 +55,7 @@ private:
     const DeviceServices& device_;
     ProfileStore& store_;
     const OutsideServices& outside_;
+    const GameWide& gameWide_;
 
     std::unique_ptr<DatabaseHelper> db_;
     // Clients replaced by a retry stay until the screen goes: their late replies still count.

@@ -41,8 +41,14 @@ std::string usernameText(const std::string& username) {
 }  // namespace
 
 InitScreen::InitScreen(const GameAssets& assets, const GameServiceAccess& gameService,
-                       const DeviceServices& device, ProfileStore& store, const OutsideServices& outside)
-    : assets_(assets), gameService_(gameService), device_(device), store_(store), outside_(outside) {}
+                       const DeviceServices& device, ProfileStore& store, const OutsideServices& outside,
+                       const GameWide& gameWide)
+    : assets_(assets),
+      gameService_(gameService),
+      device_(device),
+      store_(store),
+      outside_(outside),
+      gameWide_(gameWide) {}
 
 InitScreen::~InitScreen() {
     waitForPush_.cancel();
@@ -50,8 +56,8 @@ InitScreen::~InitScreen() {
 }
 
 void InitScreen::initialize() {
-    PushNotificationHelper::getInstance().init();
-    AnalyticsHelper& analytics = AnalyticsHelper::getInstance();
+    gameWide_.push.init();
+    AnalyticsHelper& analytics = gameWide_.analytics;
     analytics.init();
     analytics.trackPageView(RootClass::screen_InitScreen);
 }
@@ -183,8 +189,8 @@ void InitScreen::accountCallback(const amf::Value& reply) {
     store_.set(keys::uid, service_records::integerOf(reply[0]));
     const std::string username = service_records::textOf(reply[1]);
     if (!username.empty()) store_.set(keys::username, username);
-    AdsPurchasesHelper::getInstance().init();
-    AnalyticsHelper::getInstance().trackEvent("SignIn", "withFacebook");
+    gameWide_.coins.init();
+    gameWide_.analytics.trackEvent("SignIn", "withFacebook");
 
     // The dialog belongs to the app: it shows over whatever screen is up by then.
     AlertDialogs& dialogs = outside_.dialogs;
@@ -209,7 +215,7 @@ void InitScreen::accountCallback(const amf::Value& reply) {
 }
 
 void InitScreen::enterGamesList() {
-    AdsPurchasesHelper::getInstance().init();
+    gameWide_.coins.init();
     owner().showScreen(RootClass::screen_IndexScreen);
 }
 

@@ -27,7 +27,7 @@ public:
     static constexpr double usernameDialogDelay = 2.0;
 
     InitScreen(const GameAssets& assets, const GameServiceAccess& gameService, const DeviceServices& device,
-               ProfileStore& store, const OutsideServices& outside);
+               ProfileStore& store, const OutsideServices& outside, const GameWide& gameWide);
     ~InitScreen() override;
 
     void onSlideInEnded() override;
@@ -54,6 +54,7 @@ private:
     const DeviceServices& device_;
     ProfileStore& store_;
     const OutsideServices& outside_;
+    const GameWide& gameWide_;
 
     std::shared_ptr<engine::Image> logo_;
     std::shared_ptr<engine::TextField> status_;

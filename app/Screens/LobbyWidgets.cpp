@@ -80,10 +80,9 @@ std::shared_ptr<CoinsDisplayObject> addCoinCounter(engine::Screen& screen, std::
                                                    const GameAssets& assets,
                                                    const GameServiceAccess& gameService,
                                                    const DeviceServices& device, ProfileStore& store,
-                                                   AlertDialogs& dialogs) {
+                                                   AlertDialogs& dialogs, AdsPurchasesHelper& coins) {
     auto counter = std::make_shared<CoinsDisplayObject>(
-        CoinsDisplayObject::Uses{assets, device, store, gameService, dialogs,
-                                 AdsPurchasesHelper::getInstance(), screen.juggler()},
+        CoinsDisplayObject::Uses{assets, device, store, gameService, dialogs, coins, screen.juggler()},
         screen.owner(), screenName, CoinsDisplayObject::coinsDisplayObjectState_AsBtn);
     screen.addChild(counter);
     return counter;

@@ -19,6 +19,7 @@ class Screen;
 
 // The few widget shapes every lobby screen is made of, so they all look alike.
 namespace veltrino::app {
+class AdsPurchasesHelper;
 class AlertDialogs;
 class CoinsDisplayObject;
 class ProfileStore;
@@ -63,7 +64,7 @@ std::shared_ptr<CoinsDisplayObject> addCoinCounter(engine::Screen& screen, std::
                                                    const GameAssets& assets,
                                                    const GameServiceAccess& gameService,
                                                    const DeviceServices& device, ProfileStore& store,
-                                                   AlertDialogs& dialogs);
+                                                   AlertDialogs& dialogs, AdsPurchasesHelper& coins);
 
 // The dialog of a refused entry or a notice: one "OK" button, dismissable.
 void showOk(AlertDialogs& dialogs, const std::string& message, const std::string& title);

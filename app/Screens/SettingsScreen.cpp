@@ -33,14 +33,17 @@ constexpr const char* kHey = "Hey!";
 
 SettingsScreen::SettingsScreen(const GameAssets& assets, const GameServiceAccess& gameService,
                                const DeviceServices& device, ProfileStore& store,
-                               const OutsideServices& outside)
-    : assets_(assets), gameService_(gameService), device_(device), store_(store), outside_(outside) {}
+                               const OutsideServices& outside, const GameWide& gameWide)
+    : assets_(assets),
+      gameService_(gameService),
+      device_(device),
+      store_(store),
+      outside_(outside),
+      gameWide_(gameWide) {}
 
 SettingsScreen::~SettingsScreen() = default;
 
-void SettingsScreen::initialize() {
-    AnalyticsHelper::getInstance().trackPageView(RootClass::screen_SettingsScreen);
-}
+void SettingsScreen::initialize() { gameWide_.analytics.trackPageView(RootClass::screen_SettingsScreen); }
 
 void SettingsScreen::build() {
     auto back = lobby::addButton(*this, assets_, "logoBackBtn", 130.f, 40.f);
@@ -69,7 +72,7 @@ void SettingsScreen::build() {
     const auto page = [this](const char* texture, float x, const char* network, const std::string& address) {
         auto button = lobby::addButton(*this, assets_, texture, x, 760.f);
         connections_.emplace_back(button->triggered().connect([this, network, &address] {
-            AnalyticsHelper::getInstance().trackSocial(network, "viewWeb");
+            gameWide_.analytics.trackSocial(network, "viewWeb");
             outside_.links.openUrl(address);
         }));
     };
@@ -95,7 +98,7 @@ void SettingsScreen::logoutTriggered() {
         storeSessionToken(store_, "");
     }
     clearFacebookIdentity(store_);
-    AdsPurchasesHelper::getInstance().curTapPoints = 0;
+    gameWide_.coins.curTapPoints = 0;
     outside_.facebook->closeLogin();
     owner().showScreen(RootClass::screen_InitScreen);
 }
@@ -133,20 +136,20 @@ void SettingsScreen::updateUsernameCallback(const amf::Value& reply) {
         usernameField_->setText(held);
         store_.set(keys::username, held);
         lobby::showOk(outside_.dialogs, "Username changed to " + held + ".", "Success");
-        AnalyticsHelper::getInstance().trackEvent("Settings", "changeUsername", "success");
+        gameWide_.analytics.trackEvent("Settings", "changeUsername", "success");
     } else {
         usernameField_->setText("");
         lobby::showOk(outside_.dialogs, "Username is already in use. Pick another!", "Error");
-        AnalyticsHelper::getInstance().trackEvent("Settings", "changeUsername", "fail-inuse");
+        gameWide_.analytics.trackEvent("Settings", "changeUsername", "fail-inuse");
     }
 }
 
 void SettingsScreen::moreAppsTriggered() {
     if (device_.platform.isIos()) {
-        AnalyticsHelper::getInstance().trackSocial("AppleAppStore", "viewAllApps");
+        gameWide_.analytics.trackSocial("AppleAppStore", "viewAllApps");
         outside_.links.openUrl(outside_.settings.pages.makerAppStorePage);
     } else {
-        AnalyticsHelper::getInstance().trackSocial("AndroidMarket", "viewAllApps");
+        gameWide_.analytics.trackSocial("AndroidMarket", "viewAllApps");
         outside_.links.openUrl(outside_.settings.pages.googlePlaySearch);
     }
 }

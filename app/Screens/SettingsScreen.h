@@ -23,7 +23,8 @@ public:
     static constexpr const char* noUsernamePrompt = "no username set (click here to set one)";
 
     SettingsScreen(const GameAssets& assets, const GameServiceAccess& gameService,
-                   const DeviceServices& device, ProfileStore& store, const OutsideServices& outside);
+                   const DeviceServices& device, ProfileStore& store, const OutsideServices& outside,
+                   const GameWide& gameWide);
     ~SettingsScreen() override;
 
     bool onBackKey() override;
@@ -44,6 +45,7 @@ private:
     const DeviceServices& device_;
     ProfileStore& store_;
     const OutsideServices& outside_;
+    const GameWide& gameWide_;
 
     std::shared_ptr<engine::TextInput> usernameField_;
     std::shared_ptr<engine::Button> changeUsernameBtn_;

@@ -56,20 +56,25 @@ ProfileValue friendsValue(const std::vector<OpponentData>& friends) {
 StartGameFacebookFriends::StartGameFacebookFriends(const GameAssets& assets,
                                                    const GameServiceAccess& gameService,
                                                    const DeviceServices& device, ProfileStore& store,
-                                                   const OutsideServices& outside)
-    : assets_(assets), gameService_(gameService), device_(device), store_(store), outside_(outside) {}
+                                                   const OutsideServices& outside, const GameWide& gameWide)
+    : assets_(assets),
+      gameService_(gameService),
+      device_(device),
+      store_(store),
+      outside_(outside),
+      gameWide_(gameWide) {}
 
 StartGameFacebookFriends::~StartGameFacebookFriends() = default;
 
 void StartGameFacebookFriends::initialize() {
-    AnalyticsHelper::getInstance().trackPageView(RootClass::screen_StartGameFacebookFriends);
+    gameWide_.analytics.trackPageView(RootClass::screen_StartGameFacebookFriends);
 }
 
 void StartGameFacebookFriends::build() {
     auto back = lobby::addButton(*this, assets_, "logoBackBtn", 130.f, 40.f);
     connections_.emplace_back(back->triggered().connect([this] { onBackKey(); }));
     lobby::addCoinCounter(*this, RootClass::screen_StartGameFacebookFriends, assets_, gameService_, device_,
-                          store_, outside_.dialogs);
+                          store_, outside_.dialogs, gameWide_.coins);
     lobby::addLabel(*this, assets_, "heading", "Facebook friends", 190.f, lobby::headingSize, true);
     lobby::addLabel(*this, assets_, "filterPrompt", "Search friends", 270.f, lobby::smallSize);
     filterField_ = lobby::addField(*this, assets_, device_.keyboard, juggler(), "filterField",
@@ -152,8 +157,8 @@ void StartGameFacebookFriends::friendSelected() {
     if (!index || *index >= shown_.size()) return;
     device_.sounds.play("click");
     // A friend has no account id and no username here; the game waits for them on the service.
-    const std::string_view next = startNewGame(CurrentGameManager::getInstance(), shown_[*index]);
-    AnalyticsHelper::getInstance().trackEvent("StartGame", "FromFacebookFriends");
+    const std::string_view next = startNewGame(gameWide_.game, shown_[*index]);
+    gameWide_.analytics.trackEvent("StartGame", "FromFacebookFriends");
     owner().showScreen(next);
 }
 

@@ -22,7 +22,7 @@ class StartGameFacebookFriends final : public engine::Screen {
 public:
     StartGameFacebookFriends(const GameAssets& assets, const GameServiceAccess& gameService,
                              const DeviceServices& device, ProfileStore& store,
-                             const OutsideServices& outside);
+                             const OutsideServices& outside, const GameWide& gameWide);
     ~StartGameFacebookFriends() override;
 
     bool onBackKey() override;
@@ -43,6 +43,7 @@ private:
     const DeviceServices& device_;
     ProfileStore& store_;
     const OutsideServices& outside_;
+    const GameWide& gameWide_;
 
     std::vector<OpponentData> friends_;  // sorted by name
     std::vector<OpponentData> shown_;    // those the filter lets through, in the same order

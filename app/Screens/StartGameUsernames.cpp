@@ -28,22 +28,27 @@ constexpr float kSearchTop = 510.f;
 
 StartGameUsernames::StartGameUsernames(const GameAssets& assets, const GameServiceAccess& gameService,
                                        const DeviceServices& device, ProfileStore& store,
-                                       const OutsideServices& outside)
-    : assets_(assets), gameService_(gameService), device_(device), store_(store), outside_(outside) {}
+                                       const OutsideServices& outside, const GameWide& gameWide)
+    : assets_(assets),
+      gameService_(gameService),
+      device_(device),
+      store_(store),
+      outside_(outside),
+      gameWide_(gameWide) {}
 
 StartGameUsernames::~StartGameUsernames() {
     if (timeout_) timeout_->destroy();
 }
 
 void StartGameUsernames::initialize() {
-    AnalyticsHelper::getInstance().trackPageView(RootClass::screen_StartGameUsernames);
+    gameWide_.analytics.trackPageView(RootClass::screen_StartGameUsernames);
 }
 
 void StartGameUsernames::build() {
     auto back = lobby::addButton(*this, assets_, "logoBackBtn", 130.f, 40.f);
     connections_.emplace_back(back->triggered().connect([this] { onBackKey(); }));
     lobby::addCoinCounter(*this, RootClass::screen_StartGameUsernames, assets_, gameService_, device_, store_,
-                          outside_.dialogs);
+                          outside_.dialogs, gameWide_.coins);
     lobby::addLabel(*this, assets_, "heading", "Search by username", 190.f, lobby::headingSize, true);
     lobby::addLabel(*this, assets_, "searchPrompt", "username", kFieldTop - 70.f, lobby::smallSize);
     searchField_ = lobby::addField(*this, assets_, device_.keyboard, juggler(), "searchField", "username",
@@ -103,9 +108,8 @@ void StartGameUsernames::searchCallback(const amf::Value& reply) {
         lobby::showOk(outside_.dialogs, "Couldn't find that username.", "Whoops...");
         return;
     }
-    const std::string_view next =
-        startNewGame(CurrentGameManager::getInstance(), service_records::userFromAmf(reply[0]));
-    AnalyticsHelper::getInstance().trackEvent("StartGame", "FromUsername");
+    const std::string_view next = startNewGame(gameWide_.game, service_records::userFromAmf(reply[0]));
+    gameWide_.analytics.trackEvent("StartGame", "FromUsername");
     owner().showScreen(next);
 }
 

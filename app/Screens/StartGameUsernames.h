@@ -24,7 +24,8 @@ public:
     static constexpr std::size_t searchLimit = 30;
 
     StartGameUsernames(const GameAssets& assets, const GameServiceAccess& gameService,
-                       const DeviceServices& device, ProfileStore& store, const OutsideServices& outside);
+                       const DeviceServices& device, ProfileStore& store, const OutsideServices& outside,
+                       const GameWide& gameWide);
     ~StartGameUsernames() override;
 
     bool onBackKey() override;
@@ -44,6 +45,7 @@ private:
     const DeviceServices& device_;
     ProfileStore& store_;
     const OutsideServices& outside_;
+    const GameWide& gameWide_;
 
     std::shared_ptr<engine::TextInput> searchField_;
     std::shared_ptr<engine::Button> searchBtn_;

@@ -20,11 +20,15 @@ struct TextureRegion;
 
 namespace veltrino::app {
 
+class AdsPurchasesHelper;
 class AlertDialogs;
+class AnalyticsHelper;
+class CurrentGameManager;
 class DatabaseHelper;
 class FacebookService;
 class HttpClient;
 class ProfileStore;
+class PushNotificationHelper;
 class TimeoutHelper;
 struct Settings;
 
@@ -70,6 +74,17 @@ struct OutsideServices {
     FacebookService* facebook{};
 };
 
+// The game's one-per-process instances: the composition root takes them from getInstance() (a test
+// may hand its own), and screens get them from here, never from getInstance().
+struct GameWide {
+    // The open game, which the lobby fills and the board and the turn-flow screens read and update.
+    CurrentGameManager& game;
+    // Bonus coins, ads, the offer wall and coin packs.
+    AdsPurchasesHelper& coins;
+    AnalyticsHelper& analytics;
+    PushNotificationHelper& push;
+};
+
 // The process-wide services, by concern: made once at start-up before the game (real ones in the
 // program, fakes in scenario tests); RootClass hands each screen the parts it uses.
 struct AppServices {
@@ -77,6 +92,7 @@ struct AppServices {
     DeviceServices device;
     ProfileStore& store;
     OutsideServices outside;
+    GameWide gameWide;
 };
 
 }  // namespace veltrino::app

@@ -18,9 +18,6 @@
 #include "app/Screens/gameplay/Prepare.h"
 #include "app/core/AppServices.h"
 #include "app/core/ProgressBar.h"
-#include "app/helpers/analytics/AnalyticsHelper.h"
-#include "app/helpers/coins/AdsPurchasesHelper.h"
-#include "app/model/CurrentGameManager.h"
 #include "engine/core/StageViewport.h"
 #include "engine/screens/ScreenNavigator.h"
 #include "engine/screens/SlideTransition.h"
@@ -98,65 +95,61 @@ void RootClass::buildScreens() {
     navigator_ = std::make_unique<engine::ScreenNavigator>(stage_, juggler_);
     navigator_->addScreen(std::string(screen_InitScreen),
                           make<InitScreen>(*gameAssets_, services_.gameService, services_.device,
-                                           services_.store, services_.outside));
+                                           services_.store, services_.outside, services_.gameWide));
     navigator_->addScreen(std::string(screen_IndexScreen),
                           make<IndexScreen>(*gameAssets_, services_.gameService, services_.device,
-                                            services_.store, services_.outside));
+                                            services_.store, services_.outside, services_.gameWide));
     navigator_->addScreen(std::string(screen_SettingsScreen),
                           make<SettingsScreen>(*gameAssets_, services_.gameService, services_.device,
-                                               services_.store, services_.outside));
+                                               services_.store, services_.outside, services_.gameWide));
     navigator_->addScreen(
         std::string(screen_CoinsScreen),
         make<CoinsScreen>(*gameAssets_, services_.gameService, services_.device, services_.store,
-                          services_.outside, AdsPurchasesHelper::getInstance(),
-                          AnalyticsHelper::getInstance()));
+                          services_.outside, services_.gameWide.coins, services_.gameWide.analytics));
     navigator_->addScreen(std::string(screen_Prepare),
                           make<Prepare>(*gameAssets_, services_.gameService, services_.device,
-                                        services_.store, services_.outside, CurrentGameManager::getInstance(),
-                                        AnalyticsHelper::getInstance(), AdsPurchasesHelper::getInstance()));
+                                        services_.store, services_.outside, services_.gameWide.game,
+                                        services_.gameWide.analytics, services_.gameWide.coins));
     navigator_->addScreen(std::string(screen_GameBoard), [this] {
-        CurrentGameManager& game = CurrentGameManager::getInstance();
+        CurrentGameManager& game = services_.gameWide.game;
         auto board = std::make_shared<GameBoard>(*gameAssets_, services_.device, services_.store, game,
-                                                 AnalyticsHelper::getInstance(), services_.outside);
+                                                 services_.gameWide.analytics, services_.outside);
         board->usePowerUps(std::make_unique<PowerUpsOnBoard>(*board, *gameAssets_, services_.device, game));
         return board;
     });
-    navigator_->addScreen(
-        std::string(screen_CompleteTurn),
-        make<CompleteTurn>(*gameAssets_, services_.gameService, services_.device, services_.store,
-                           services_.outside, CurrentGameManager::getInstance(),
-                           AnalyticsHelper::getInstance()));
+    navigator_->addScreen(std::string(screen_CompleteTurn),
+                          make<CompleteTurn>(*gameAssets_, services_.gameService, services_.device,
+                                             services_.store, services_.outside, services_.gameWide.game,
+                                             services_.gameWide.analytics, services_.gameWide.coins));
     navigator_->addScreen(
         std::string(screen_LoseLife),
-        make<LoseLife>(*gameAssets_, services_.device, services_.store, CurrentGameManager::getInstance(),
-                       AnalyticsHelper::getInstance(), services_.outside));
-    navigator_->addScreen(
-        std::string(screen_GameOver),
-        make<GameOver>(*gameAssets_, services_.gameService, services_.device, services_.store,
-                       services_.outside, CurrentGameManager::getInstance(), AnalyticsHelper::getInstance(),
-                       AdsPurchasesHelper::getInstance()));
-    navigator_->addScreen(
-        std::string(screen_AdvanceStage),
-        make<AdvanceStage>(*gameAssets_, services_.gameService, services_.device, services_.store,
-                           services_.outside, CurrentGameManager::getInstance(),
-                           AnalyticsHelper::getInstance(), AdsPurchasesHelper::getInstance()));
+        make<LoseLife>(*gameAssets_, services_.device, services_.store, services_.gameWide.game,
+                       services_.gameWide.analytics, services_.outside));
+    navigator_->addScreen(std::string(screen_GameOver),
+                          make<GameOver>(*gameAssets_, services_.gameService, services_.device,
+                                         services_.store, services_.outside, services_.gameWide.game,
+                                         services_.gameWide.analytics, services_.gameWide.coins));
+    navigator_->addScreen(std::string(screen_AdvanceStage),
+                          make<AdvanceStage>(*gameAssets_, services_.gameService, services_.device,
+                                             services_.store, services_.outside, services_.gameWide.game,
+                                             services_.gameWide.analytics, services_.gameWide.coins));
     navigator_->addScreen(
         std::string(screen_StartGameFacebookFriends),
         make<StartGameFacebookFriends>(*gameAssets_, services_.gameService, services_.device, services_.store,
-                                       services_.outside));
+                                       services_.outside, services_.gameWide));
     navigator_->addScreen(std::string(screen_EmailCreateOrLogin),
                           make<EmailCreateOrLogin>(*gameAssets_, services_.gameService, services_.device,
-                                                   services_.store, services_.outside));
+                                                   services_.store, services_.outside, services_.gameWide));
     navigator_->addScreen(std::string(screen_ChooseOpponent),
                           make<ChooseOpponent>(*gameAssets_, services_.gameService, services_.device,
-                                               services_.store, services_.outside));
+                                               services_.store, services_.outside, services_.gameWide));
     navigator_->addScreen(std::string(screen_StartGameUsernames),
                           make<StartGameUsernames>(*gameAssets_, services_.gameService, services_.device,
-                                                   services_.store, services_.outside));
-    navigator_->addScreen(std::string(screen_HelpScreen),
-                          make<HelpScreen>(*gameAssets_, services_.gameService, services_.device,
-                                           services_.store, services_.outside, AnalyticsHelper::getInstance(),
-                                           AdsPurchasesHelper::getInstance()));
+                                                   services_.store, services_.outside, services_.gameWide));
+    navigator_->addScreen(
+        std::string(screen_HelpScreen),
+        make<HelpScreen>(*gameAssets_, services_.gameService, services_.device, services_.store,
+                         services_.outside, services_.gameWide.analytics, services_.gameWide.coins));
     navigator_->setTransition(std::make_unique<engine::SlideTransition>(1.0));
     navigator_->showScreen(screen_InitScreen);
 }

@@ -42,14 +42,15 @@ const char* const CompleteTurn::inviteChooserTitle = "Send Veltrino to friend";
 
 CompleteTurn::CompleteTurn(const GameAssets& assets, const GameServiceAccess& gameService,
                            const DeviceServices& device, ProfileStore& store, const OutsideServices& outside,
-                           CurrentGameManager& game, AnalyticsHelper& analytics)
+                           CurrentGameManager& game, AnalyticsHelper& analytics, AdsPurchasesHelper& coins)
     : assets_(assets),
       gameService_(gameService),
       device_(device),
       store_(store),
       outside_(outside),
       game_(game),
-      analytics_(analytics) {}
+      analytics_(analytics),
+      coins_(coins) {}
 
 CompleteTurn::~CompleteTurn() {
     if (timeout_) timeout_->destroy();
@@ -144,7 +145,7 @@ void CompleteTurn::sendInvite() {
 
 void CompleteTurn::completeTurnTriggered() {
     completeTurnBtn_->setEnabled(false);
-    AdsPurchasesHelper::getInstance().showFullscreenAd();
+    coins_.showFullscreenAd();
     owner().showScreen(RootClass::screen_IndexScreen);
 }
 

@@ -14,6 +14,7 @@
 
 namespace veltrino::app {
 
+class AdsPurchasesHelper;
 class AnalyticsHelper;
 class CurrentGameManager;
 class DatabaseHelper;
@@ -32,7 +33,7 @@ public:
 
     CompleteTurn(const GameAssets& assets, const GameServiceAccess& gameService, const DeviceServices& device,
                  ProfileStore& store, const OutsideServices& outside, CurrentGameManager& game,
-                 AnalyticsHelper& analytics);
+                 AnalyticsHelper& analytics, AdsPurchasesHelper& coins);
     ~CompleteTurn() override;
 
     // Nothing leaves this screen before the turn is stored.
@@ -60,6 +61,7 @@ private:
     const OutsideServices& outside_;
     CurrentGameManager& game_;
     AnalyticsHelper& analytics_;
+    AdsPurchasesHelper& coins_;
 
     TurnRequest request_;
     bool submitted_ = false;

@@ -3,6 +3,10 @@
 #include "app/Veltrino.h"
 #include "app/core/GameScriptTarget.h"
 #include "app/core/RootClass.h"
+#include "app/helpers/analytics/AnalyticsHelper.h"
+#include "app/helpers/coins/AdsPurchasesHelper.h"
+#include "app/helpers/push/PushNotificationHelper.h"
+#include "app/model/CurrentGameManager.h"
 #include "engine/core/StageViewport.h"
 #include "engine/display/Image.h"
 #include "engine/render/HeadlessRenderDevice.h"
@@ -92,7 +96,9 @@ Scenario::Scenario(Backend backend) : backend_(backend) {
         {{service_, store_, kGateway, false}, frames_.timers(), dialogs_},
         {clock_, frames_.timers(), keyboard_, window_, sounds_, activation_, random_, platform_},
         store_,
-        {service_, *images_, dialogs_, links_, settings_, &facebook_}});
+        {service_, *images_, dialogs_, links_, settings_, &facebook_},
+        {app::CurrentGameManager::getInstance(), app::AdsPurchasesHelper::getInstance(),
+         app::AnalyticsHelper::getInstance(), app::PushNotificationHelper::getInstance()}});
     game_ = std::make_unique<app::Veltrino>(
         app::Veltrino::Platform{window_, *loader_, sounds_, frames_, stage_}, VELTRINO_ASSET_DIR, *services_);
     target_ = std::make_unique<Target>(*this);
