@@ -38,8 +38,37 @@ std::string_view Amf3Writer::Splice::text() {
         return strings_[index];
     }
     const std::string_view result = in_.text(header >> 1);
-    if (!result.empty()) strings_.push_back(result);
+    if (!result.empty()) {
+        strings_.push_back(result);
+        written_.emplace_back();
+    }
     return result;
+}
+
+bool Amf3Writer::Splice::copyText(bool endsList) {
+    const std::size_t at = in_.position();
+    const std::uint32_t header = in_.u29();
+    std::size_t index = 0;
+    if ((header & 1) == 0) {
+        index = header >> 1;
+        if (index >= strings_.size()) in_.failAt(at, "string reference beyond the strings read so far");
+        if (const auto known = written_[index]) {
+            writer_.u29(*known << 1);
+            return true;
+        }
+    } else {
+        const std::string_view read = in_.text(header >> 1);
+        if (read.empty()) {
+            if (endsList) return false;
+            writer_.text(read);
+            return true;
+        }
+        strings_.push_back(read);
+        written_.emplace_back();
+        index = strings_.size() - 1;
+    }
+    written_[index] = writer_.text(strings_[index]);
+    return true;
 }
 
 const Amf3Writer::Splice::Slot* Amf3Writer::Splice::reference(std::uint8_t marker,
@@ -86,7 +115,7 @@ void Amf3Writer::Splice::value() {
             return;
         case amf3::kString:
             out.u8(marker);
-            writer_.text(text());
+            copyText(false);
             return;
         case amf3::kDate:
             return date();
@@ -130,10 +159,7 @@ void Amf3Writer::Splice::array() {
     objects_.push_back(Slot{amf3::kArray, true, writer_.enterObject()});
     const ByteWriter::Nesting nesting(writer_.out_);
     writer_.u29((denseCount << 1) | 1);
-    for (std::string_view name = text(); !name.empty(); name = text()) {
-        writer_.text(name);
-        value();
-    }
+    while (copyText(true)) value();
     writer_.out_.u8(0x01);
     for (std::uint32_t i = 0; i < denseCount; ++i) value();
     objects_[slot].reading = false;
@@ -170,10 +196,7 @@ void Amf3Writer::Splice::object() {
     writer_.traits(traits_[kind].className, traits_[kind].dynamic, traits_[kind].sealed);
     for (std::size_t i = 0; i < traits_[kind].sealed.size(); ++i) value();
     if (traits_[kind].dynamic) {
-        for (std::string_view name = text(); !name.empty(); name = text()) {
-            writer_.text(name);
-            value();
-        }
+        while (copyText(true)) value();
         writer_.out_.u8(0x01);
     }
     objects_[slot].reading = false;

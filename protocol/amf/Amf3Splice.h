@@ -41,6 +41,10 @@ private:
     void value();
     // A string of the encoded value, entered in its table when written out in full.
     std::string_view text();
+    // Reads a string and writes it through the writer's tables; one the value refers to again goes
+    // out as the reference the writer gave it, without looking it up again. When the string ends a
+    // member list (endsList and empty), writes nothing and returns false.
+    bool copyText(bool endsList);
     // Reads the U29 that starts a referencable value of this marker and returns the slot it
     // refers to, or nothing (then inlineBits holds the payload bits of an inline value).
     const Slot* reference(std::uint8_t marker, std::uint32_t& inlineBits);
@@ -56,6 +60,7 @@ private:
     Amf3Writer& writer_;
     ByteReader in_;
     std::vector<std::string_view> strings_;
+    std::vector<std::optional<std::uint32_t>> written_;  // each string's index in the writer's table
     std::vector<Slot> objects_;
     std::vector<Traits> traits_;
 };

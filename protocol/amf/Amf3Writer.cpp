@@ -39,20 +39,21 @@ void Amf3Writer::u29(std::uint32_t value) {
     }
 }
 
-void Amf3Writer::text(std::string_view value) {
+std::optional<std::uint32_t> Amf3Writer::text(std::string_view value) {
     if (value.empty()) {
         out_.u8(0x01);  // the empty string is never a reference
-        return;
+        return std::nullopt;
     }
-    if (const auto known = strings_.find(value); known != strings_.end()) {
-        u29(known->second << 1);
-        return;
+    const auto next = static_cast<std::uint32_t>(strings_.size());
+    const bool room = next <= (kMaxU29 >> 1);
+    if (const auto known = strings_.findOrEnter(value, next, room)) {
+        u29(*known << 1);
+        return known;
     }
     const std::uint32_t length = checkedHeader(value.size(), 1, "text bytes");
-    if (strings_.size() <= (kMaxU29 >> 1))
-        strings_.emplace(value, static_cast<std::uint32_t>(strings_.size()));
     u29((length << 1) | 1);
     out_.raw(value);
+    return room ? std::optional(next) : std::nullopt;
 }
 
 std::optional<std::uint32_t> Amf3Writer::enterObject() {
@@ -61,18 +62,25 @@ std::optional<std::uint32_t> Amf3Writer::enterObject() {
     return index;
 }
 
-bool Amf3Writer::objectReference(const void* identity) {
-    if (const auto known = objects_.find(identity); known != objects_.end()) {
-        u29(known->second << 1);
+bool Amf3Writer::objectReference(const Value& child) {
+    // The slot is taken either way. A child held by one value only is met once (its holder is
+    // written once), so it is not remembered: most children of a reply are such.
+    const std::uint32_t index = objectCount_;
+    if (child.holdsOnly()) {
+        enterObject();
+        return false;
+    }
+    if (const auto known = objects_.findOrEnter(child.identity(), index, index <= (kMaxU29 >> 1))) {
+        u29(*known << 1);
         return true;
     }
-    if (const auto index = enterObject()) objects_.emplace(identity, *index);
+    enterObject();
     return false;
 }
 
 void Amf3Writer::writeOnly(const Value& value) {
     const bool fresh = strings_.empty() && objectCount_ == 0 && traitsCount_ == 0;
-    if (fresh && value.isWholeEncoded()) return out_.raw(value.asEncoded());
+    if (fresh && value.isWholeEncoded()) return out_.share(value.sharedEncoded());
     write(value);
 }
 
@@ -114,7 +122,7 @@ void Amf3Writer::write(const Value& value) {
             return;
         case Value::Type::ByteArray: {
             out_.u8(amf3::kByteArray);
-            if (objectReference(value.identity())) return;
+            if (objectReference(value)) return;
             const Bytes& bytes = value.asByteArray();
             u29((checkedHeader(bytes.size(), 1, "bytes") << 1) | 1);
             out_.raw(bytes);
@@ -128,7 +136,7 @@ void Amf3Writer::write(const Value& value) {
             break;
     }
     out_.u8(value.isArray() ? amf3::kArray : amf3::kObject);
-    if (objectReference(value.identity())) return;
+    if (objectReference(value)) return;
     const ByteWriter::Nesting nesting(out_);
     if (value.isArray()) {
         array(value.asArray());

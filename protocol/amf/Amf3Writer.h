@@ -9,6 +9,7 @@
 
 #include "protocol/amf/ByteWriter.h"
 #include "protocol/amf/Value.h"
+#include "protocol/amf/WrittenIndex.h"
 
 namespace veltrino::amf {
 
@@ -29,18 +30,19 @@ private:
     class Splice;
 
     void u29(std::uint32_t value);
-    void text(std::string_view value);
+    // Answers the text's index in the table, when it has one.
+    std::optional<std::uint32_t> text(std::string_view value);
     // Takes the next slot of the object table; answers its index while references can reach it.
     std::optional<std::uint32_t> enterObject();
     // Writes a reference and returns true when the child was written before; else enters it.
-    bool objectReference(const void* identity);
+    bool objectReference(const Value& child);
     void array(const Array& value);
     void object(const Object& value);
     void traits(std::string_view className, bool dynamic, std::span<const std::string_view> sealed);
 
     ByteWriter& out_;
-    std::unordered_map<std::string_view, std::uint32_t> strings_;
-    std::unordered_map<const void*, std::uint32_t> objects_;
+    WrittenIndex<std::string_view> strings_;
+    WrittenIndex<const void*> objects_;
     std::uint32_t objectCount_ = 0;  // dates count too, though never referenced
     std::unordered_map<std::string, std::uint32_t> traits_;
     std::optional<std::uint32_t> anonymousTraits_;

@@ -35,9 +35,10 @@ void skipDeclaredLength(ByteReader& in) { in.u32(); }
 template <class Fill>
 void withLength(ByteWriter& out, Fill fill) {
     const std::size_t at = out.bytes().size();
+    const std::size_t start = out.size();
     out.u32(0);
     fill();
-    const std::size_t length = out.bytes().size() - at - 4;
+    const std::size_t length = out.size() - start - 4;
     out.patchU32(at, length > std::numeric_limits<std::uint32_t>::max()
                          ? std::numeric_limits<std::uint32_t>::max()
                          : static_cast<std::uint32_t>(length));
@@ -83,8 +84,9 @@ const std::vector<Value>& Message::argumentList() const {
     return body.isArray() ? body.asArray().dense : none;
 }
 
-std::vector<std::uint8_t> encodePacket(const Packet& packet) {
-    ByteWriter out;
+namespace {
+
+void writePacket(ByteWriter& out, const Packet& packet) {
     out.u16(packet.version);
     if (packet.headers.size() > std::numeric_limits<std::uint16_t>::max() ||
         packet.messages.size() > std::numeric_limits<std::uint16_t>::max()) {
@@ -109,7 +111,41 @@ std::vector<std::uint8_t> encodePacket(const Packet& packet) {
             body.writeArguments(message.argumentList());
         });
     }
+}
+
+}  // namespace
+
+std::size_t PacketBytes::size() const {
+    std::size_t total = own.size();
+    for (const SharedAt& piece : shared) total += piece.value->bytes.size();
+    return total;
+}
+
+std::vector<std::uint8_t> PacketBytes::joined() const {
+    std::vector<std::uint8_t> all;
+    all.reserve(size());
+    std::size_t from = 0;
+    for (const SharedAt& piece : shared) {
+        all.insert(all.end(), own.begin() + static_cast<std::ptrdiff_t>(from),
+                   own.begin() + static_cast<std::ptrdiff_t>(piece.at));
+        const auto* first = reinterpret_cast<const std::uint8_t*>(piece.value->bytes.data());
+        all.insert(all.end(), first, first + piece.value->bytes.size());
+        from = piece.at;
+    }
+    all.insert(all.end(), own.begin() + static_cast<std::ptrdiff_t>(from), own.end());
+    return all;
+}
+
+std::vector<std::uint8_t> encodePacket(const Packet& packet) {
+    ByteWriter out;
+    writePacket(out, packet);
     return std::move(out.bytes());
+}
+
+PacketBytes encodePacketSharing(const Packet& packet) {
+    ByteWriter out(true);
+    writePacket(out, packet);
+    return PacketBytes{std::move(out.bytes()), std::move(out.shared())};
 }
 
 Decoded<Packet> decodePacket(std::span<const std::uint8_t> bytes) {

@@ -85,6 +85,19 @@ std::size_t Value::size() const {
     return 0;
 }
 
+bool Value::holdsOnly() const {
+    switch (type()) {
+        case Type::Array:
+            return std::get<std::shared_ptr<const Array>>(data_).use_count() == 1;
+        case Type::Object:
+            return std::get<std::shared_ptr<const Object>>(data_).use_count() == 1;
+        case Type::ByteArray:
+            return std::get<std::shared_ptr<const Bytes>>(data_).use_count() == 1;
+        default:
+            return false;
+    }
+}
+
 const void* Value::identity() const {
     switch (type()) {
         case Type::Array:

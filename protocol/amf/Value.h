@@ -115,6 +115,9 @@ public:
     const std::string& asEncoded() const {
         return std::get<std::shared_ptr<const EncodedAmf3>>(data_)->bytes;
     }
+    const std::shared_ptr<const EncodedAmf3>& sharedEncoded() const {
+        return std::get<std::shared_ptr<const EncodedAmf3>>(data_);
+    }
     bool isWholeEncoded() const {
         return isEncoded() && std::get<std::shared_ptr<const EncodedAmf3>>(data_)->whole;
     }
@@ -130,6 +133,9 @@ public:
     // Identity of a shared child (arrays, objects, byte arrays), null for plain values; the
     // encoder writes a reference when it meets the same child twice.
     const void* identity() const;
+    // Whether this is the only value holding its child, which a tree can then hold only once: the
+    // encoder need not remember it to refer to it again.
+    bool holdsOnly() const;
 
     // An encoded value equals only one encoded to the same bytes, never the value it holds.
     friend bool operator==(const Value& a, const Value& b);

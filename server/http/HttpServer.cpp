@@ -103,7 +103,10 @@ struct HttpServer::Impl {
                     return;
                 }
                 accept();  // first, so that nothing below can stop the accepting
-                const bool overloaded = context.open.fetch_add(1) >= context.limits.maxConnections;
+                // At the limit, the connection kept alive longest without a request makes room;
+                // only when every connection is busy is the new one refused.
+                const bool overloaded = context.open.fetch_add(1) >= context.limits.maxConnections &&
+                                        !HttpSession::closeLongestIdle(context);
                 std::make_shared<HttpSession>(std::move(socket), context)->start(overloaded);
             });
     }

@@ -61,11 +61,23 @@ const ApiRoute* apiFor(const std::vector<ApiRoute>& apis, std::string_view targe
 HttpReply fromGateway(GatewayReply reply) {
     if (auto* bad = std::get_if<BadPacket>(&reply))
         return textReply(400, "bad remoting packet: " + bad->description);
-    return HttpReply{200,
-                     "application/x-amf",
-                     std::make_shared<const std::vector<std::uint8_t>>(
-                         std::move(std::get<std::vector<std::uint8_t>>(reply))),
-                     {}};
+    auto& packet = std::get<amf::PacketBytes>(reply);
+    const SharedBytes own = std::make_shared<const std::vector<std::uint8_t>>(std::move(packet.own));
+    HttpReply answer{200, "application/x-amf", nullptr, {}};
+    // The packet's own bytes with the shared values between them, each where it lies.
+    std::size_t from = 0;
+    const auto ownUpTo = [&](std::size_t to) {
+        if (to > from) answer.pieces.push_back(SharedPiece{own, own->data() + from, to - from});
+        from = to;
+    };
+    for (amf::SharedAt& shared : packet.shared) {
+        ownUpTo(shared.at);
+        const std::string& bytes = shared.value->bytes;
+        answer.pieces.push_back(SharedPiece{
+            std::move(shared.value), reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    }
+    ownUpTo(own->size());
+    return answer;
 }
 
 }  // namespace
@@ -77,6 +89,7 @@ HttpSession::~HttpSession() {
     {
         const std::lock_guard lock(context_.mutex);
         context_.sessions.erase(this);
+        if (idleAt_) context_.idle.erase(*idleAt_);
     }
     release();
 }
@@ -116,6 +129,34 @@ void HttpSession::abort() {
     asio::post(stream_.get_executor(), [self = shared_from_this()] { self->close(); });
 }
 
+bool HttpSession::closeLongestIdle(ConnectionContext& context) {
+    std::shared_ptr<HttpSession> longest;
+    {
+        const std::lock_guard lock(context.mutex);
+        while (!longest && !context.idle.empty()) {
+            longest = context.idle.front().lock();
+            if (longest) longest->idleAt_.reset();
+            context.idle.pop_front();
+        }
+    }
+    if (!longest) return false;
+    longest->abort();
+    return true;
+}
+
+void HttpSession::enterIdle() {
+    const std::lock_guard lock(context_.mutex);
+    idleAt_ = context_.idle.insert(context_.idle.end(), weak_from_this());
+}
+
+bool HttpSession::leaveIdle() {
+    const std::lock_guard lock(context_.mutex);
+    if (!idleAt_) return false;
+    context_.idle.erase(*idleAt_);
+    idleAt_.reset();
+    return true;
+}
+
 bool HttpSession::stopping() {
     const std::lock_guard lock(context_.mutex);
     return context_.stopping;
@@ -125,9 +166,11 @@ void HttpSession::awaitNextRequest() {
     if (buffer_.size() != 0) return readRequest();  // pipelined: it has begun already
     buffer_.shrink_to_fit();                        // a waiting connection keeps no request buffer
     stream_.expires_after(context_.limits.idleTimeout);
+    enterIdle();
     stream_.async_read_some(buffer_.prepare(std::min(firstReadBytes, buffer_.max_size())),
                             [self = shared_from_this()](beast::error_code ec, std::size_t n) {
-                                if (ec) return self->close();
+                                // Picked to make room for a new connection: closed, whatever came.
+                                if (!self->leaveIdle() || ec) return self->close();
                                 self->buffer_.commit(n);
                                 self->readRequest();
                             });
@@ -299,10 +342,14 @@ void HttpSession::respond(HttpReply reply, bool keepAlive) {
     response_->set(http::field::content_type, reply.contentType);
     for (const auto& [name, value] : reply.headers) response_->set(name, value);
     response_->keep_alive(keepAlive && !stopping());
+    SharedBytesBody::value_type body;
+    body.reserve(1 + reply.pieces.size());
+    if (reply.body) body.push_back(SharedPiece{reply.body, reply.body->data(), reply.body->size()});
+    body.insert(body.end(), reply.pieces.begin(), reply.pieces.end());
     if (reply.headOnly) {
-        response_->content_length(SharedBytesBody::size(reply.body));
+        response_->content_length(SharedBytesBody::size(body));
     } else {
-        response_->body() = std::move(reply.body);
+        response_->body() = std::move(body);
         response_->prepare_payload();
     }
     stream_.expires_after(context_.limits.idleTimeout);

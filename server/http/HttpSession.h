@@ -10,6 +10,7 @@
 #include <boost/beast/http.hpp>
 #include <cstddef>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -38,9 +39,11 @@ struct ConnectionContext {
     StaticSite* site;                  // null: no files served
     std::atomic<std::size_t> open{0};  // connections alive, including those being refused
 
-    std::mutex mutex{};  // guards the two below
+    std::mutex mutex{};  // guards the three below
     bool stopping = false;
     std::unordered_map<const HttpSession*, std::weak_ptr<HttpSession>> sessions{};
+    // Kept-alive connections waiting for their next request, the longest waiting first.
+    std::list<std::weak_ptr<HttpSession>> idle{};
 };
 
 // One client connection: reads requests under the size limits and deadlines, hands gateway and
@@ -62,8 +65,17 @@ public:
     // Thread-safe: close now, whatever is under way; a reply not yet written is dropped.
     void abort();
 
+    // Thread-safe: closes the kept-alive connection that has waited longest for its next request,
+    // so that a new one may take its slot; false when none is waiting. A client whose next request
+    // meets the close sends it again on a new connection, as after any idle close.
+    static bool closeLongestIdle(ConnectionContext& context);
+
 private:
     void awaitNextRequest();
+    // Under the context's lock: the connection waits for its next request among the idle ones,
+    // and stops waiting; false when it was picked to be closed meanwhile.
+    void enterIdle();
+    bool leaveIdle();
     void readRequest();
     void onHeader(boost::beast::error_code ec);
     void readBody();
@@ -92,6 +104,8 @@ private:
     ConnectionContext& context_;
     bool busy_ = false;    // between a complete request and the end of writing its reply
     bool counted_ = true;  // still counted among the open connections
+    // Its place among the idle connections, while it waits there (guarded by the context's lock).
+    std::optional<std::list<std::weak_ptr<HttpSession>>::iterator> idleAt_;
     std::size_t drained_ = 0;
 };
 

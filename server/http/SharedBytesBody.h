@@ -8,35 +8,46 @@
 #include <boost/beast/http/message.hpp>
 #include <boost/optional.hpp>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "server/http/HttpReply.h"
 
 namespace veltrino::server {
 
-// A Beast body of shared bytes: the reply holds a reference, the bytes are written from where they lie.
+// A Beast body of shared pieces: the reply holds references, and the pieces are written from where
+// they lie, all of them handed to the socket together (scatter/gather), none copied.
 struct SharedBytesBody {
-    using value_type = SharedBytes;
+    using value_type = std::vector<SharedPiece>;
 
-    static std::uint64_t size(const value_type& body) { return body ? body->size() : 0; }
+    static std::uint64_t size(const value_type& body) {
+        std::uint64_t total = 0;
+        for (const SharedPiece& piece : body) total += piece.size;
+        return total;
+    }
 
     class writer {
     public:
-        using const_buffers_type = boost::asio::const_buffer;
+        using const_buffers_type = std::span<const boost::asio::const_buffer>;
 
         template <bool isRequest, class Fields>
-        writer(const boost::beast::http::header<isRequest, Fields>& /*header*/, const value_type& body)
-            : body_(body) {}
+        writer(const boost::beast::http::header<isRequest, Fields>& /*header*/, const value_type& body) {
+            buffers_.reserve(body.size());
+            for (const SharedPiece& piece : body) {
+                if (piece.size != 0) buffers_.emplace_back(piece.data, piece.size);
+            }
+        }
 
         static void init(boost::beast::error_code& ec) { ec = {}; }
 
         boost::optional<std::pair<const_buffers_type, bool>> get(boost::beast::error_code& ec) {
             ec = {};
-            if (!body_ || body_->empty()) return boost::none;
-            return std::make_pair(const_buffers_type(body_->data(), body_->size()), false);
+            if (buffers_.empty()) return boost::none;
+            return std::make_pair(const_buffers_type(buffers_), false);
         }
 
     private:
-        const value_type& body_;
+        std::vector<boost::asio::const_buffer> buffers_;
     };
 };
 

@@ -73,9 +73,9 @@ amf::Message answer(const amf::Message& call, const CallContext& context, Gatewa
 
 // Stored values may be nested too deeply to be sent (the codec refuses them). Only the replies
 // that cannot be written become faults; the other calls of the packet keep their answers.
-std::vector<std::uint8_t> encodeReply(amf::Packet& reply, const std::vector<amf::Message>& calls) {
+amf::PacketBytes encodeReply(amf::Packet& reply, const std::vector<amf::Message>& calls) {
     try {
-        return amf::encodePacket(reply);
+        return amf::encodePacketSharing(reply);
     } catch (const std::invalid_argument& e) {
         logLine(std::string("reply could not be encoded: ") + e.what());
     }
@@ -88,7 +88,7 @@ std::vector<std::uint8_t> encodeReply(amf::Packet& reply, const std::vector<amf:
             reply.messages[i] = fault(calls[i], kServerError, "the reply could not be encoded");
         }
     }
-    return amf::encodePacket(reply);
+    return amf::encodePacketSharing(reply);
 }
 
 }  // namespace
@@ -140,8 +140,7 @@ GatewayReply RemotingGateway::handle(std::span<const std::uint8_t> packet, const
     return encodeReply(reply, request.messages);
 }
 
-std::optional<std::vector<std::uint8_t>> RemotingGateway::handleAtOnce(
-    std::span<const std::uint8_t> packet) const {
+std::optional<amf::PacketBytes> RemotingGateway::handleAtOnce(std::span<const std::uint8_t> packet) const {
     if (packet.size() > kAtOnceBytes) return std::nullopt;
     // Anything unusual (a bad packet, a refusal, a failure) declines, and handle() answers it.
     try {
@@ -168,7 +167,7 @@ std::optional<std::vector<std::uint8_t>> RemotingGateway::handleAtOnce(
             if (!result || result->issueSessionFor || result->endsSession) return std::nullopt;
             reply.messages.push_back(amf::makeResult(call.response, std::move(result->body)));
         }
-        return amf::encodePacket(reply);
+        return amf::encodePacketSharing(reply);
     } catch (const std::exception&) {
         return std::nullopt;
     }

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "protocol/amf/Packet.h"
+
 namespace veltrino::server {
 
 class GatewayBackend;
@@ -17,7 +19,8 @@ struct BadPacket {
     std::string description;
 };
 
-using GatewayReply = std::variant<std::vector<std::uint8_t>, BadPacket>;
+// A reply packet's bytes, where the bodies that are kept replies are shared, not copied.
+using GatewayReply = std::variant<amf::PacketBytes, BadPacket>;
 
 // Who sent a packet and where it runs.
 struct PacketOrigin {
@@ -49,8 +52,7 @@ public:
     // The same reply when the packet is small and every call in it can be answered from memory
     // (see GatewayBackend::callAtOnce), so that an I/O thread may answer it; else nothing, and
     // handle() is for a worker.
-    [[nodiscard]] std::optional<std::vector<std::uint8_t>> handleAtOnce(
-        std::span<const std::uint8_t> packet) const;
+    [[nodiscard]] std::optional<amf::PacketBytes> handleAtOnce(std::span<const std::uint8_t> packet) const;
 
 private:
     GatewayBackend& backend_;

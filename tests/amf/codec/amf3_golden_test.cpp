@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "protocol/amf/Codec.h"
 #include "tests/amf/support/Hex.h"
@@ -74,6 +75,36 @@ TEST(Amf3Golden, StringReferencesAndTheEmptyStringThatNeverIsOne) {
     // ["ab", "", "ab", ""]: the second "ab" is reference 0; "" stays inline and takes no index.
     checkGolden({"repeated strings", Value(Array{"ab", "", "ab", "", "cd", "cd"}),
                  "09 0D 01 | 06 05 61 62 | 06 01 | 06 00 | 06 01 | 06 05 63 64 | 06 02"});
+}
+
+TEST(Amf3Golden, ThousandsOfNearlyEqualTextsEachKeepTheirOwnReference) {
+    // Texts of every length up to 40 that differ in one byte anywhere: written twice, the second
+    // round is references only, each to its own text's index.
+    std::vector<std::string> texts;
+    for (std::size_t length = 1; length <= 40; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (char c : {'a', 'b', 'c'}) {
+                std::string text(length, 'x');
+                text[at] = c;
+                texts.push_back(text);
+            }
+        }
+    }
+    Array once;
+    for (const auto& text : texts) once.dense.emplace_back(text);
+    Array twice = once;
+    for (const auto& text : texts) twice.dense.emplace_back(text);
+    const auto u29Bytes = [](std::size_t v) { return v < 0x80 ? 1u : v < 0x4000 ? 2u : 3u; };
+    std::size_t references = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) references += 1 + u29Bytes(i << 1);
+    const auto bytesOnce = encodeAmf3(Value(once));
+    const auto bytesTwice = encodeAmf3(Value(twice));
+    const std::size_t headers =
+        u29Bytes((twice.dense.size() << 1) | 1) - u29Bytes((once.dense.size() << 1) | 1);
+    EXPECT_EQ(bytesTwice.size() - bytesOnce.size(), references + headers);
+    const auto decoded = decodeAmf3(bytesTwice);
+    ASSERT_TRUE(decoded.ok()) << decoded.error().message();
+    EXPECT_EQ(decoded.value(), Value(twice));
 }
 
 TEST(Amf3Golden, AnonymousObjectsShareTraitsAndKeyStrings) {

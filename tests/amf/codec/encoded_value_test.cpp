@@ -94,6 +94,22 @@ TEST(EncodedValue, MadeByTheEncoderIsAReplyBodyAsItsValueWouldBe) {
     }
 }
 
+TEST(EncodedValue, KeptAsAReplyBodyIsSharedByThePacketNotCopied) {
+    const Value kept = Value::encodedOf(Value(Array{beat(1, 0, "a"), beat(2, 1, "a"), "same"}));
+    Packet packet;
+    packet.version = 3;
+    packet.headers.push_back(Header{"h", false, "same"});
+    packet.messages.push_back(makeResult("/1", kept));
+    packet.messages.push_back(makeResult("/2", Value(Array{"same", kept})));  // inside a value: spliced
+    packet.messages.push_back(makeResult("/3", kept));
+    const PacketBytes shared = encodePacketSharing(packet);
+    ASSERT_EQ(shared.shared.size(), 2u);
+    for (const SharedAt& piece : shared.shared) EXPECT_EQ(piece.value.get(), kept.sharedEncoded().get());
+    EXPECT_EQ(shared.size(), encodePacket(packet).size());
+    EXPECT_EQ(test::toHex(shared.joined()), test::toHex(encodePacket(packet)))
+        << "lengths count the shared bytes";
+}
+
 TEST(EncodedValue, RefusesBytesThatAreNotOneWholeValue) {
     Value deep(nullptr);
     for (int i = 0; i < kMaxDepth; ++i) deep = Value(Array{deep});

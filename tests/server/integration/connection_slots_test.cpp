@@ -61,6 +61,23 @@ TEST(ConnectionSlots, ARefusedConnectionGivesItsSlotBackAtOnce) {
     EXPECT_TRUE(served);
 }
 
+TEST(ConnectionSlots, AtTheLimitTheLongestIdleKeptAliveConnectionMakesRoom) {
+    support::TempFolder folder;
+    ServerProcess server{{"--db", sqliteIn(folder.path()), "--max-connections", "2"}};
+    RawConnection longest(server.port());
+    RawConnection newer(server.port());
+    for (RawConnection* kept : {&longest, &newer}) {
+        kept->send(kHealth);
+        EXPECT_NE(kept->readUntil("ok\n").find("200 OK"), std::string::npos);
+    }
+    // Both slots hold kept-alive connections waiting for their next request: a new client is served
+    // all the same, and the one that waited longest is closed for it.
+    EXPECT_TRUE(answeredWithin(server.port(), std::chrono::seconds(5)));
+    EXPECT_EQ(longest.readUntilClosed(), "");
+    newer.send(kHealth);
+    EXPECT_NE(newer.readUntil("ok\n").find("200 OK"), std::string::npos);
+}
+
 TEST(ConnectionSlots, OnlyAConnectionThatSentARequestMayStayIdleLong) {
     support::TempFolder folder;
     ServerProcess server{{"--db", sqliteIn(folder.path()), "--header-timeout", "1", "--idle-timeout", "30"}};

@@ -15,7 +15,10 @@ namespace veltrino::server::testing {
 // the service handed out last (and the Facebook access token, when set).
 class GatewayClient {
 public:
-    explicit GatewayClient(std::string baseUrl) : url_(std::move(baseUrl) + "/serverService/gateway.php/") {}
+    explicit GatewayClient(std::string baseUrl)
+        : base_(std::move(baseUrl)), url_(base_ + "/serverService/gateway.php/") {}
+
+    [[nodiscard]] const std::string& baseUrl() const { return base_; }
 
     // The reply message of one call; throws std::runtime_error when the HTTP exchange or the packet
     // is broken (which fails a test with the reason).
@@ -32,6 +35,7 @@ public:
     std::string facebookToken;
 
 private:
+    std::string base_;
     std::string url_;
     HttpClient http_;
     std::uint32_t sequence_ = 0;

@@ -109,12 +109,12 @@ protected:
     // Runs the packet through the gateway and decodes the reply, which must be a packet.
     amf::Packet exchange(const amf::Packet& request) {
         const GatewayReply reply = gateway.handle(amf::encodePacket(request));
-        const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&reply);
+        const auto* bytes = std::get_if<amf::PacketBytes>(&reply);
         if (bytes == nullptr) {
             ADD_FAILURE() << "bad packet: " << std::get<BadPacket>(reply).description;
             return {};
         }
-        auto decoded = amf::decodePacket(*bytes);
+        auto decoded = amf::decodePacket(bytes->joined());
         if (!decoded) {
             ADD_FAILURE() << "reply does not decode: " << decoded.error().message();
             return {};
@@ -274,7 +274,7 @@ TEST_F(Gateway, SignInsRunOnlyOnTheSignInWorkersAndCarryTheClientAddress) {
     EXPECT_FALSE(gateway.holdsSignIn(std::vector<std::uint8_t>{0x00, 0x03}));
 
     const GatewayReply onGameWorker = gateway.handle(signIn, PacketOrigin{"192.0.2.1", false});
-    const auto reply = amf::decodePacket(std::get<std::vector<std::uint8_t>>(onGameWorker));
+    const auto reply = amf::decodePacket(std::get<amf::PacketBytes>(onGameWorker).joined());
     ASSERT_TRUE(reply.ok());
     EXPECT_TRUE(reply.value().messages.at(1).target.ends_with("/onStatus"))
         << "refused off the sign-in workers";
@@ -340,7 +340,7 @@ TEST_F(Gateway, AnswersAtOnceOnlyAPacketWhoseEveryCallCanBe) {
         bytes(packetOf({amf::makeCall("echo", 1, {7}), amf::makeCall("echo", 2, {"x"})}, session("known")));
     const auto answered = gateway.handleAtOnce(packet);
     ASSERT_TRUE(answered);
-    EXPECT_EQ(*answered, std::get<std::vector<std::uint8_t>>(gateway.handle(packet)))
+    EXPECT_EQ(answered->joined(), std::get<amf::PacketBytes>(gateway.handle(packet)).joined())
         << "the same reply either way";
     ASSERT_EQ(backend.atOnceContexts.size(), 2u);
     EXPECT_EQ(backend.atOnceContexts[0].sessionUid, 7);
