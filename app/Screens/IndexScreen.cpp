@@ -169,6 +169,11 @@ void IndexScreen::showGames(const std::vector<GameRecord>& games) {
             // Blue, red, yellow, orange and round again.
             if (++smileyColorCount > 3) smileyColorCount = 0;
             item.icon = assets_.store().getTexture(kSmileys.at(static_cast<std::size_t>(smileyColorCount)));
+        } else {
+            // A picture whose address answers with none (a 404) shows a smiley, never a blank tile;
+            // the counter stays for the rows without an address.
+            const auto next = static_cast<std::size_t>(smileyColorCount + 1) % kSmileys.size();
+            item.fallbackIcon = assets_.store().getTexture(kSmileys.at(next));
         }
         // The row goes by its badge, which says what the player can do with the game.
         item.name = std::string(games_list::badgeOf(game, me));

@@ -15,6 +15,8 @@ struct ListItem {
     std::string iconUrl;  // used when there is no icon
     std::optional<TextureRegion> accessory;
     std::string name;  // the row's name, so that a play script or a test can find it
+    // Shown instead of the fetched picture when its address answers with none.
+    std::optional<TextureRegion> fallbackIcon{};
 };
 
 }  // namespace veltrino::engine

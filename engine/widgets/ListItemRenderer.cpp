@@ -14,7 +14,10 @@ constexpr float kIconRadius = 18.f;
 }  // namespace
 
 ListItemRenderer::ListItemRenderer(const ListItem& item, float width, float height, const WidgetFonts& fonts)
-    : width_(width), height_(height), iconUrl_(item.icon ? std::string() : item.iconUrl) {
+    : width_(width),
+      height_(height),
+      iconUrl_(item.icon ? std::string() : item.iconUrl),
+      fallbackIcon_(item.fallbackIcon) {
     setName(item.name);
     background_ = std::make_shared<Quad>(width, height);
     addChild(background_);
@@ -67,6 +70,7 @@ void ListItemRenderer::requestIcon(ImageLoader& loader) {
             showIcon(std::move(*picture));
         } else {
             trace("List icon " + iconUrl_ + " not loaded: " + std::get<ImageLoadError>(loaded).message);
+            if (fallbackIcon_) showIcon(*fallbackIcon_);
         }
     });
 }

@@ -9,6 +9,7 @@
 #include "engine/widgets/WidgetStyle.h"
 
 #include <memory>
+#include <optional>
 
 namespace veltrino::engine {
 
@@ -24,7 +25,7 @@ public:
     void setSelected(bool selected);
 
     // Fetches the icon from the item's address the first time it is asked to; a picture that arrives
-    // after this row is gone is dropped.
+    // after this row is gone is dropped, and one that fails shows the item's fallback.
     void requestIcon(ImageLoader& loader);
     [[nodiscard]] bool hasIcon() const { return icon_ != nullptr; }
     [[nodiscard]] const TextField& label() const { return *label_; }
@@ -36,6 +37,7 @@ private:
 
     float width_, height_;
     std::string iconUrl_;
+    std::optional<TextureRegion> fallbackIcon_;
     bool iconRequested_ = false;
     bool selected_ = false;
     std::shared_ptr<Quad> background_;

@@ -135,6 +135,21 @@ TEST(GamesList, ChecksInAndListsClaimPrizeYourTurnTheirTurnAndFinishedGamesEachI
     EXPECT_EQ(game.dialogs().open(), nullptr);
 }
 
+TEST(GamesList, APictureWhoseAddressAnswersNoneShowsASmileyNotABlankTile) {
+    Scenario game(Scenario::Backend::Offscreen);
+    openGamesList(game, checkInReply({Game{.p2icon = "http://pics.test/gone.png"}}));
+    game.advance(0.2);
+    ASSERT_THAT(game.service().urls(), ::testing::Contains("http://pics.test/gone.png"));
+    EXPECT_TRUE(gamesList(game).rendererAt(0)->hasIcon());
+    const std::filesystem::path file =
+        std::filesystem::path(VELTRINO_TEST_OUTPUT_DIR) / "lobby_games_list_missing_picture.png";
+    game.savePng(file);
+    // The first smiley, blue, where the placeholder's grey would be.
+    const sdl::PixelImage shot = sdl::loadPng(file);
+    const auto* pixel = shot.at(20 + 20 + 50, 330 + 65);
+    EXPECT_GT(pixel[2] - pixel[0], 60) << "red " << int(pixel[0]) << ", blue " << int(pixel[2]);
+}
+
 TEST(GamesList, AReplyWithoutGamesSaysSo) {
     Scenario game;
     openGamesList(game, checkInReply({}));
