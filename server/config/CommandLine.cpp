@@ -48,6 +48,13 @@ std::variant<ServerSettings, int> readSettings(int argc, const char* const* argv
            "Serve the sandbox store, which hands out coin packs without payment, signing its receipts "
            "with the seed in this file (made when missing); not with --billing-public-key")
         ->excludes(production);
+    app.add_option("--offer-wall-key", settings.offerWallKey,
+                   "File with the secret the ad network signs its reward notices with, shared with it (made "
+                   "when missing); without it no offer-wall reward is credited");
+    app.add_option("--offer-wall-max-coins", settings.offerWallMaxCoins,
+                   "Most coins one offer-wall reward notice may credit")
+        ->capture_default_str()
+        ->check(CLI::Range(std::int64_t{1}, std::int64_t{1'000'000}));
     app.add_option("--push-sender-id", settings.pushSenderId,
                    "Sender id the push relay accepts registrations for")
         ->capture_default_str();

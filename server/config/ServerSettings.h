@@ -36,8 +36,11 @@ struct ServerSettings {
     // Only access tokens the Graph service issued to this app id prove a Facebook id (the game's
     // own Facebook app id setting has the same default).
     std::string facebookAppId = "100000000000001";
-    std::string billingPublicKey;               // Base64 Ed25519 key receipts must verify against
-    std::filesystem::path billingSandboxKey;    // empty: no sandbox store is served
+    std::string billingPublicKey;             // Base64 Ed25519 key receipts must verify against
+    std::filesystem::path billingSandboxKey;  // empty: no sandbox store is served
+    // The secret the ad network signs its reward notices with; empty: no offer reward is credited.
+    std::filesystem::path offerWallKey;
+    std::int64_t offerWallMaxCoins = 100;       // the most one offer may credit
     std::string pushSenderId = "100000000001";  // what the game's push client registers with
     std::filesystem::path pushKey;  // the relay's MAC key; empty: a fresh one per run (ids then last one run)
     int pushHoldSeconds = 25;       // how long a poll with nothing to deliver is held

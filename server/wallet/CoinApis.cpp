@@ -1,9 +1,11 @@
 #include "server/wallet/CoinApis.h"
 
+#include "server/auth/SecretFile.h"
 #include "server/billing/SandboxKeyFile.h"
 #include "server/billing/SandboxStoreApi.h"
 #include "server/config/ServerSettings.h"
 #include "server/logging/Log.h"
+#include "server/wallet/OfferRewardApi.h"
 #include "server/wallet/WalletApi.h"
 
 namespace veltrino::server {
@@ -35,11 +37,18 @@ CoinApis::CoinApis(Store& store, SessionManager& sessions, const ServerSettings&
       sessions_(sessions),
       wallet_(store),
       sandbox_(sandboxOf(store, settings)),
-      purchases_(wallet_, billingKeyOf(settings, sandbox_)) {}
+      purchases_(wallet_, billingKeyOf(settings, sandbox_)),
+      offerWallSecret_(settings.offerWallKey.empty()
+                           ? std::string()
+                           : loadOrCreateSecret(settings.offerWallKey, "offer wall key")),
+      offerWallMaxCoins_(settings.offerWallMaxCoins) {}
 
 std::vector<ApiRoute> CoinApis::routes() {
     std::vector<ApiRoute> all{walletRoute(WalletParts{wallet_, purchases_, sessions_, store_})};
     if (sandbox_) all.push_back(sandboxStoreRoute(*sandbox_, sessions_));
+    if (!offerWallSecret_.empty())
+        all.push_back(
+            offerRewardRoute(wallet_, store_, OfferWallSettings{offerWallSecret_, offerWallMaxCoins_}));
     return all;
 }
 
