@@ -20,10 +20,13 @@ std::string serviceRoute(const app::Settings& settings, std::string_view route) 
 }  // namespace
 
 DesktopCoins::DesktopCoins(Program& program, const app::Settings& settings)
-    : currency_(
-          program.services().outside.http, serviceRoute(settings, wire::kWalletPath),
-          [&store = program.services().store] { return app::sessionToken(store); }, program.frames().timers(),
-          program.services().outside.dialogs),
+    : currency_(program.services().outside.http, serviceRoute(settings, wire::kWalletPath),
+                [&store = program.services().store] { return app::sessionToken(store); }),
+      ads_(LocalAdNetwork::Uses{program.services().outside.http, program.services().outside.images,
+                                program.stage(), program.frames().juggler(),
+                                [&program] { return program.widgetFonts(); },
+                                program.services().outside.dialogs},
+           settings.adNetworkBase),
       billing_(
           program.services().outside.http, serviceRoute(settings, wire::kSandboxStorePath),
           [&store = program.services().store] { return app::sessionToken(store); }, program.frames().timers(),
@@ -31,6 +34,7 @@ DesktopCoins::DesktopCoins(Program& program, const app::Settings& settings)
     const engine::Platform& platform = program.services().device.platform;
     const app::VirtualCurrencyIds& ids = platform.isIos() ? settings.iosCurrency : settings.androidCurrency;
     app::AdsPurchasesHelper::getInstance().use(app::AdsPurchasesWiring{currency_,
+                                                                       ads_,
                                                                        billing_,
                                                                        program.services().store,
                                                                        program.services().outside.dialogs,

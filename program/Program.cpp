@@ -62,12 +62,7 @@ Program::Program(const app::Settings& settings, const std::filesystem::path& ass
       store_(app::ProfileStore::open(profileFolder(settings))),
       gameLock_(profileFolder(settings)),
       dialogs_(
-          stage_, frames_.juggler(),
-          [this] {
-              const app::GameAssets& assets = game_.root().gameAssets();
-              return engine::WidgetFonts{assets.RobotoRegularFont(), assets.RobotoBoldFont()};
-          },
-          platform_),
+          stage_, frames_.juggler(), [this] { return widgetFonts(); }, platform_),
       target_(makeTargetServices(settings, frames_.timers(), store_, links_, dialogs_)),
       images_(target_->http(), loader_, frames_.timers()),
       clipboard_(loop_.window()),
@@ -108,6 +103,11 @@ Program::Program(const app::Settings& settings, const std::filesystem::path& ass
 }
 
 Program::~Program() = default;
+
+engine::WidgetFonts Program::widgetFonts() {
+    const app::GameAssets& assets = game_.root().gameAssets();
+    return engine::WidgetFonts{assets.RobotoRegularFont(), assets.RobotoBoldFont()};
+}
 
 void Program::boot() {
     game_.attach();

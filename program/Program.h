@@ -69,6 +69,9 @@ public:
     [[nodiscard]] sdl::SdlSoundPlayer& sounds() { return sounds_; }
     [[nodiscard]] engine::SeededRandom& random() { return random_; }
     [[nodiscard]] app::AppServices& services() { return services_; }
+    [[nodiscard]] engine::Stage& stage() { return stage_; }
+    // The game's two faces, for what the outside services draw; only once the assets are loaded.
+    [[nodiscard]] engine::WidgetFonts widgetFonts();
 
 private:
     const app::Settings settings_;  // the screens read the outside addresses here for the whole run

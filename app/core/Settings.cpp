@@ -24,7 +24,7 @@ struct TextSetting {
 };
 
 // Every address and identifier of an outside service, the same way in the file and on the line.
-const std::array<TextSetting, 20> kTextSettings{{
+const std::array<TextSetting, 21> kTextSettings{{
     {"gateway", "--gateway", "address of the game service's remoting gateway",
      [](Settings& s) -> std::string& { return s.gateway; }},
     {"facebookAppId", "--facebook-app-id", "Facebook application id",
@@ -33,6 +33,8 @@ const std::array<TextSetting, 20> kTextSettings{{
      [](Settings& s) -> std::string& { return s.graphBase; }},
     {"pushSenderId", "--push-sender-id", "sender id of the push service",
      [](Settings& s) -> std::string& { return s.pushSenderId; }},
+    {"adNetworkBase", "--ad-network-base", "base address of the ad network (full-screen ads, offer wall)",
+     [](Settings& s) -> std::string& { return s.adNetworkBase; }},
     {"virtualCurrencyAppIdAndroid", "--virtual-currency-app-id-android", "virtual-currency app id (Android)",
      [](Settings& s) -> std::string& { return s.androidCurrency.appId; }},
     {"virtualCurrencySecretKeyAndroid", "--virtual-currency-secret-key-android",

@@ -47,6 +47,8 @@ struct Settings {
     std::string facebookAppId = "100000000000001";
     std::string graphBase = PageAddresses::kDefaultGraphBase;  // the local Graph service; pictures follow it
     std::string pushSenderId = "100000000001";
+    // The ad network's full-screen ads and offer wall; by default the local one (veltrino-ads).
+    std::string adNetworkBase = "http://127.0.0.1:8070/";
     VirtualCurrencyIds androidCurrency{"00000000-0000-4000-8000-00000000a001", ""};
     VirtualCurrencyIds iosCurrency{"00000000-0000-4000-8000-00000000a002", ""};
     // Base64 public key of the store's receipt signatures, handed to billing at its start; the

@@ -36,8 +36,8 @@ struct CoinReward {
     std::int64_t stage = 0;  // the stage announced (StageAdvance only)
 };
 
-// The outside service that holds the player's bonus coins, shows full-screen ads and the offer
-// wall. Every answer arrives later, on the UI thread, exactly once per request. Changes carry a
+// The outside service that holds the player's bonus coins (ads and the offer wall are the
+// AdNetwork's). Every answer arrives later, on the UI thread, exactly once per request. Changes carry a
 // request key: the same key sent again is the same change, applied at most once.
 class VirtualCurrencyService {
 public:
@@ -54,12 +54,6 @@ public:
     virtual void award(const CoinReward& reward, Answer answer) = 0;
     // Credits the coins of a bought pack; its purchase token is the request key.
     virtual void creditPurchase(const OwnedPurchase& purchase, Answer answer) = 0;
-
-    // Asks for a full-screen ad; ready tells whether one can be shown now.
-    virtual void requestFullscreenAd(const std::string& currencyId,
-                                     std::function<void(bool ready)> ready) = 0;
-    virtual void showFullscreenAd() = 0;
-    virtual void showOfferWall(const std::string& currencyId) = 0;
 };
 
 }  // namespace veltrino::app

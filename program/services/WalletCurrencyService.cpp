@@ -2,16 +2,13 @@
 
 #include <utility>
 
-#include "app/platform/AlertDialogs.h"
-#include "engine/time/TimerQueue.h"
 #include "protocol/gateway/WireNames.h"
 
 namespace veltrino::app {
 
 WalletCurrencyService::WalletCurrencyService(HttpClient& http, std::string walletUrl,
-                                             std::function<std::string()> sessionToken,
-                                             engine::TimerQueue& timers, AlertDialogs& dialogs)
-    : wallet_(http, std::move(walletUrl), std::move(sessionToken)), timers_(timers), dialogs_(dialogs) {}
+                                             std::function<std::string()> sessionToken)
+    : wallet_(http, std::move(walletUrl), std::move(sessionToken)) {}
 
 ServiceJsonClient::Done WalletCurrencyService::replyTo(Answer answer) {
     return [answer = std::move(answer)](const JsonAnswer& json) {
@@ -56,15 +53,6 @@ void WalletCurrencyService::award(const CoinReward& reward, Answer answer) {
 void WalletCurrencyService::creditPurchase(const OwnedPurchase& purchase, Answer answer) {
     wallet_.post("purchase", {{"receipt", purchase.receipt}, {"signature", purchase.signature}},
                  replyTo(std::move(answer)));
-}
-
-void WalletCurrencyService::requestFullscreenAd(const std::string& /*currencyId*/,
-                                                std::function<void(bool ready)> ready) {
-    timers_.start(0, [ready = std::move(ready)] { ready(false); });
-}
-
-void WalletCurrencyService::showOfferWall(const std::string& /*currencyId*/) {
-    dialogs_.toast(std::string(noOffersText));
 }
 
 }  // namespace veltrino::app

@@ -74,7 +74,9 @@ void AdsPurchasesHelper::init() {
     userId_ = userId;
     wiring_->currency.connect(wiring_->currencyAppId, wiring_->currencySecretKey);
     wiring_->currency.setUserId(userId);
+    wiring_->ads.setUserId(userId);
     connected_ = true;
+    loadAd();
     startBilling();
     for (const OwnedPurchase& pending : pendingCredits().all()) credit(pending);
 }
@@ -161,15 +163,33 @@ void AdsPurchasesHelper::addCoins(const CoinsCallback& successCallback, const Co
     });
 }
 
+void AdsPurchasesHelper::loadAd() {
+    if (adLoading_ || adReady_) return;
+    adLoading_ = true;
+    wiring_->ads.loadFullscreenAd(bound([this](bool ready) {
+        adLoading_ = false;
+        adReady_ = ready;
+    }));
+}
+
 void AdsPurchasesHelper::showFullscreenAd() {
     if (!connected()) return;
-    wiring_->currency.requestFullscreenAd(wiring_->currencyAppId, bound([this](bool ready) {
-                                              if (ready) wiring_->currency.showFullscreenAd();
-                                          }));
+    if (adReady_) {
+        adReady_ = false;
+        wiring_->ads.showFullscreenAd();
+    }
+    loadAd();
 }
 
 void AdsPurchasesHelper::showOffers() {
-    if (connected()) wiring_->currency.showOfferWall(wiring_->currencyAppId);
+    if (!connected()) return;
+    wiring_->ads.showOfferWall(bound([this] {
+        const std::int64_t before = curTapPoints;
+        getUserCoins(bound([this, before](std::int64_t coins) {
+                         if (coins > before && updateCoinsScreenFunction) updateCoinsScreenFunction(coins);
+                     }),
+                     true);
+    }));
 }
 
 void AdsPurchasesHelper::startBilling() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/helpers/coins/PendingPackCredits.h"
+#include "app/platform/AdNetwork.h"
 #include "app/platform/BillingService.h"
 #include "app/platform/VirtualCurrencyService.h"
 #include "engine/platform/Platform.h"
@@ -25,6 +26,7 @@ class ProfileStore;
 // What the helper works through, set once at start-up (fakes in tests).
 struct AdsPurchasesWiring {
     VirtualCurrencyService& currency;
+    AdNetwork& ads;
     BillingService& billing;
     ProfileStore& store;
     AlertDialogs& dialogs;
@@ -65,7 +67,8 @@ public:
     void use(AdsPurchasesWiring wiring);
 
     // Connects for the signed-in player (the profile's uid); again after a later sign-in. Billing
-    // is started once. Coins of purchases consumed but never confirmed are asked for again.
+    // is started once. Coins of purchases consumed but never confirmed are asked for again. A
+    // full-screen ad is fetched ahead, so that one is at hand when it is wanted.
     void init();
 
     // A cached balance other than 0 at once; otherwise the service's (never called on a failure).
@@ -76,7 +79,11 @@ public:
     // Asks for the coin of a game event; the service decides whether it was earned and how much.
     void addCoins(const CoinsCallback& successCallback, const CoinReward& reward);
 
+    // Shows the ad fetched ahead and fetches the next; with none at hand (a slow or failed fetch)
+    // nothing is shown, and nothing waits for one.
     void showFullscreenAd();
+    // The offer wall; once the player leaves it the balance is read afresh, and coins the network
+    // credited meanwhile arrive as bought coins do (updateCoinsScreenFunction).
     void showOffers();
     void buyCoinPack(const std::string& productId);
     void reloadInventory();
@@ -97,6 +104,7 @@ private:
     void runNextInTurn();
     void trySpend(std::int64_t amount, const std::string& key, int tryNumber, const CoinsCallback& success,
                   const SpendFailed& fail, const Done& done);
+    void loadAd();
     void startBilling();
     void onInventory(const BillingService::Result& result, const std::vector<OwnedPurchase>& owned);
     void onConsumed(const BillingService::Result& result, const OwnedPurchase& purchase);
@@ -113,6 +121,8 @@ private:
     bool connected_ = false;
     std::string userId_;  // whom the service was connected for
     bool billingReady_ = false;
+    bool adLoading_ = false;
+    bool adReady_ = false;
     std::deque<std::function<void(const Done&)>> walletQueue_;
     bool walletBusy_ = false;    // a wallet request is out
     bool chainBusy_ = false;     // an inventory load or a consume is out

@@ -15,6 +15,7 @@
 #include "engine/time/TimerQueue.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TraceCapture.h"
+#include "tests/support/fakes/FakeAdNetwork.h"
 #include "tests/support/fakes/FakeBillingService.h"
 #include "tests/support/fakes/FakeVirtualCurrencyService.h"
 #include "tests/support/scenario/RecordingDialogs.h"
@@ -59,7 +60,7 @@ protected:
 
     void startApp(std::string manufacturer = "Android", bool exhibition = false) {
         helper = std::make_unique<AdsPurchasesHelper>();
-        helper->use(AdsPurchasesWiring{currency, billing, *store, dialogs, timers, analytics,
+        helper->use(AdsPurchasesWiring{currency, ads, billing, *store, dialogs, timers, analytics,
                                        engine::Platform{std::move(manufacturer)}, "app-id", "secret",
                                        "billing-key", exhibition,
                                        [this] { return "key-" + std::to_string(++keys); }});
@@ -93,6 +94,7 @@ protected:
     engine::ManualClock clock;
     engine::TimerQueue timers{clock};
     support::FakeVirtualCurrencyService currency;
+    support::FakeAdNetwork ads;
     support::FakeBillingService billing;
     engine::Stage stage;
     support::RecordingDialogs dialogs{stage};
@@ -236,17 +238,50 @@ TEST_F(AdsPurchasesTest, AwardsAreCachedAndALostAwardIsNotSentAgain) {
     EXPECT_THAT(currency.calls, ElementsAre("award stage 17 2", "award share 17"));
 }
 
-TEST_F(AdsPurchasesTest, AdsShowOnlyWhenOneIsReadyAndTheOfferWallGetsTheCurrencyId) {
+TEST_F(AdsPurchasesTest, AnAdIsFetchedAheadAndOnlyOneAtHandIsShownNeverWaitedFor) {
     startApp();
+    EXPECT_EQ(ads.userId, "42");
+    ASSERT_EQ(ads.requests.size(), 1u) << "fetched at the start";
     helper->showFullscreenAd();
-    currency.requests.settle();
-    EXPECT_EQ(currency.adsShown, 0) << "none available";
-    currency.adReady = true;
+    EXPECT_EQ(ads.adsShown, 0) << "still on its way: nothing shown, nothing waits";
+    EXPECT_EQ(ads.requests.size(), 1u) << "the fetch under way is not doubled";
+    ads.requests.settle();
+    EXPECT_EQ(ads.adsShown, 0) << "an ad that comes late waits for the next time";
     helper->showFullscreenAd();
+    EXPECT_EQ(ads.adsShown, 1);
+    ASSERT_EQ(ads.requests.size(), 1u) << "the next is fetched ahead";
+    ads.requests.settle(Outcome::Fail);
+    helper->showFullscreenAd();
+    EXPECT_EQ(ads.adsShown, 1) << "a failed fetch shows nothing";
+    ads.adAvailable = false;
+    ads.requests.settle();
+    helper->showFullscreenAd();
+    EXPECT_EQ(ads.adsShown, 1) << "the network had none";
+    EXPECT_EQ(ads.requests.size(), 1u) << "and is asked again";
+}
+
+TEST_F(AdsPurchasesTest, LeavingTheOfferWallReadsTheBalanceAndCelebratesCoinsItCredited) {
+    startReady();
+    currency.balance = 30;
+    std::vector<std::int64_t> fetched;
+    helper->getUserCoins(record(fetched));
     currency.requests.settle();
-    EXPECT_EQ(currency.adsShown, 1);
+    std::vector<std::int64_t> celebrated;
+    helper->updateCoinsScreenFunction = record(celebrated);
+
     helper->showOffers();
-    EXPECT_THAT(currency.offerWalls, ElementsAre("app-id"));
+    ASSERT_TRUE(ads.offerWallOpen());
+    currency.balance = 45;  // the network credited an offer, server to server
+    ads.closeOfferWall();
+    ASSERT_EQ(currency.requests.size(), 1u) << "a fresh read, not the cached 30";
+    currency.requests.settle();
+    EXPECT_THAT(celebrated, ElementsAre(45));
+    EXPECT_EQ(helper->curTapPoints, 45);
+
+    helper->showOffers();
+    ads.closeOfferWall();
+    currency.requests.settle();
+    EXPECT_THAT(celebrated, ElementsAre(45)) << "nothing new, nothing celebrated";
 }
 
 TEST_F(AdsPurchasesTest, ExhibitionModeConnectsNothingAndNeverCallsBack) {
@@ -261,6 +296,8 @@ TEST_F(AdsPurchasesTest, ExhibitionModeConnectsNothingAndNeverCallsBack) {
     EXPECT_THAT(currency.calls, IsEmpty());
     EXPECT_THAT(billing.calls, IsEmpty());
     EXPECT_TRUE(currency.connectedAppId.empty());
+    EXPECT_TRUE(ads.requests.empty());
+    EXPECT_EQ(ads.offerWallsOpened, 0);
     EXPECT_THAT(seen, IsEmpty());
 }
 

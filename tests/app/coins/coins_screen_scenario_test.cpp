@@ -201,13 +201,18 @@ TEST(CoinsScreen, TheBalanceIsFetchedAnewWhenTheAppComesBack) {
     EXPECT_EQ(scene.game.labelText("coinCounterLabel"), "170");
 }
 
-TEST(CoinsScreen, TheOfferWallButtonOpensTheWall) {
+TEST(CoinsScreen, CoinsAnOfferCreditedShowWithTheCelebrationOnceTheWallIsLeft) {
     CoinsScene scene;
-    scene.wallet.offerWalls.clear();
+    FakeAdNetwork& ads = adNetwork();
     scene.open();
     scene.game.tap(centreOf(scene.game, "coinsEarnFreeBtn"));
-    EXPECT_EQ(scene.wallet.offerWalls, std::vector<std::string>{"app-id"});
+    ASSERT_TRUE(ads.offerWallOpen());
     EXPECT_THAT(scene.game.sounds().playedNames(), Contains("coin1"));
+    scene.wallet.balance = 145;  // the network credited an offer, server to server
+    ads.closeOfferWall();
+    scene.wallet.requests.settleAll();
+    EXPECT_EQ(scene.game.labelText("coinCounterLabel"), "145");
+    EXPECT_TRUE(scene.game.see("coinCelebration").has_value());
 }
 
 TEST(CoinsScreen, NotEnoughCoinsLeadsHereUnderItsDialogAndBackToThePayingScreen) {

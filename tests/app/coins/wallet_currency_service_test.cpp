@@ -3,12 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/screens/Stage.h"
-#include "engine/time/Clock.h"
-#include "engine/time/TimerQueue.h"
 #include "program/services/WalletCurrencyService.h"
 #include "tests/support/FakeHttpClient.h"
-#include "tests/support/scenario/RecordingDialogs.h"
 
 namespace veltrino::app {
 namespace {
@@ -48,11 +44,7 @@ TEST(WalletCurrencyService, TellsARefusalFromAFailureSoOnlyFailuresAreSentAgain)
     };
     for (const auto& c : cases) {
         support::FakeHttpClient http;
-        engine::ManualClock clock;
-        engine::TimerQueue timers{clock};
-        engine::Stage stage;
-        support::RecordingDialogs dialogs{stage};
-        WalletCurrencyService wallet{http, "http://svc/wallet/", [] { return "tok"; }, timers, dialogs};
+        WalletCurrencyService wallet{http, "http://svc/wallet/", [] { return "tok"; }};
         std::vector<CurrencyReply> replies;
         wallet.spend(3, "key-1", [&](const CurrencyReply& r) { replies.push_back(r); });
         ASSERT_EQ(http.pending.size(), 1U);
@@ -72,11 +64,7 @@ TEST(WalletCurrencyService, TellsARefusalFromAFailureSoOnlyFailuresAreSentAgain)
 
 TEST(WalletCurrencyService, WithoutASessionNoAuthorizationIsSent) {
     support::FakeHttpClient http;
-    engine::ManualClock clock;
-    engine::TimerQueue timers{clock};
-    engine::Stage stage;
-    support::RecordingDialogs dialogs{stage};
-    WalletCurrencyService wallet{http, "http://svc/wallet/", [] { return std::string(); }, timers, dialogs};
+    WalletCurrencyService wallet{http, "http://svc/wallet/", [] { return std::string(); }};
     wallet.getBalance([](const CurrencyReply&) {});
     ASSERT_EQ(http.pending.size(), 1U);
     EXPECT_EQ(http.pending[0].request.method, "GET");

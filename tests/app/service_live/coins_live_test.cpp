@@ -17,6 +17,7 @@
 #include "tests/server/integration/live_service.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TraceCapture.h"
+#include "tests/support/fakes/FakeAdNetwork.h"
 #include "tests/support/scenario/RecordingDialogs.h"
 
 namespace veltrino::app {
@@ -29,6 +30,7 @@ protected:
         storeSessionToken(store, *player.client->session);
         store.set("uid", player.uid);
         helper.use(AdsPurchasesWiring{currency,
+                                      ads,
                                       billing,
                                       store,
                                       dialogs,
@@ -68,7 +70,8 @@ protected:
     engine::Stage stage;
     support::RecordingDialogs dialogs{stage};
     WalletCurrencyService currency{http, service.baseUrl() + "/wallet/",
-                                   [this] { return sessionToken(store); }, timers, dialogs};
+                                   [this] { return sessionToken(store); }};
+    support::FakeAdNetwork ads;
     SandboxBillingService billing{http, service.baseUrl() + "/sandbox-store/",
                                   [this] { return sessionToken(store); }, timers, dialogs};
     AnalyticsHelper analytics;
@@ -151,17 +154,6 @@ TEST_F(CoinsLiveTest, CancellingOrDismissingTheSheetFailsThePurchaseAndBuysNothi
     helper.getUserCoins([&](std::int64_t coins) { fetched.push_back(coins); }, true);
     runUntil([&] { return !fetched.empty(); });
     EXPECT_EQ(fetched, std::vector<std::int64_t>{0}) << "nothing charged, nothing credited";
-}
-
-TEST_F(CoinsLiveTest, TheDesktopHasNoAdsAndSaysSoForTheOfferWall) {
-    helper.showFullscreenAd();
-    helper.showOffers();
-    settle();
-    EXPECT_EQ(dialogs.toasts(), std::vector<std::string>{std::string(WalletCurrencyService::noOffersText)});
-    std::vector<std::int64_t> fetched;
-    helper.getUserCoins([&](std::int64_t coins) { fetched.push_back(coins); });
-    runUntil([&] { return !fetched.empty(); });
-    EXPECT_EQ(fetched, std::vector<std::int64_t>{0}) << "no coin was made up";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/Screens/gameplay/CompleteTurn.h"
 #include "app/core/Settings.h"
+#include "app/helpers/coins/AdsPurchasesHelper.h"
 #include "app/helpers/service/ServiceRecords.h"
 #include "app/helpers/service/TimeoutHelper.h"
 #include "app/helpers/store/BeatRecordStoreValue.h"
@@ -7,6 +8,7 @@
 #include "app/model/BeatSequenceRules.h"
 #include "app/model/RandomOpponent.h"
 #include "tests/app/turnflow/turn_flow_support.h"
+#include "tests/support/scenario/BonusCoins.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -244,6 +246,32 @@ TEST(CompleteTurn, ANewRandomGameSendsOnlyTheIdAndPseudonymAndLeavesOnlyByItsBut
     tapOn(game, "completeTurnBtn");
     game.advance(1.1);
     EXPECT_EQ(game.screenName(), "IndexScreen");
+}
+
+TEST(CompleteTurn, LeavingShowsTheAdAtHandAndASlowOrFailedAdHoldsNothingUp) {
+    enum class Ad { AtHand, Slow, Failed };
+    for (const Ad ad : {Ad::Slow, Ad::Failed, Ad::AtHand}) {
+        SCOPED_TRACE(static_cast<int>(ad));
+        FakeAdNetwork& network = adNetwork();
+        app::AdsPurchasesHelper::getInstance().showFullscreenAd();  // whatever was at hand is used up
+        ASSERT_EQ(network.requests.size(), 1u) << "the next ad is on its way";
+        network.adAvailable = true;
+        if (ad == Ad::Failed) network.requests.settle(Outcome::Fail);
+        if (ad == Ad::AtHand) network.requests.settle();
+        const int shownBefore = network.adsShown;
+
+        Scenario game;
+        game.startUp();
+        signInPlayer(game);
+        runningGame(game, kByUsername);
+        game.service().answer("updateGame2", ScriptedGameService::result(true));
+        showTurnFlowScreen(game, "CompleteTurn");
+        tapOn(game, "completeTurnBtn");
+        game.advance(1.1);
+        EXPECT_EQ(game.screenName(), "IndexScreen") << "the turn goes on whatever the ad does";
+        EXPECT_EQ(network.adsShown - shownBefore, ad == Ad::AtHand ? 1 : 0);
+        network.requests.settleAll();
+    }
 }
 
 TEST(CompleteTurn, TheSuccessPageIsDrawnWithItsBannerInPlace) {

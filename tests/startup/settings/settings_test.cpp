@@ -113,6 +113,8 @@ const std::vector<Outside> kOutside{
     {"graphBase", "--graph-base", [](const Settings& s) -> const std::string& { return s.graphBase; }},
     {"pushSenderId", "--push-sender-id",
      [](const Settings& s) -> const std::string& { return s.pushSenderId; }},
+    {"adNetworkBase", "--ad-network-base",
+     [](const Settings& s) -> const std::string& { return s.adNetworkBase; }},
     {"virtualCurrencyAppIdAndroid", "--virtual-currency-app-id-android",
      [](const Settings& s) -> const std::string& { return s.androidCurrency.appId; }},
     {"virtualCurrencySecretKeyAndroid", "--virtual-currency-secret-key-android",
@@ -173,6 +175,7 @@ TEST_F(SettingsTest, TheDefaultsPointAtTheLocalSetUpAndLeaveSecretsUnset) {
     ASSERT_TRUE(defaults.settings);
     const Settings& s = *defaults.settings;
     EXPECT_EQ(s.graphBase, "http://127.0.0.1:8090/");
+    EXPECT_EQ(s.adNetworkBase, "http://127.0.0.1:8070/");
     EXPECT_EQ(s.platform, ImitatedPlatform::Android);
     EXPECT_FALSE(s.seed);
     EXPECT_EQ(s.facebookAppId.size(), 15u);

@@ -20,9 +20,6 @@ public:
     std::vector<std::string> calls;  // every request, in order ("spend 2", "award prize 17"...)
     std::string connectedAppId;
     std::string userId;
-    bool adReady = false;
-    int adsShown = 0;
-    std::vector<std::string> offerWalls;  // currency ids
     FakeRequestQueue requests;
     std::string failureReason = "network unreachable";
 
@@ -76,15 +73,6 @@ public:
             },
             std::move(answer));
     }
-
-    void requestFullscreenAd(const std::string& /*currencyId*/, std::function<void(bool)> ready) override {
-        calls.emplace_back("ad request");
-        requests.push("ad request", [this, ready](Outcome outcome) {
-            if (outcome != Outcome::Lose) ready(outcome == Outcome::Answer && adReady);
-        });
-    }
-    void showFullscreenAd() override { ++adsShown; }
-    void showOfferWall(const std::string& currencyId) override { offerWalls.push_back(currencyId); }
 
 private:
     template <class Apply>

@@ -32,13 +32,14 @@ struct CoinWiring {
     engine::ManualClock clock;
     engine::TimerQueue timers{clock};
     FakeVirtualCurrencyService currency;
+    FakeAdNetwork ads;
     FakeBillingService billing;
     SilentDialogs dialogs;
 
     CoinWiring() {
         store.set(app::profile_keys::uid, std::int64_t{42});
         app::AdsPurchasesHelper::getInstance().use(app::AdsPurchasesWiring{
-            currency, billing, store, dialogs, timers, app::AnalyticsHelper::getInstance(),
+            currency, ads, billing, store, dialogs, timers, app::AnalyticsHelper::getInstance(),
             engine::Platform{"Android"}, "app-id", "secret", "billing-key", false,
             [n = 0]() mutable { return "key-" + std::to_string(++n); }});
         app::AdsPurchasesHelper::getInstance().init();
@@ -54,9 +55,11 @@ CoinWiring& wiring() {
 
 FakeVirtualCurrencyService& bonusCoins() {
     CoinWiring& coins = wiring();
-    while (!coins.billing.requests.empty() || !coins.currency.requests.empty()) {
+    while (!coins.billing.requests.empty() || !coins.currency.requests.empty() ||
+           !coins.ads.requests.empty()) {
         coins.billing.requests.settleAll();
         coins.currency.requests.settleAll();
+        coins.ads.requests.settleAll();
     }
     coins.currency.calls.clear();
     coins.billing.calls.clear();
@@ -64,6 +67,8 @@ FakeVirtualCurrencyService& bonusCoins() {
 }
 
 FakeBillingService& coinStore() { return wiring().billing; }
+
+FakeAdNetwork& adNetwork() { return wiring().ads; }
 
 void failEverySpendTry() {
     CoinWiring& coins = wiring();

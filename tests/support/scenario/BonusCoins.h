@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/fakes/FakeAdNetwork.h"
 #include "tests/support/fakes/FakeBillingService.h"
 #include "tests/support/fakes/FakeVirtualCurrencyService.h"
 
@@ -10,6 +11,8 @@ namespace veltrino::support {
 FakeVirtualCurrencyService& bonusCoins();
 // The fake store the helper buys coin packs from.
 FakeBillingService& coinStore();
+// The fake ad network the helper fetches ads from and opens the offer wall of.
+FakeAdNetwork& adNetwork();
 // Every try of the open spend fails, each resend after its wait on the helper's own clock.
 void failEverySpendTry();
 

@@ -116,6 +116,8 @@ public:
     // The device's maker text, which picks the iOS or the Android path.
     [[nodiscard]] engine::Platform& platform() { return platform_; }
     [[nodiscard]] engine::Stage& stage() { return stage_; }
+    // The frame clock's juggler, which the overlays above the screens animate on.
+    [[nodiscard]] engine::Juggler& juggler() { return frames_.juggler(); }
     [[nodiscard]] app::Veltrino& game() { return *game_; }
 
 private:
