@@ -59,10 +59,7 @@ LocalAdNetwork::~LocalAdNetwork() {
 }
 
 void LocalAdNetwork::loadFullscreenAd(std::function<void(bool ready)> ready) {
-    if (base_.empty()) {
-        ready(false);
-        return;
-    }
+    if (base_.empty()) return;  // no network: never an ad
     const std::weak_ptr<char> alive = alive_;
     uses_.http.send({"GET", base_ + "interstitial", {}, {}}, [this, alive,
                                                               ready](const app::HttpResponse& response) {

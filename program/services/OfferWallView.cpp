@@ -20,7 +20,8 @@ constexpr float kCloseWidth = 320.f, kCloseHeight = 92.f;
 
 OfferWallView::OfferWallView(engine::Stage& stage, const engine::WidgetFonts& fonts,
                              const std::vector<OfferRow>& offers,
-                             std::function<void(const std::string&)> chosen, std::function<void()> closed)
+                             const std::function<void(const std::string&)>& chosen,
+                             std::function<void()> closed)
     : closed_(std::move(closed)) {
     using engine::widgetColors::kInk;
     const float width = stage.stageWidth(), height = stage.stageHeight();

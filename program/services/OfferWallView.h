@@ -33,7 +33,8 @@ public:
     static constexpr std::size_t kMaxRows = 6;
 
     OfferWallView(engine::Stage& stage, const engine::WidgetFonts& fonts, const std::vector<OfferRow>& offers,
-                  std::function<void(const std::string& offerId)> chosen, std::function<void()> closed);
+                  const std::function<void(const std::string& offerId)>& chosen,
+                  std::function<void()> closed);
 
     // The offer's button gives way to "Done".
     void markDone(const std::string& offerId);
