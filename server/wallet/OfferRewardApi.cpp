@@ -50,7 +50,7 @@ ApiReply credit(const ApiRequest& request, Wallet& wallet, Store& store, const O
 
 }  // namespace
 
-ApiRoute offerRewardRoute(Wallet& wallet, Store& store, OfferWallSettings settings) {
+ApiRoute offerRewardRoute(Wallet& wallet, Store& store, const OfferWallSettings& settings) {
     std::string prefix(offerwall::kRewardPath);
     return ApiRoute{std::move(prefix), [&wallet, &store, settings](const ApiRequest& request) {
                         if (request.path != offerwall::kRewardPath || request.method != "POST")

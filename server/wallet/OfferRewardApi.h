@@ -20,6 +20,6 @@ struct OfferWallSettings {
 // answers 200 and credits nothing. Answers 403 for a signature that does not verify, 409 for a
 // transaction already credited with other coins or to another account, 404 for an unknown account
 // and 400 for a notice out of bounds.
-ApiRoute offerRewardRoute(Wallet& wallet, Store& store, OfferWallSettings settings);
+ApiRoute offerRewardRoute(Wallet& wallet, Store& store, const OfferWallSettings& settings);
 
 }  // namespace veltrino::server

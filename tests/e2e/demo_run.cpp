@@ -110,7 +110,10 @@ void DemoRun::start(DemoPlayer& player) {
                             {"--offscreen", "--profile-dir", profile.string(), "--script",
                              (paths_.scripts / player.script).string(), "--seed", std::to_string(player.seed),
                              "--gateway", serviceBase() + "/serverService/gateway.php/", "--graph-base",
-                             "http://127.0.0.1:" + std::to_string(graphPort_) + "/"},
+                             "http://127.0.0.1:" + std::to_string(graphPort_) + "/",
+                             // No ad network: an ad some other run serves on the default port would
+                             // cover the screens the scripts tap.
+                             "--ad-network-base", ""},
                             {{"SDL_AUDIODRIVER", "dummy"},
                              {"PATH", browser_.string() + ":" + std::getenv("PATH")},
                              {kLoginVariable, player.socialLogin},
