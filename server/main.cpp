@@ -67,6 +67,7 @@ void keepLargeBuffersInTheHeap() {
 
 // The store, with its part of the metrics page.
 std::unique_ptr<veltrino::server::Store> openStore(const veltrino::server::ServerSettings& settings,
+                                                   const veltrino::server::WallClock& clock,
                                                    veltrino::server::MetricsPage& metrics) {
     using namespace veltrino::server;
     if (!settings.postgres.empty()) {
@@ -81,7 +82,7 @@ std::unique_ptr<veltrino::server::Store> openStore(const veltrino::server::Serve
     }
     const auto& path = settings.databasePath;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-    auto store = std::make_unique<SqliteStore>(path.string());
+    auto store = std::make_unique<SqliteStore>(path.string(), clock);
     metrics.add([&lite = *store](MetricsText& out) { writeCommitBatches(out, lite.batchSizes()); });
     return store;
 }
@@ -112,17 +113,19 @@ int serve(const veltrino::server::ServerSettings& settings) {
     using namespace veltrino::server;
     keepLargeBuffersInTheHeap();
 
+    // The one time of day of the process: kept replies and sessions age by it.
+    const WallClock clock = systemWallClock();
     MetricsPage metrics;
     std::unique_ptr<Store> store;
     try {
-        store = openStore(settings, metrics);
+        store = openStore(settings, clock, metrics);
     } catch (const std::exception& e) {
         std::cerr << "veltrino-server: cannot open the database " << databaseName(settings) << ": "
                   << e.what() << '\n';
         return kExitDatabase;
     }
 
-    SessionManager sessions(*store, settings.sessionLifetime);
+    SessionManager sessions(*store, settings.sessionLifetime, SessionManager::kRemembered, clock);
     // A slow Graph service holds only the sign-in workers, and each of those for this long at most.
     constexpr std::chrono::seconds kGraphTimeout{2};
     GraphIdentityVerifier identity(settings.graphBase, settings.facebookAppId, kGraphTimeout);

@@ -21,20 +21,12 @@ constexpr std::size_t kMaxRemembered = 50000;
 // write an hour, not one a call.
 constexpr std::chrono::seconds kMostUseWrites = std::chrono::hours(1);
 
-std::int64_t secondsOf(std::chrono::system_clock::time_point at) {
-    return std::chrono::duration_cast<std::chrono::seconds>(at.time_since_epoch()).count();
-}
-
 }  // namespace
 
 SessionManager::SessionManager(Store& store, std::chrono::seconds lifetime, std::chrono::seconds remembered,
-                               Clock clock)
+                               WallClock clock)
     : store_(store), lifetime_(lifetime), remembered_(remembered), clock_(std::move(clock)) {
     ensureSodium();
-}
-
-std::chrono::system_clock::time_point SessionManager::now() const {
-    return clock_ ? clock_() : std::chrono::system_clock::now();
 }
 
 // Only the digest of a token reaches the database, so a copy of it cannot be replayed as tokens.
@@ -42,7 +34,8 @@ std::string SessionManager::issue(std::int64_t uid) {
     std::array<unsigned char, kTokenBytes> random{};
     randombytes_buf(random.data(), random.size());
     std::string token = toHex(random.data(), random.size());
-    store_.transact([&](StoreTransaction& tx) { tx.insertSession(hexDigest(token), uid, secondsOf(now())); });
+    store_.transact(
+        [&](StoreTransaction& tx) { tx.insertSession(hexDigest(token), uid, epochSeconds(clock_())); });
     return token;
 }
 
@@ -56,17 +49,17 @@ std::optional<std::int64_t> SessionManager::rememberedDigest(const std::string& 
 
 std::optional<std::int64_t> SessionManager::remembered(std::string_view token) {
     if (token.size() != kTokenBytes * 2) return std::nullopt;
-    return rememberedDigest(hexDigest(token), now());
+    return rememberedDigest(hexDigest(token), clock_());
 }
 
 std::optional<std::int64_t> SessionManager::verify(std::string_view token) {
     if (token.size() != kTokenBytes * 2) return std::nullopt;
     std::string digest = hexDigest(token);
-    const auto at = now();
+    const auto at = clock_();
     if (auto uid = rememberedDigest(digest, at)) return uid;
     const auto stored =
         inReadTransaction(store_, [&](StoreTransaction& tx) { return tx.storedSession(digest); });
-    const std::int64_t nowSeconds = secondsOf(at);
+    const std::int64_t nowSeconds = epochSeconds(at);
     const bool expired = stored && nowSeconds - stored->usedAt >= lifetime_.count();
     if (expired) store_.transact([&](StoreTransaction& tx) { tx.deleteSession(digest); });
     const auto touchAfter = std::min<std::chrono::seconds>(lifetime_ / 10, kMostUseWrites);

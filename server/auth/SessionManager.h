@@ -3,12 +3,13 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "server/store/WallClock.h"
 
 namespace veltrino::server {
 
@@ -19,15 +20,14 @@ class Store;
 // lifetime (each use starts it again) or when revoked.
 class SessionManager {
 public:
-    using Clock = std::function<std::chrono::system_clock::time_point()>;
-
     static constexpr std::chrono::seconds kLifetime = std::chrono::hours(24 * 30);
     // A token once found in the store is answered from memory for this long, so most calls need
     // no database work for their session.
     static constexpr std::chrono::seconds kRemembered{60};
 
     explicit SessionManager(Store& store, std::chrono::seconds lifetime = kLifetime,
-                            std::chrono::seconds remembered = kRemembered, Clock clock = {});
+                            std::chrono::seconds remembered = kRemembered,
+                            WallClock clock = systemWallClock());
 
     // A fresh token for the account.
     std::string issue(std::int64_t uid);
@@ -49,12 +49,10 @@ private:
 
     std::optional<std::int64_t> rememberedDigest(const std::string& digest,
                                                  std::chrono::system_clock::time_point now);
-    [[nodiscard]] std::chrono::system_clock::time_point now() const;
-
     Store& store_;
     std::chrono::seconds lifetime_;
     std::chrono::seconds remembered_;
-    Clock clock_;
+    WallClock clock_;
     std::shared_mutex mutex_;                       // guards known_
     std::unordered_map<std::string, Known> known_;  // by token digest
 };

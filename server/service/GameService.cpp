@@ -4,11 +4,11 @@
 #include "server/auth/PasswordWork.h"
 #include "server/service/AccountMethods.h"
 #include "server/service/CheckInCache.h"
+#include "server/service/CheckInForgetting.h"
 #include "server/service/CoinMethods.h"
 #include "server/service/GameMethods.h"
 #include "server/service/MethodTable.h"
 #include "server/service/RandomGameMethods.h"
-#include "server/service/WriteNotingStore.h"
 
 namespace veltrino::server {
 
@@ -17,12 +17,12 @@ struct GameService::Parts {
         : checkIns(settings.checkInCacheBytes == 0
                        ? nullptr
                        : std::make_unique<CheckInCache>(settings.checkInCacheBytes)),
-          noting(checkIns ? std::make_unique<WriteNotingStore>(store, *checkIns) : nullptr),
+          forgetting(checkIns ? forgetWrittenCheckIns(store, *checkIns) : CommitHooks::Subscription{}),
           passwords(settings.passwordHashesAtOnce),
-          parts{noting ? *noting : store, identity, push, passwords, logins, settings, checkIns.get()} {}
+          parts{store, identity, push, passwords, logins, settings, checkIns.get()} {}
 
     std::unique_ptr<CheckInCache> checkIns;
-    std::unique_ptr<WriteNotingStore> noting;  // every write of the service goes through it
+    CommitHooks::Subscription forgetting;  // every write of the store, committed, reaches the cache
     PasswordWork passwords;
     LoginThrottle logins;
     ServiceParts parts;

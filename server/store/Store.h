@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "server/store/Account.h"
+#include "server/store/CommitHooks.h"
 #include "server/store/Game.h"
 #include "server/store/WalletEntry.h"
 
@@ -105,6 +106,9 @@ public:
 
     // Answers whether the database can be used at all (for a health check).
     virtual bool healthy() = 0;
+
+    // Those told what each unit of work changed once it has committed (see CommitHooks).
+    virtual CommitHooks& commitHooks() = 0;
 };
 
 namespace detail {

@@ -2,13 +2,13 @@
 
 #include <span>
 
-#include "server/store/sqlite/SqliteMigrations.h"
+#include "server/store/sql/SchemaSteps.h"
 
 namespace veltrino::server {
 
 class PgConnection;
 
-// Every schema step of a PostgreSQL database, in order; never edited once released.
+// Every schema step of a PostgreSQL database, in order.
 std::span<const Migration> postgresMigrations();
 
 // Brings the database up to the last of the steps. Several processes starting at once take turns

@@ -34,7 +34,20 @@ PostgresStore::PostgresStore(const PostgresSettings& settings, std::span<const M
     }
 }
 
+// The hooks hear of a failed unit too: a failed COMMIT may still have committed.
 void PostgresStore::transact(const std::function<void(StoreTransaction&)>& work) {
+    if (!hooks_.any()) return run(work, nullptr);
+    StoreChanges changes;
+    try {
+        run(work, &changes);
+    } catch (...) {
+        hooks_.tell(changes);
+        throw;
+    }
+    hooks_.tell(changes);
+}
+
+void PostgresStore::run(const std::function<void(StoreTransaction&)>& work, StoreChanges* changes) {
     // A pooled connection the server dropped while idle (a restart) is only found out on use:
     // BEGIN failing on a dead link is retried once on a freshly opened one.
     for (int opening = 0;; ++opening) {
@@ -48,7 +61,7 @@ void PostgresStore::transact(const std::function<void(StoreTransaction&)>& work)
         }
         for (int attempt = 1;; ++attempt) {
             try {
-                PostgresTransaction transaction(*connection);
+                PostgresTransaction transaction(PostgresDb(*connection), changes);
                 work(transaction);
                 connection->exec("COMMIT");
                 return;

@@ -7,7 +7,7 @@
 
 #include "server/store/Store.h"
 #include "server/store/postgres/PgPool.h"
-#include "server/store/sqlite/SqliteMigrations.h"
+#include "server/store/sql/SchemaSteps.h"
 
 namespace veltrino::server {
 
@@ -18,7 +18,7 @@ struct PostgresSettings {
 };
 
 // The store in a PostgreSQL database that several service processes share. Units of work run in
-// READ COMMITTED transactions on pooled connections; see PostgresTransaction for how they keep out
+// READ COMMITTED transactions on pooled connections; see PostgresDb for how they keep out
 // of each other's way. A unit of work that loses to a concurrent one (deadlock, serialization) is
 // run again from the start; one whose connection drops fails with StoreError and leaves nothing
 // half applied (the client's retry with the same request is then answered as a retry).
@@ -31,11 +31,15 @@ public:
 
     void transact(const std::function<void(StoreTransaction&)>& work) override;
     bool healthy() override;
+    CommitHooks& commitHooks() override { return hooks_; }
 
     PoolUse poolUse() const { return pool_.use(); }
 
 private:
+    void run(const std::function<void(StoreTransaction&)>& work, StoreChanges* changes);
+
     PgPool pool_;
+    CommitHooks hooks_;
 };
 
 }  // namespace veltrino::server

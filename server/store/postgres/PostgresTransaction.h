@@ -1,64 +1,52 @@
 #pragma once
 
-#include "server/store/Store.h"
+#include <string>
+#include <string_view>
+
+#include "server/store/postgres/PgStatement.h"
+#include "server/store/sql/SqlDialect.h"
+#include "server/store/sql/SqlTransaction.h"
 
 namespace veltrino::server {
 
 class PgConnection;
 
-// The store's operations inside a transaction PostgresStore began (READ COMMITTED). What a unit of
-// work reads to act on is locked as it is read (an account or game by id, a player's game list, a
+// PostgreSQL's side of a transaction PostgresStore began (READ COMMITTED). What a unit of work
+// reads to act on is locked as it is read (an account or game by id, a player's game list, a
 // request key), so units of work on the same rows run one after another across processes, as they
-// do on a single SQLite file; the open-game queue skips rows another searcher holds.
-class PostgresTransaction : public StoreTransaction {
+// do on a single SQLite file; the open-game queue skips rows another searcher holds. "Now" is the
+// database's clock, so every process ages replies alike.
+class PostgresDb {
 public:
-    explicit PostgresTransaction(PgConnection& connection) : connection_(connection) {}
+    static constexpr SqlDialect kDialect{
+        .numberedParameters = true,
+        .key = "BIGSERIAL PRIMARY KEY",
+        .integer = "BIGINT",
+        .flag = "BOOLEAN",
+        .bytes = "BYTEA",
+        .yes = "TRUE",
+        .no = "FALSE",
+        .unsetPrefix = "NOT ",
+        .unsetSuffix = "",
+        .now = "EXTRACT(EPOCH FROM now())::BIGINT",
+        .forUpdate = " FOR UPDATE",
+        .skipLocked = " FOR UPDATE SKIP LOCKED",
+    };
 
-    std::optional<Account> accountByUid(std::int64_t uid) override;
-    std::optional<Account> accountByFacebookId(std::string_view fbid) override;
-    std::optional<Account> accountByEmail(std::string_view email) override;
-    std::optional<Account> accountByUsername(std::string_view username) override;
-    std::int64_t insertAccount(const Account& account) override;
-    void updateAccount(const Account& account) override;
+    explicit PostgresDb(PgConnection& connection) : connection_(&connection) {}
 
-    std::optional<Game> gameById(std::int64_t id) override;
-    std::int64_t insertGame(const Game& game) override;
-    void updateGame(const Game& game) override;
-    std::vector<Game> gamesOfPlayer(std::int64_t uid) override;
-    void attachPendingGames(std::int64_t uid, std::string_view fbid, std::string_view username) override;
-    bool hasPendingGames(std::string_view fbid, std::string_view username) override;
-
-    void enqueueOpenGame(std::int64_t gameId, std::int64_t creatorUid) override;
-    std::optional<std::int64_t> oldestOpenGameNotBy(std::int64_t uid) override;
-    bool isOpenGame(std::int64_t gameId) override;
-    std::int64_t openGameCount() override;
-    bool removeOpenGame(std::int64_t gameId) override;
-
-    void insertSession(std::string_view tokenHash, std::int64_t uid, std::int64_t usedAt) override;
-    std::optional<StoredSession> storedSession(std::string_view tokenHash) override;
-    void touchSession(std::string_view tokenHash, std::int64_t usedAt) override;
-    void deleteSession(std::string_view tokenHash) override;
-
-    std::optional<std::string> storedReply(std::string_view requestKey) override;
-    void storeReply(std::string_view requestKey, std::string_view reply) override;
-
-    std::int64_t walletBalance(std::int64_t uid) override;
-    std::optional<std::int64_t> changeWalletBalance(std::int64_t uid, std::int64_t change) override;
-    std::optional<WalletEntry> walletEntry(std::string_view key) override;
-    void appendWalletEntry(const WalletEntry& entry) override;
-    std::vector<WalletEntry> walletLedger(std::int64_t uid) override;
-
-    void insertSandboxPurchase(const SandboxPurchase& purchase) override;
-    std::vector<SandboxPurchase> ownedSandboxPurchases(std::int64_t uid) override;
-    std::optional<SandboxPurchase> consumeSandboxPurchase(std::int64_t uid,
-                                                          std::string_view purchaseToken) override;
+    [[nodiscard]] PgStatement statement(const std::string& sql) const { return {*connection_, sql}; }
+    void lockName(std::string_view name) const;
+    // Moves the column's id sequence past the id, so later inserts never draw it: the same rule
+    // as the SQLite file's next-larger id.
+    void idTaken(std::string_view table, std::string_view column, std::int64_t id) const;
+    void exec(const std::string& sql) const;
 
 private:
-    std::optional<Account> accountWhere(std::string_view condition, std::string_view value);
-    // Holds a lock named by the text until the transaction ends.
-    void lockName(std::string_view name);
-
-    PgConnection& connection_;
+    PgConnection* connection_;
 };
+
+using PostgresTransaction = SqlTransaction<PostgresDb>;
+extern template class SqlTransaction<PostgresDb>;
 
 }  // namespace veltrino::server

@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "server/store/StoreError.h"
+#include "server/store/sql/ApplySchemaSteps.h"
+#include "server/store/sqlite/SqliteMigrations.h"
 #include "server/store/sqlite/SqliteStatement.h"
 #include "server/store/sqlite/SqliteStatementCache.h"
 #include "server/store/sqlite/SqliteTransaction.h"
@@ -22,49 +24,27 @@ constexpr std::size_t kMaxBatch = 256;
 // Another process on the same file (a backup, a second server by mistake) makes us wait, not fail.
 constexpr int kBusyTimeoutMs = 5000;
 
-void exec(sqlite3* db, const std::string& sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        std::string text = message != nullptr ? message : sqlite3_errmsg(db);
-        sqlite3_free(message);
-        throw StoreError(text);
-    }
-}
-
-int schemaVersion(sqlite3* db) {
-    exec(db, "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
-    SqliteStatement query(db, "SELECT COALESCE(MAX(version), 0) FROM schema_version");
-    query.step();
-    return static_cast<int>(query.readInt());
-}
-
 // All steps in one write transaction that also reads the version: a second process opening the
 // same file at the same moment waits, then finds the steps done instead of running them again.
-void migrate(sqlite3* db, std::span<const Migration> migrations) {
-    exec(db, "BEGIN IMMEDIATE");
+void migrate(SqliteDb db, std::span<const Migration> migrations) {
+    db.exec("BEGIN IMMEDIATE");
     try {
-        const int current = schemaVersion(db);
-        const int known = migrations.empty() ? 0 : migrations.back().version;
-        if (current > known) {
-            throw StoreError("database schema version " + std::to_string(current) +
-                             " is newer than this program knows (" + std::to_string(known) + ")");
-        }
-        for (const Migration& migration : migrations) {
-            if (migration.version <= current) continue;
-            try {
-                exec(db, std::string(migration.sql));
-            } catch (const StoreError& error) {
-                throw StoreError("schema step " + std::to_string(migration.version) +
-                                 " failed: " + error.what());
-            }
-            SqliteStatement record(db, "INSERT INTO schema_version (version) VALUES (?)");
-            record.bindInt(migration.version).run();
-        }
-        exec(db, "COMMIT");
+        applySchemaSteps(db, migrations);
+        db.exec("COMMIT");
     } catch (const StoreError&) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        // A failed COMMIT may already have ended the transaction; ROLLBACK then just reports an error.
+        try {
+            db.exec("ROLLBACK");
+        } catch (const StoreError&) {
+        }
         throw;
     }
+}
+
+// service_time(): seconds since the epoch on the store's clock.
+void serviceTime(sqlite3_context* context, int /*argc*/, sqlite3_value** /*argv*/) {
+    const auto& clock = *static_cast<const WallClock*>(sqlite3_user_data(context));
+    sqlite3_result_int64(context, epochSeconds(clock()));
 }
 
 // Switching a fresh file's journal takes a lock that SQLite does not wait for through the busy
@@ -92,18 +72,23 @@ void switchToWal(sqlite3* db) {
     }
 }
 
-void configure(sqlite3* db) {
+void configure(sqlite3* db, WallClock& clock) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
     switchToWal(db);
     // FULL: a reply is only sent after its write has reached the disk.
-    exec(db, "PRAGMA synchronous = FULL");
-    exec(db, "PRAGMA foreign_keys = ON");
+    SqliteStatement(db, "PRAGMA synchronous = FULL").run();
+    SqliteStatement(db, "PRAGMA foreign_keys = ON").run();
+    if (sqlite3_create_function_v2(db, "service_time", 0, SQLITE_UTF8, &clock, serviceTime, nullptr, nullptr,
+                                   nullptr) != SQLITE_OK) {
+        throw StoreError(std::string("cannot lend the clock: ") + sqlite3_errmsg(db));
+    }
 }
 
 }  // namespace
 
-SqliteStore::SqliteStore(const std::string& path) : SqliteStore(path, sqliteMigrations()) {}
+SqliteStore::SqliteStore(const std::string& path, WallClock clock)
+    : SqliteStore(path, sqliteMigrations(), std::move(clock)) {}
 
 // One read-only connection with its statements.
 struct SqliteStore::Reader {
@@ -130,16 +115,18 @@ struct SqliteStore::Reader {
     Reader& operator=(const Reader&) = delete;
 };
 
-SqliteStore::SqliteStore(const std::string& path, std::span<const Migration> migrations) : path_(path) {
+SqliteStore::SqliteStore(const std::string& path, std::span<const Migration> migrations, WallClock clock)
+    : path_(path), clock_(std::move(clock)) {
     const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     try {
         if (rc != SQLITE_OK) {
             throw StoreError(db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory");
         }
-        configure(db_);
-        migrate(db_, migrations);
+        configure(db_, clock_);
         statements_ = std::make_unique<SqliteStatementCache>(db_);
+        migrate(SqliteDb(*statements_), migrations);
     } catch (const StoreError& error) {
+        statements_.reset();
         sqlite3_close(db_);
         db_ = nullptr;
         throw StoreError("cannot open database " + path + ": " + error.what());
@@ -201,11 +188,13 @@ void SqliteStore::writeBatches() {
 void SqliteStore::commitBatch(const std::vector<std::shared_ptr<Unit>>& batch) {
     const std::lock_guard lock(mutex_);
     batchSizes_.observe(batch.size());
+    const bool noting = hooks_.any();
+    StoreChanges changes;
     try {
         SqliteStatement(*statements_, "BEGIN IMMEDIATE").run();
-        SqliteTransaction transaction(*statements_);
         for (const auto& each : batch) {
             Unit& unit = *each;
+            SqliteTransaction transaction(SqliteDb(*statements_), noting ? &changes : nullptr);
             SqliteStatement(*statements_, "SAVEPOINT unit").run();
             try {
                 (*unit.work)(transaction);
@@ -227,6 +216,9 @@ void SqliteStore::commitBatch(const std::vector<std::shared_ptr<Unit>>& batch) {
             if (!unit->failure) unit->failure = failure;
         }
     }
+    // After the commit or the failure, before any unit's caller goes on; units that failed on their
+    // own count too, as what they read and wrote is told alike.
+    hooks_.tell(changes);
 }
 
 std::unique_ptr<SqliteStore::Reader> SqliteStore::takeReader() {
@@ -251,7 +243,7 @@ void SqliteStore::read(const std::function<void(StoreTransaction&)>& work) {
     // Deferred: the snapshot is taken at the first read and never waits for the writer.
     SqliteStatement(*reader->statements, "BEGIN").run();
     try {
-        SqliteTransaction transaction(*reader->statements);
+        SqliteTransaction transaction(SqliteDb(*reader->statements), nullptr);
         work(transaction);
         SqliteStatement(*reader->statements, "COMMIT").run();
     } catch (...) {

@@ -11,7 +11,8 @@
 
 #include "server/metrics/Histogram.h"
 #include "server/store/Store.h"
-#include "server/store/sqlite/SqliteMigrations.h"
+#include "server/store/WallClock.h"
+#include "server/store/sql/SchemaSteps.h"
 
 struct sqlite3;
 
@@ -28,9 +29,11 @@ class SqliteStatementCache;
 class SqliteStore : public Store {
 public:
     // Opens or creates the file and brings its schema up to date. Throws StoreError when the file
-    // cannot be opened, is not a database, or has a schema newer than this program knows.
-    explicit SqliteStore(const std::string& path);
-    SqliteStore(const std::string& path, std::span<const Migration> migrations);
+    // cannot be opened, is not a database, or has a schema newer than this program knows. Rows
+    // are aged (kept replies) by the clock.
+    explicit SqliteStore(const std::string& path, WallClock clock = systemWallClock());
+    SqliteStore(const std::string& path, std::span<const Migration> migrations,
+                WallClock clock = systemWallClock());
     ~SqliteStore() override;
 
     SqliteStore(const SqliteStore&) = delete;
@@ -40,6 +43,7 @@ public:
     void read(const std::function<void(StoreTransaction&)>& work) override;
     [[nodiscard]] bool writesOneAtATime() const override { return true; }
     bool healthy() override;
+    CommitHooks& commitHooks() override { return hooks_; }
 
     // How many units of work each commit held.
     [[nodiscard]] const Histogram& batchSizes() const { return batchSizes_; }
@@ -60,6 +64,8 @@ private:
     void giveReader(std::unique_ptr<Reader> reader);
 
     std::string path_;
+    WallClock clock_;  // lent to the writer's connection as service_time()
+    CommitHooks hooks_;
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
     std::unique_ptr<SqliteStatementCache> statements_;  // of db_, which outlives it

@@ -10,7 +10,7 @@
 
 #include "protocol/amf/Codec.h"
 #include "server/service/CheckInCache.h"
-#include "server/service/WriteNotingStore.h"
+#include "server/service/CheckInForgetting.h"
 #include "server/store/StoreError.h"
 #include "service_fixture.h"
 
@@ -258,8 +258,8 @@ TEST_F(CheckInCacheService, AWriteThatFailsStillForgetsTheAccountsItTouched) {
     for (const Write& w : writes) {
         CheckInCache cache(1 << 20);
         for (const std::int64_t uid : {ann, bob, carol}) cache.fill(cache.find(uid).ticket, replyOf(10));
-        WriteNotingStore noting(*store, cache);
-        EXPECT_THROW(noting.transact([&](StoreTransaction& tx) {
+        const auto forgetting = forgetWrittenCheckIns(*store, cache);
+        EXPECT_THROW(store->transact([&](StoreTransaction& tx) {
             w.write(tx);
             throw StoreError("the commit failed");
         }),
@@ -272,12 +272,6 @@ TEST_F(CheckInCacheService, AWriteThatFailsStillForgetsTheAccountsItTouched) {
     }
 }
 
-TEST_F(CheckInCacheService, TheStoreSeenThroughTheCacheKeepsItsOwnWayOfWriting) {
-    CheckInCache cache(1024);
-    EXPECT_EQ(WriteNotingStore(*store, cache).writesOneAtATime(), store->writesOneAtATime());
-    EXPECT_TRUE(WriteNotingStore(*store, cache).healthy());
-}
-
 // A store that lets a write commit just after a read has taken its rows.
 class RacingStore : public Store {
 public:
@@ -288,6 +282,7 @@ public:
         if (auto write = std::exchange(afterRead, nullptr)) write();
     }
     bool healthy() override { return store_.healthy(); }
+    CommitHooks& commitHooks() override { return store_.commitHooks(); }
 
     std::function<void()> afterRead;
 

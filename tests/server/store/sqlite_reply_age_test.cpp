@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
+
+#include <chrono>
 
 #include "server/store/sqlite/SqliteStore.h"
 #include "temp_database.h"
@@ -7,27 +8,20 @@
 namespace veltrino::server {
 namespace {
 
-TEST(SqliteReplyAgeTest, StoredRepliesAreKeptForADayThenPruned) {
+TEST(SqliteReplyAgeTest, StoredRepliesAreKeptForADayOnTheStoresClockThenPruned) {
+    using namespace std::chrono_literals;
     testing::TempDatabase db;
-    auto store = std::make_unique<SqliteStore>(db.path());
-    store->transact([](StoreTransaction& tx) {
-        tx.storeReply("old", "a");
-        tx.storeReply("recent", "b");
-    });
-    // Another connection on the file ages the two, as a day and an hour would.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(db.path().c_str(), &other), SQLITE_OK);
-    EXPECT_EQ(
-        sqlite3_exec(other,
-                     "UPDATE request_replies SET stored_at = stored_at - 86401 WHERE request_key = 'old';"
-                     "UPDATE request_replies SET stored_at = stored_at - 3600 WHERE request_key = 'recent';",
-                     nullptr, nullptr, nullptr),
-        SQLITE_OK);
-    sqlite3_close(other);
+    // Years from the real time, so a reply aged by any other clock would be kept or pruned wrongly.
+    auto now = std::chrono::system_clock::time_point(2'000'000'000s);
+    SqliteStore store(db.path(), [&now] { return now; });
+    store.transact([](StoreTransaction& tx) { tx.storeReply("old", "a"); });
+    now += 23h;
+    store.transact([](StoreTransaction& tx) { tx.storeReply("recent", "b"); });
+    now += 1h + 1s;
 
-    store->transact([](StoreTransaction& tx) { tx.storeReply("new", "c"); });
-    store->transact([](StoreTransaction& tx) {
-        EXPECT_FALSE(tx.storedReply("old"));
+    store.transact([](StoreTransaction& tx) { tx.storeReply("new", "c"); });
+    store.transact([](StoreTransaction& tx) {
+        EXPECT_FALSE(tx.storedReply("old")) << "a day and a second old";
         EXPECT_EQ(tx.storedReply("recent"), "b");
         EXPECT_EQ(tx.storedReply("new"), "c");
     });
