@@ -68,8 +68,12 @@ std::string percentEncode(std::string_view text) {
 
 std::string formOf(const Fields& fields) {
     std::string out;
-    for (const auto& [key, value] : fields)
-        out += (out.empty() ? "" : "&") + percentEncode(key) + "=" + percentEncode(value);
+    for (const auto& [key, value] : fields) {
+        if (!out.empty()) out.push_back('&');
+        out += percentEncode(key);
+        out.push_back('=');
+        out += percentEncode(value);
+    }
     return out;
 }
 
