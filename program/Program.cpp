@@ -17,6 +17,10 @@
 
 #include <SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <random>
 #include <string>
 
@@ -41,6 +45,17 @@ std::unique_ptr<sdl::SdlScreen> makeScreen(const sdl::SdlContext& context, Progr
         surface.height = static_cast<int>(engine::kDesignHeight);
     }
     return sdl::SdlScreen::offscreen(surface.width, surface.height);
+}
+
+// Buffers of 256 KB and more (decoded pictures and sounds, textures in software) are mapped from the
+// system each on its own and given back when freed. glibc otherwise raises that bound as such buffers
+// are freed, so the loading's scratch buffers came from the heap and left holes in it that the
+// process kept (some 16 MB after start-up).
+void keepLargeBuffersOutOfTheHeap() {
+#ifdef __GLIBC__
+    constexpr int kLargeBuffer = 256 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kLargeBuffer);
+#endif
 }
 
 }  // namespace
@@ -80,6 +95,7 @@ Program::Program(const app::Settings& settings, const std::filesystem::path& ass
                 {app::CurrentGameManager::getInstance(), app::AdsPurchasesHelper::getInstance(),
                  app::AnalyticsHelper::getInstance(), app::PushNotificationHelper::getInstance()}},
       game_({loop_.window(), loader_, sounds_, frames_, stage_}, assetDir, services_) {
+    keepLargeBuffersOutOfTheHeap();  // before the assets load
     loop_.addPoller([this] { target_->poll(); });
     services_.gameWide.push.useServices(
         [this](const std::string& senderId) {

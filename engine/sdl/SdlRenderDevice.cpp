@@ -18,10 +18,14 @@ namespace {
 // Scaled copies of all textures together stay under this.
 constexpr std::size_t kScaledCopiesBytes = std::size_t{24} << 20;
 
+std::size_t pixelBytes(int width, int height) {
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
 class SdlTexture final : public engine::Texture {
 public:
     SdlTexture(SDL_Texture* texture, int width, int height, std::uint64_t id,
-               std::weak_ptr<bool> rendererAlive, std::weak_ptr<ScaledCopies> copies)
+               std::weak_ptr<std::size_t> rendererAlive, std::weak_ptr<ScaledCopies> copies)
         : texture_(texture),
           width_(width),
           height_(height),
@@ -30,7 +34,10 @@ public:
           copies_(std::move(copies)) {}
     ~SdlTexture() override {
         if (const auto copies = copies_.lock()) copies->forget(id_);
-        if (!rendererAlive_.expired()) SDL_DestroyTexture(texture_);
+        if (const auto textureBytes = rendererAlive_.lock()) {
+            *textureBytes -= pixelBytes(width_, height_);
+            SDL_DestroyTexture(texture_);
+        }
     }
     SdlTexture(const SdlTexture&) = delete;
     SdlTexture& operator=(const SdlTexture&) = delete;
@@ -45,7 +52,7 @@ private:
     int width_;
     int height_;
     std::uint64_t id_;
-    std::weak_ptr<bool> rendererAlive_;
+    std::weak_ptr<std::size_t> rendererAlive_;
     std::weak_ptr<ScaledCopies> copies_;
 };
 
@@ -76,7 +83,7 @@ bool isUprightQuad(std::span<const engine::Vertex> vertices, std::span<const int
 }  // namespace
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* target)
-    : renderer_(renderer), alive_(std::make_shared<bool>(true)), givenTarget_(target) {
+    : renderer_(renderer), alive_(std::make_shared<std::size_t>(0)), givenTarget_(target) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (software_) scaledCopies_ = std::make_shared<ScaledCopies>(kScaledCopiesBytes);
@@ -96,10 +103,15 @@ std::shared_ptr<engine::Texture> SdlRenderDevice::createTexture(int width, int h
     }
     auto result =
         std::make_shared<SdlTexture>(texture, width, height, ++lastTextureId_, alive_, scaledCopies_);
+    *alive_ += pixelBytes(width, height);
     SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return result;
 }
+
+std::size_t SdlRenderDevice::textureBytes() const { return *alive_; }
+
+std::size_t SdlRenderDevice::scaledCopyBytes() const { return scaledCopies_ ? scaledCopies_->bytes() : 0; }
 
 void SdlRenderDevice::beginFrame(std::uint32_t clearRgb) {
     SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(clearRgb >> 16), static_cast<Uint8>(clearRgb >> 8),

@@ -2,6 +2,7 @@
 
 #include "engine/render/RenderDevice.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -33,6 +34,9 @@ public:
     [[nodiscard]] int outputHeight() const override;
 
     [[nodiscard]] SDL_Renderer* renderer() const { return renderer_; }
+    // The pixels of the textures alive now, as 32-bit RGBA, and of the software renderer's scaled copies.
+    [[nodiscard]] std::size_t textureBytes() const;
+    [[nodiscard]] std::size_t scaledCopyBytes() const;
 
 private:
     void drawGeometry(SDL_Texture* texture, std::span<const engine::Vertex> vertices,
@@ -44,8 +48,9 @@ private:
                   const engine::Vertex& bottomRight, engine::BlendMode blend);
 
     SDL_Renderer* renderer_;
-    // Textures may outlive the renderer (an asset store released late); they check this first.
-    std::shared_ptr<bool> alive_;
+    // Textures may outlive the renderer (an asset store released late); they check this first. It
+    // holds what the live textures take.
+    std::shared_ptr<std::size_t> alive_;
     std::shared_ptr<ScaledCopies> scaledCopies_;  // software only
     std::shared_ptr<engine::Texture> white_;
     std::uint64_t lastTextureId_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlSoundPlayer.h"
 
 #include "engine/assets/AssetError.h"
+#include "engine/core/Trace.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -79,16 +80,16 @@ std::uint32_t little32(const std::vector<char>& bytes, std::size_t at) {
 
 // The first sampler loop of a WAV file, in frames at the file's rate, and that rate; nothing when
 // the file has none (or is not a WAV file: the mixer then says what is wrong with it).
-struct FileLoop {
+struct SamplerLoop {
     std::uint32_t rate = 0, start = 0, end = 0;  // end: the loop's last frame
 };
-std::optional<FileLoop> readSamplerLoop(const std::filesystem::path& file) {
+std::optional<SamplerLoop> readSamplerLoop(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.size() < 12 || std::string_view(bytes.data(), 4) != "RIFF" ||
         std::string_view(bytes.data() + 8, 4) != "WAVE")
         return std::nullopt;
-    FileLoop loop;
+    SamplerLoop loop;
     bool found = false;
     for (std::size_t at = 12; at + 8 <= bytes.size();) {
         const std::string_view tag(bytes.data() + at, 4);
@@ -108,6 +109,19 @@ std::optional<FileLoop> readSamplerLoop(const std::filesystem::path& file) {
     return loop;
 }
 
+// The file's samples in the mixer's rate and format, in a buffer of exactly their length; null with
+// the mixer's error when it cannot read the file.
+Mix_Chunk* decodeExactly(const std::filesystem::path& file) {
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (chunk == nullptr || chunk->alen == 0) return chunk;
+    auto* samples = static_cast<Uint8*>(SDL_malloc(chunk->alen));
+    if (samples == nullptr) return chunk;  // the larger buffer still plays
+    std::memcpy(samples, chunk->abuf, chunk->alen);
+    SDL_free(chunk->abuf);  // the mixer's loader allocated it (Mix_FreeChunk frees ours the same way)
+    chunk->abuf = samples;
+    return chunk;
+}
+
 int bytesPerSecond(int& frameBytes) {
     int frequency = 0;
     int channels = 0;
@@ -119,7 +133,8 @@ int bytesPerSecond(int& frameBytes) {
 
 }  // namespace
 
-SdlSoundPlayer::SdlSoundPlayer(int channels) : channels_(std::make_shared<Channels>()) {
+SdlSoundPlayer::SdlSoundPlayer(int channels, std::size_t keptBytes)
+    : channels_(std::make_shared<Channels>()), keptBytes_(keptBytes) {
     Mix_AllocateChannels(channels);
     channels_->slots.resize(static_cast<std::size_t>(channels));
 }
@@ -129,38 +144,87 @@ SdlSoundPlayer::~SdlSoundPlayer() {
     for (auto& slot : channels_->slots) {
         if (slot.offsetChunk != nullptr) Mix_FreeChunk(slot.offsetChunk);
     }
-    for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
+    for (auto& [name, sound] : sounds_) release(sound);
 }
 
 void SdlSoundPlayer::loadWav(const std::string& name, const std::filesystem::path& file) {
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    Mix_Chunk* chunk = decodeExactly(file);
     if (chunk == nullptr)
         throw engine::AssetError(file.string(), std::string("not a readable sound: ") + Mix_GetError());
-    if (auto old = chunks_.find(name); old != chunks_.end()) {
+    auto [at, added] = sounds_.try_emplace(name);
+    Sound& sound = at->second;
+    if (!added) {
         Mix_HaltChannel(-1);
-        Mix_FreeChunk(old->second);
-        old->second = chunk;
-    } else {
-        chunks_.emplace(name, chunk);
+        release(sound);
     }
-    loops_.erase(name);
+    sound.file = file;
+    sound.chunk = chunk;
+    decodedBytes_ += chunk->alen;
+    sound.lastUsed = ++uses_;
+    sound.sustain.reset();
     if (const auto loop = readSamplerLoop(file)) {
         // The mixer converted the samples to its own rate and format: the loop moves with them.
         int frameBytes = 0;
         const double scale = bytesPerSecond(frameBytes) / static_cast<double>(frameBytes) / loop->rate;
-        const auto at = [&](std::uint32_t frame) {
+        const auto bytesAt = [&](std::uint32_t frame) {
             const auto bytes =
                 static_cast<Uint32>(std::lround(frame * scale)) * static_cast<Uint32>(frameBytes);
             return std::min(bytes, chunk->alen);
         };
-        const Loop sustain{at(loop->start), at(loop->end + 1)};
-        if (sustain.end > sustain.start) loops_.insert_or_assign(name, sustain);
+        const Loop sustain{bytesAt(loop->start), bytesAt(loop->end + 1)};
+        if (sustain.end > sustain.start) sound.sustain = sustain;
+    }
+    dropOver(sound);
+}
+
+Mix_Chunk* SdlSoundPlayer::decoded(Sound& sound) {
+    sound.lastUsed = ++uses_;
+    if (sound.chunk != nullptr) return sound.chunk;
+    // The same file decodes to the same length, so the sustain loop found at load still holds.
+    sound.chunk = decodeExactly(sound.file);
+    if (sound.chunk == nullptr) {
+        engine::trace("sound: " + sound.file.string() + " no longer decodes: " + Mix_GetError());
+        return nullptr;
+    }
+    decodedBytes_ += sound.chunk->alen;
+    dropOver(sound);
+    return sound.chunk;
+}
+
+void SdlSoundPlayer::dropOver(const Sound& keep) {
+    while (decodedBytes_ > keptBytes_) {
+        Sound* oldest = nullptr;
+        for (auto& [name, sound] : sounds_) {
+            if (&sound == &keep || sound.chunk == nullptr || isPlaying(sound.chunk)) continue;
+            if (oldest == nullptr || sound.lastUsed < oldest->lastUsed) oldest = &sound;
+        }
+        if (oldest == nullptr) return;
+        release(*oldest);
     }
 }
 
-bool SdlSoundPlayer::hasSound(std::string_view name) const { return chunks_.find(name) != chunks_.end(); }
+bool SdlSoundPlayer::isPlaying(const Mix_Chunk* chunk) const {
+    for (std::size_t i = 0; i < channels_->slots.size(); ++i) {
+        if (channels_->slots[i].sound == chunk && Mix_Playing(static_cast<int>(i)) != 0) return true;
+    }
+    return false;
+}
+
+void SdlSoundPlayer::release(Sound& sound) {
+    if (sound.chunk == nullptr) return;
+    decodedBytes_ -= sound.chunk->alen;
+    Mix_FreeChunk(sound.chunk);
+    sound.chunk = nullptr;
+}
+
+bool SdlSoundPlayer::hasSound(std::string_view name) const { return sounds_.find(name) != sounds_.end(); }
 
 int SdlSoundPlayer::channelCount() const { return static_cast<int>(channels_->slots.size()); }
+
+int SdlSoundPlayer::decodedCount() const {
+    return static_cast<int>(std::count_if(sounds_.begin(), sounds_.end(),
+                                          [](const auto& entry) { return entry.second.chunk != nullptr; }));
+}
 
 int SdlSoundPlayer::freeChannel() {
     int index = Mix_GroupAvailable(-1);
@@ -174,9 +238,10 @@ int SdlSoundPlayer::freeChannel() {
 
 std::shared_ptr<engine::SoundChannel> SdlSoundPlayer::play(std::string_view name, double startOffsetSeconds,
                                                            int loops, double volume) {
-    const auto found = chunks_.find(name);
-    if (found == chunks_.end()) throw engine::AssetError(std::string(name), "no such sound");
-    Mix_Chunk* chunk = found->second;
+    const auto found = sounds_.find(name);
+    if (found == sounds_.end()) throw engine::AssetError(std::string(name), "no such sound");
+    Mix_Chunk* chunk = decoded(found->second);
+    if (chunk == nullptr) return std::make_shared<EndedChannel>();
 
     Mix_Chunk* offsetChunk = nullptr;
     if (startOffsetSeconds > 0.0) {
@@ -185,22 +250,23 @@ std::shared_ptr<engine::SoundChannel> SdlSoundPlayer::play(std::string_view name
         if (startOffsetSeconds * rate >= chunk->alen) return std::make_shared<EndedChannel>();
         const auto frames = static_cast<Uint32>(startOffsetSeconds * rate / frameBytes);
         const Uint32 skip = frames * static_cast<Uint32>(frameBytes);
-        // Shares the loaded samples; freeing this view leaves them alone.
+        // Shares the decoded samples; freeing this view leaves them alone.
         offsetChunk = Mix_QuickLoad_RAW(chunk->abuf + skip, chunk->alen - skip);
-        chunk = offsetChunk;
     }
 
     return start(chunk, offsetChunk, loops, volume, nullptr);
 }
 
 std::shared_ptr<engine::SoundChannel> SdlSoundPlayer::playHeld(std::string_view name, double volume) {
-    const auto found = chunks_.find(name);
-    if (found == chunks_.end()) throw engine::AssetError(std::string(name), "no such sound");
-    const auto loop = loops_.find(name);
-    if (loop == loops_.end()) return start(found->second, nullptr, 0, volume, nullptr);
+    const auto found = sounds_.find(name);
+    if (found == sounds_.end()) throw engine::AssetError(std::string(name), "no such sound");
+    Sound& sound = found->second;
+    Mix_Chunk* chunk = decoded(sound);
+    if (chunk == nullptr) return std::make_shared<EndedChannel>();
+    if (!sound.sustain) return start(chunk, nullptr, 0, volume, nullptr);
     // The chunk itself runs round and round so the channel never ends; the effect puts the right
     // samples in.
-    return start(found->second, nullptr, -1, volume, &loop->second);
+    return start(chunk, nullptr, -1, volume, &*sound.sustain);
 }
 
 std::shared_ptr<engine::SoundChannel> SdlSoundPlayer::start(Mix_Chunk* chunk, Mix_Chunk* offsetChunk,
@@ -208,6 +274,7 @@ std::shared_ptr<engine::SoundChannel> SdlSoundPlayer::start(Mix_Chunk* chunk, Mi
     const int index = freeChannel();
     Slot& slot = channels_->slots[static_cast<std::size_t>(index)];
     if (slot.offsetChunk != nullptr) Mix_FreeChunk(slot.offsetChunk);  // its channel is free: it has ended
+    slot.sound = chunk;
     slot.offsetChunk = offsetChunk;
     slot.generation = nextGeneration_++;
 
@@ -222,7 +289,7 @@ std::shared_ptr<engine::SoundChannel> SdlSoundPlayer::start(Mix_Chunk* chunk, Mi
             return std::make_shared<EndedChannel>();
         }
     }
-    if (Mix_PlayChannel(index, chunk, loops < 0 ? -1 : loops) < 0) {
+    if (Mix_PlayChannel(index, offsetChunk != nullptr ? offsetChunk : chunk, loops < 0 ? -1 : loops) < 0) {
         Mix_UnregisterAllEffects(index);
         return std::make_shared<EndedChannel>();
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
 #include <numeric>
 
 namespace veltrino::tools {
@@ -21,21 +20,14 @@ class MaxRectsBin {
 public:
     MaxRectsBin(int width, int height) { free_.push_back({0, 0, width, height}); }
 
+    // Bottom-left: the place whose bottom edge is highest, then the leftmost, so a page fills from
+    // the top and its used height is as small as the rects allow.
     std::optional<PackRect> insert(PackSize size) {
         std::optional<PackRect> best;
-        int bestShort = std::numeric_limits<int>::max();
-        int bestLong = std::numeric_limits<int>::max();
         for (const PackRect& f : free_) {
             if (f.width < size.width || f.height < size.height) continue;
-            const int leftoverW = f.width - size.width;
-            const int leftoverH = f.height - size.height;
-            const int shortSide = std::min(leftoverW, leftoverH);
-            const int longSide = std::max(leftoverW, leftoverH);
-            if (shortSide < bestShort || (shortSide == bestShort && longSide < bestLong)) {
+            if (!best || f.y < best->y || (f.y == best->y && f.x < best->x))
                 best = PackRect{f.x, f.y, size.width, size.height};
-                bestShort = shortSide;
-                bestLong = longSide;
-            }
         }
         if (best) place(*best);
         return best;
@@ -102,28 +94,29 @@ std::optional<PackedBin> packIntoSmallestBin(const std::vector<PackSize>& sizes,
     sorted.reserve(order.size());
     for (std::size_t i : order) sorted.push_back(sizes[i]);
 
-    std::vector<PackSize> bins;
-    for (int w = 16; w <= maxSide; w *= 2) {
-        for (int h = 16; h <= maxSide; h *= 2) bins.push_back({w, h});
-    }
-    std::stable_sort(bins.begin(), bins.end(), [](const PackSize& a, const PackSize& b) {
-        const long areaA = static_cast<long>(a.width) * a.height;
-        const long areaB = static_cast<long>(b.width) * b.height;
-        if (areaA != areaB) return areaA < areaB;
-        return std::abs(a.width - a.height) < std::abs(b.width - b.height);
-    });
-
-    long needed = 0;
-    for (const PackSize& s : sizes) needed += static_cast<long>(s.width) * s.height;
-    for (const PackSize& bin : bins) {
-        if (static_cast<long>(bin.width) * bin.height < needed) continue;
-        auto placed = packMaxRects(sorted, bin.width, bin.height);
+    const auto roundUp = [](int side) { return (side + kBinStep - 1) / kBinStep * kBinStep; };
+    int widest = kBinStep;
+    for (const PackSize& s : sizes) widest = std::max(widest, s.width);
+    // Every width in steps, each packed as high as the page may be and cut below its lowest rect.
+    std::optional<PackedBin> best;
+    for (int width = roundUp(widest); width <= maxSide; width += kBinStep) {
+        auto placed = packMaxRects(sorted, width, maxSide);
         if (!placed) continue;
-        PackedBin result{bin.width, bin.height, std::vector<PackRect>(sizes.size())};
-        for (std::size_t i = 0; i < order.size(); ++i) result.rects[order[i]] = (*placed)[i];
-        return result;
+        int height = kBinStep;
+        for (const PackRect& r : *placed) height = std::max(height, r.y + r.height);
+        height = roundUp(height);
+        if (height > maxSide) continue;
+        const long area = static_cast<long>(width) * height;
+        if (best) {
+            const long bestArea = static_cast<long>(best->width) * best->height;
+            if (area > bestArea ||
+                (area == bestArea && std::abs(width - height) >= std::abs(best->width - best->height)))
+                continue;
+        }
+        best = PackedBin{width, height, std::vector<PackRect>(sizes.size())};
+        for (std::size_t i = 0; i < order.size(); ++i) best->rects[order[i]] = (*placed)[i];
     }
-    return std::nullopt;
+    return best;
 }
 
 }  // namespace veltrino::tools

@@ -17,7 +17,7 @@ struct PackRect {
     int height = 0;
 };
 
-// Max-rects packing (best short side fit), no rotation. Places the sizes in the order given;
+// Max-rects packing (bottom-left), no rotation. Places the sizes in the order given;
 // returns one rect per size, or nothing when they do not all fit into the bin.
 std::optional<std::vector<PackRect>> packMaxRects(const std::vector<PackSize>& sizes, int binWidth,
                                                   int binHeight);
@@ -28,8 +28,14 @@ struct PackedBin {
     std::vector<PackRect> rects;  // in the order of the input sizes
 };
 
-// Packs into the smallest power-of-two bin (least area, then squarest) with sides up to maxSide,
-// placing large items first. Deterministic for a given input; nothing when even maxSide is too small.
+// Bins have sides in these steps: a page of pictures only as large as they need, since every pixel
+// of it is a texture's memory in the game (renderers take any size; rounding up to powers of two
+// left most pages about half empty).
+inline constexpr int kBinStep = 16;
+
+// Packs into the smallest bin (least area, then squarest) with sides in steps of kBinStep up to
+// maxSide, placing large items first. Deterministic for a given input; nothing when even maxSide is
+// too small.
 std::optional<PackedBin> packIntoSmallestBin(const std::vector<PackSize>& sizes, int maxSide);
 
 }  // namespace veltrino::tools

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "tests/support/TempFolder.h"
@@ -216,6 +217,41 @@ TEST_F(DummyDriver, AnOffsetPastTheEndPlaysNothing) {
     EXPECT_TRUE(player.play("blip", 0.2)->isPlaying());
 }
 
+// Three copies of one sound under a budget of two.
+TEST_F(DummyDriver, DecodedSoundsStayWithinTheBudgetDroppingTheLeastRecentlyPlayedButNeverAPlayingOne) {
+    SdlAudioDevice device;
+    std::size_t oneSound = 0;
+    {
+        SdlSoundPlayer probe;
+        probe.loadWav("beat", dir_ / "beat.wav");
+        oneSound = probe.decodedBytes();
+    }
+    // 0.5 s at the mixer's rate in 16-bit stereo, give or take the resampler's edge.
+    EXPECT_NEAR(static_cast<double>(oneSound), device.format().frequency * 0.5 * 4, 64.0);
+    SdlSoundPlayer player(8, 2 * oneSound);
+    for (const char* name : {"a", "b", "c"}) player.loadWav(name, dir_ / "beat.wav");
+    EXPECT_EQ(player.decodedCount(), 2);
+    EXPECT_EQ(player.decodedBytes(), 2 * oneSound);
+
+    // "a" went at load; played, it is decoded again and "b", the least recently used, goes.
+    auto a = player.play("a", 0.0, -1);
+    EXPECT_TRUE(a->isPlaying());
+    auto c = player.play("c", 0.0, -1);
+    EXPECT_TRUE(c->isPlaying());
+    // Both decoded sounds are playing: "b" is decoded over the budget rather than cutting one off.
+    auto b = player.play("b", 0.1, -1);
+    EXPECT_TRUE(a->isPlaying());
+    EXPECT_TRUE(b->isPlaying());
+    EXPECT_EQ(player.decodedCount(), 3);
+
+    // Once a sound has ended, the next decode drops it, and only then.
+    player.stopAll();
+    player.loadWav("d", dir_ / "blip.wav");
+    EXPECT_EQ(player.decodedCount(), 2);
+    EXPECT_LE(player.decodedBytes(), 2 * oneSound);
+    EXPECT_TRUE(player.play("a")->isPlaying());
+}
+
 // The disk driver writes what the mixer really played (raw S16 stereo), at the speed of a sound card.
 struct Heard {
     double offset;
@@ -267,8 +303,11 @@ TEST_F(SoundFiles, AHeldSoundRepeatsItsSustainLoopUntilStopped) {
             SdlSoundPlayer player;
             player.loadWav(c.sound, dir_ / (std::string(c.sound) + ".wav"));
             auto channel = player.playHeld(c.sound);
-            // The disk driver plays in real time: 0.7 s is well past the 0.2 s in the file.
-            SDL_Delay(700);
+            // The disk driver plays in real time, or slower on a busy machine: waits until it has
+            // written 0.7 s, well past the 0.2 s in the file, with a bound so a slow one cannot hang.
+            const auto written = static_cast<std::uintmax_t>(0.7 * frequency) * 4;
+            std::error_code error;
+            for (int i = 0; i < 1000 && fs::file_size(out, error) < written; ++i) SDL_Delay(10);
             EXPECT_EQ(channel->isPlaying(), c.audibleLate);
             channel->stop();
             EXPECT_FALSE(channel->isPlaying());

@@ -50,12 +50,13 @@ TEST(RectPacker, PlacesEveryRectInsideTheBinWithoutOverlap) {
         for (std::size_t j = i + 1; j < sizes.size(); ++j)
             EXPECT_FALSE(overlap(r, bin->rects[j])) << i << "/" << j;
     }
-    // Power-of-two sides and not wastefully large: the rects cover at least a third of the bin.
-    EXPECT_EQ(bin->width & (bin->width - 1), 0);
-    EXPECT_EQ(bin->height & (bin->height - 1), 0);
+    // Sides in whole steps and no more than the rects need: they cover at least four fifths of the
+    // bin (a power-of-two bin left about half of it empty).
+    EXPECT_EQ(bin->width % kBinStep, 0);
+    EXPECT_EQ(bin->height % kBinStep, 0);
     long used = 0;
     for (const PackSize& s : sizes) used += static_cast<long>(s.width) * s.height;
-    EXPECT_GT(used * 3, static_cast<long>(bin->width) * bin->height);
+    EXPECT_GT(used * 5, static_cast<long>(bin->width) * bin->height * 4);
 }
 
 TEST(RectPacker, ReportsWhatDoesNotFit) {
