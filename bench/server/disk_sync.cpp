@@ -13,7 +13,7 @@
 namespace veltrino::server::bench {
 
 std::string diskSyncLine() {
-    constexpr int kSyncs = 50;
+    constexpr int kSyncs = 200;
     const support::TempFolder folder;
     const auto path = (folder / "sync-probe").string();
     const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0600);
@@ -31,9 +31,10 @@ std::string diskSyncLine() {
     if (millis.empty()) return "disk: fdatasync failed in " + folder.path().parent_path().string();
     std::sort(millis.begin(), millis.end());
     char line[256];
-    std::snprintf(line, sizeof line, "disk under %s: fdatasync of a 4 KB write p50 %.2f ms, p90 %.2f ms",
+    std::snprintf(line, sizeof line,
+                  "disk under %s: fdatasync of a 4 KB write p50 %.2f ms, p90 %.2f ms, p99 %.2f ms",
                   folder.path().parent_path().c_str(), millis[millis.size() / 2],
-                  millis[millis.size() * 9 / 10]);
+                  millis[millis.size() * 9 / 10], millis[millis.size() * 99 / 100]);
     return line;
 }
 

@@ -1,8 +1,10 @@
 #include "bench/server/load_phases.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -21,16 +23,24 @@ using testing::Player;
 constexpr int kGamesPerAccount = 50;
 constexpr auto kPhaseLimit = std::chrono::seconds(30);
 
-// Runs body(thread, i) for every request of every thread until done or out of time.
+// Runs body(thread, i) for every request of every thread until done, out of time or stopped; with
+// a pause, each thread's requests start that far apart.
 template <class Body>
-LatencySummary runPhase(const LoadOptions& options, Body body) {
+LatencySummary runPhase(const LoadOptions& options, Body body, const std::atomic<bool>* stop = nullptr,
+                        std::chrono::nanoseconds pause = {}) {
     std::vector<std::vector<std::chrono::nanoseconds>> perThread(options.threads);
     const auto start = Clock::now();
     std::vector<std::thread> threads;
     threads.reserve(options.threads);
     for (int t = 0; t < options.threads; ++t) {
         threads.emplace_back([&, t] {
+            auto next = Clock::now();
             for (int i = 0; i < options.requestsPerThread && Clock::now() - start < kPhaseLimit; ++i) {
+                if (stop != nullptr && stop->load()) break;
+                if (pause.count() > 0) {
+                    std::this_thread::sleep_until(next);
+                    next += pause;
+                }
                 const auto before = Clock::now();
                 body(t, i);
                 perThread[t].push_back(Clock::now() - before);
@@ -98,17 +108,33 @@ int turnsOfTheLongestGame() {
     return turns;
 }
 
-LatencySummary turnPhase(std::vector<Pair>& pairs, const LoadOptions& options, int turnsPerGame) {
+namespace {
+
+// A turn phase; runs until done, out of time or stopped, each thread's requests pause apart. With
+// check-ins, the player about to move checks in before each turn, as a game does on opening.
+LatencySummary turns(std::vector<Pair>& pairs, const LoadOptions& options, int turnsPerGame,
+                     const std::atomic<bool>* stop, std::chrono::nanoseconds pause,
+                     bool withCheckIns = false) {
     // An odd count would hand the last turn of a game and the first of the next to one player.
     turnsPerGame += turnsPerGame % 2;
     std::vector<testing::TurnProgress> progress(pairs.size());
     std::vector<std::int64_t> playing(pairs.size(), 0);
-    const auto summary = runPhase(options, [&](int t, int i) {
+    const auto body = [&](int t, int step) {
         Pair& pair = pairs[t];
+        const int i = withCheckIns ? step / 2 : step;
+        if (withCheckIns && step % 2 == 0) {
+            (i % 2 == 0 ? pair.guest : pair.host).checkIn();
+            return;
+        }
         testing::TurnProgress& game = progress[t];
-        if (i % turnsPerGame == 0 && pair.played < pair.gameIds.size()) {
-            playing[t] = pair.gameIds[pair.played++];
+        if (i % turnsPerGame == 0) {
+            // Out of games, a long run goes on with check-ins.
+            playing[t] = pair.played < pair.gameIds.size() ? pair.gameIds[pair.played++] : 0;
             game = {};
+        }
+        if (playing[t] == 0) {
+            pair.host.checkIn();
+            return;
         }
         game.next();
         // The guest moves first in every game.
@@ -116,8 +142,61 @@ LatencySummary turnPhase(std::vector<Pair>& pairs, const LoadOptions& options, i
         Player& opponent = i % 2 == 0 ? pair.host : pair.guest;
         submitter.result("updateGame2", {playing[t], submitter.uid, submitter.username, opponent.uid, 3, 3,
                                          game.stage, game.beats, testing::beatsOf(game.beats), 0, 0, false});
-    });
-    return summary;
+    };
+    return runPhase(options, body, stop, pause);
+}
+
+}  // namespace
+
+LatencySummary turnPhase(std::vector<Pair>& pairs, const LoadOptions& options, int turnsPerGame) {
+    return turns(pairs, options, turnsPerGame, nullptr, {});
+}
+
+OperatorFigure playersPerCore(std::vector<Pair>& pairs, const LoadOptions& options,
+                              const std::function<double()>& serviceCpu) {
+    constexpr double kBoundMs = 50;
+    constexpr double kSecondsPerStep = 5;
+    // A player's two requests every 30 s.
+    constexpr double kPlayersPerRequestPerSecond = 15;
+    OperatorFigure figure;
+    double rate = 50;
+    for (int steps = 0; steps < 20; ++steps, rate *= 1.5) {
+        LoadOptions step = options;
+        step.requestsPerThread = std::max(2, static_cast<int>(rate * kSecondsPerStep / options.threads));
+        const auto pause = std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::chrono::duration<double>(options.threads / rate));
+        const double cpuBefore = serviceCpu();
+        const LatencySummary run = turns(pairs, step, kTurnsOfAPlayedGame, nullptr, pause, true);
+        figure.cpuSeconds += serviceCpu() - cpuBefore;
+        figure.requests += static_cast<double>(run.requests);
+        // Behind the pace (the service cannot keep it) counts as over the bound.
+        if (run.p99Ms >= kBoundMs || run.perSecond() < 0.9 * rate) break;
+        figure.players = rate * kPlayersPerRequestPerSecond;
+        figure.at = run;
+    }
+    return figure;
+}
+
+MixedFigures mixedPhase(std::vector<Pair>& pairs, const LoadOptions& options, double turnsPerSecond) {
+    // Each host checks in on a device of its own, so that its turns keep their connection.
+    std::vector<Player> watchers;
+    for (const Pair& pair : pairs) {
+        Player watcher{std::make_unique<testing::GatewayClient>(pair.host.client->baseUrl()), pair.host.uid,
+                       pair.host.username, pair.host.fbid};
+        watcher.client->session = pair.host.client->session;
+        watchers.push_back(std::move(watcher));
+    }
+    std::atomic<bool> checkInsOver{false};
+    LoadOptions paced = options;
+    paced.requestsPerThread = 1000000;  // until the check-ins are over
+    const auto pause = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::duration<double>(static_cast<double>(pairs.size()) / std::max(1.0, turnsPerSecond)));
+    LatencySummary landed;
+    std::thread turnThreads([&] { landed = turns(pairs, paced, kTurnsOfAPlayedGame, &checkInsOver, pause); });
+    const LatencySummary checkIns = runPhase(options, [&](int t, int) { watchers[t].checkIn(); });
+    checkInsOver = true;
+    turnThreads.join();
+    return {checkIns, landed};
 }
 
 }  // namespace veltrino::server::bench

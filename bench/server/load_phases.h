@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,5 +46,29 @@ int turnsOfTheLongestGame();
 // game's rules, turnsPerGame turns each (the last game for as long as the phase lasts).
 LatencySummary turnPhase(std::vector<Pair>& pairs, const LoadOptions& options,
                          int turnsPerGame = kTurnsOfAPlayedGame);
+
+// Check-ins as in checkInPhase, each host on a device of its own, while the pairs' turns land on
+// the hosts' games at about turnsPerSecond in all (a turn phase paced), until the check-ins end.
+struct MixedFigures {
+    LatencySummary checkIns;
+    LatencySummary turns;
+};
+MixedFigures mixedPhase(std::vector<Pair>& pairs, const LoadOptions& options, double turnsPerSecond);
+
+// The operator's figure: how many players the service carries with p99 under 50 ms, each player
+// opening the game (a check-in) and playing a turn every 30 s. The rate is raised step by step,
+// each step paced for about 5 s, until the p99 passes the bound or the service falls behind.
+// On a shared machine a core of one's own is rare, so beside the bound the service's CPU per
+// request is kept (serviceCpu answers its CPU seconds so far): a core's worth of it is the players
+// a core carries when the core is the service's alone.
+struct OperatorFigure {
+    double players = 0;
+    LatencySummary at;  // the last step within the bound
+    double cpuSeconds = 0;
+    double requests = 0;
+    [[nodiscard]] double playersByCpu() const { return cpuSeconds > 0 ? 15 * requests / cpuSeconds : 0; }
+};
+OperatorFigure playersPerCore(std::vector<Pair>& pairs, const LoadOptions& options,
+                              const std::function<double()>& serviceCpu);
 
 }  // namespace veltrino::server::bench

@@ -12,6 +12,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -66,6 +69,11 @@ WrkResult wrk(const std::string& url, const std::filesystem::path& script, WrkSh
     WrkResult result;
     std::istringstream words(wordAfter(output, "Requests/sec:"));
     words >> result.perSecond;
+    // "  12345 requests in 5.00s, ...": the count is the word before.
+    if (const auto at = output.find(" requests in "); at != std::string::npos) {
+        const auto start = output.find_last_of(" \n", at - 1);
+        result.requests = std::stod(output.substr(start + 1, at - start - 1));
+    }
     const auto distribution = output.find("Latency Distribution");
     if (distribution != std::string::npos) {
         const std::string percentiles = output.substr(distribution);
@@ -74,6 +82,34 @@ WrkResult wrk(const std::string& url, const std::filesystem::path& script, WrkSh
         result.p99 = wordAfter(percentiles, "99%");
     }
     return result;
+}
+
+double cpuSeconds(pid_t pid) {
+    const auto ticksOf = [](const std::filesystem::path& stat, pid_t parent, bool any) -> double {
+        std::ifstream in(stat);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // After the name in parentheses: state, ppid, then utime and stime as fields 12 and 13.
+        const auto close = text.rfind(')');
+        if (close == std::string::npos) return 0;
+        std::istringstream fields(text.substr(close + 2));
+        std::string state;
+        long ppid = 0;
+        fields >> state >> ppid;
+        if (!any && ppid != parent) return 0;
+        std::string skip;
+        for (int i = 0; i < 9; ++i) fields >> skip;
+        double user = 0;
+        double system = 0;
+        fields >> user >> system;
+        return user + system;
+    };
+    double ticks = ticksOf("/proc/" + std::to_string(pid) + "/stat", 0, true);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        ticks += ticksOf(entry.path() / "stat", pid, false);
+    }
+    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
 StaticServer::StaticServer(const support::TempFolder& folder, const std::string& body, int workers) {

@@ -22,8 +22,13 @@ struct WrkShape {
 // wrk's requests per second and latency percentiles, the latter as wrk prints them ("1.20ms").
 struct WrkResult {
     double perSecond = 0;
+    double requests = 0;
     std::string p50, p90, p99;
 };
+
+// CPU seconds the process and its children (nginx's workers) have used so far. On a machine
+// shared with other work the rate a server reaches says little; the CPU each reply costs it holds.
+double cpuSeconds(pid_t pid);
 
 // wrk for 5 seconds against url, with a Lua script when one is given; on the cores this process
 // may use now.
@@ -39,6 +44,7 @@ public:
     StaticServer& operator=(const StaticServer&) = delete;
 
     [[nodiscard]] std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/body"; }
+    [[nodiscard]] pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;
