@@ -133,10 +133,13 @@ bool HttpSession::closeLongestIdle(ConnectionContext& context) {
     std::shared_ptr<HttpSession> longest;
     {
         const std::lock_guard lock(context.mutex);
-        while (!longest && !context.idle.empty()) {
-            longest = context.idle.front().lock();
-            if (longest) longest->idleAt_.reset();
-            context.idle.pop_front();
+        // One already on its way out is left where it is: its destructor takes it off the list.
+        for (auto at = context.idle.begin(); at != context.idle.end(); ++at) {
+            longest = at->lock();
+            if (!longest) continue;
+            longest->idleAt_.reset();
+            context.idle.erase(at);
+            break;
         }
     }
     if (!longest) return false;
