@@ -60,8 +60,11 @@ OfferWallView::OfferWallView(engine::Stage& stage, const engine::WidgetFonts& fo
         name->setName("offerTitle_" + offer.id);
         name->setTouchable(false);
         addChild(name);
-        auto coins = std::make_shared<engine::TextField>(textWidth, kRowCoinsSize * 1.3f,
-                                                         "+" + std::to_string(offer.coins) + " bonus coins",
+        // Appended, not prepended: GCC 12 at -O3 reports a short literal prepended as an overlapping copy.
+        std::string bonus(1, '+');
+        bonus += std::to_string(offer.coins);
+        bonus += " bonus coins";
+        auto coins = std::make_shared<engine::TextField>(textWidth, kRowCoinsSize * 1.3f, bonus,
                                                          fonts.regular, kRowCoinsSize, 0xC77A00);
         coins->setHAlign(engine::HAlign::Left);
         coins->setPosition(textX, y + 24.f + kRowTitleSize * 1.3f);
