@@ -112,14 +112,16 @@ EMSCRIPTEN_KEEPALIVE char* veltrino_probe_find(const char* name) {
     return forPage(box.dump());
 }
 
-// Where the stage lies on the canvas: {"x", "y"} of its corner and "scale", in canvas pixels.
+// Where the stage lies on the canvas: {"x", "y"} of its corner and its "scaleX" and "scaleY", in
+// canvas pixels per stage unit (the stage fills the fitted design box, so the two differ).
 EMSCRIPTEN_KEEPALIVE char* veltrino_probe_viewport() {
     if (game == nullptr) return forPage("");
     auto& window = game->program().loop().window();
     const engine::StageViewport viewport =
         engine::fitStage(static_cast<float>(window.width()), static_cast<float>(window.height()));
-    return forPage(
-        nlohmann::json{{"x", viewport.boxX}, {"y", viewport.boxY}, {"scale", viewport.scaleX}}.dump());
+    const nlohmann::json place{
+        {"x", viewport.boxX}, {"y", viewport.boxY}, {"scaleX", viewport.scaleX}, {"scaleY", viewport.scaleY}};
+    return forPage(place.dump());
 }
 
 EMSCRIPTEN_KEEPALIVE void veltrino_type(const char* utf8) {

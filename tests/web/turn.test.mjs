@@ -48,7 +48,7 @@ before(async () => {
   const served = pageWithSettings(page, join(data, 'page'), { graphBase: `${graph.url}/` });
   service = await startProgram(process.env.VELTRINO_SERVER, [
     '--db', `sqlite:${join(data, 'veltrino.sqlite')}`, '--web-root', served, '--graph-base', `${graph.url}/`,
-    '--push-hold', '5'], { listen: `127.0.0.1:${port}` });
+    '--push-hold', '5', '--billing-sandbox-key', join(data, 'billing-sandbox.key')], { listen: `127.0.0.1:${port}` });
   browser = await launchBrowser();
 });
 
