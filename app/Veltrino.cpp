@@ -10,8 +10,8 @@
 
 namespace veltrino::app {
 
-Veltrino::Veltrino(Platform platform, std::filesystem::path assetDir, AppServices& services)
-    : platform_(platform), assetDir_(std::move(assetDir)), services_(services) {}
+Veltrino::Veltrino(Platform platform, std::filesystem::path assetDir, AppServices& services, Sounds sounds)
+    : platform_(platform), assetDir_(std::move(assetDir)), services_(services), sounds_(sounds) {}
 
 Veltrino::~Veltrino() {
     if (root_) root_->removeFromParent();
@@ -28,7 +28,8 @@ void Veltrino::attach() {
                                 {fitted_.boxX, fitted_.boxY, fitted_.boxWidth, fitted_.boxHeight});
 
     pendingAssets_ = std::make_unique<engine::AssetStore>(platform_.loader, platform_.sounds);
-    for (const char* folder : {"audio", "pex", "textures"}) pendingAssets_->enqueue(assetDir_ / folder);
+    if (sounds_ == Sounds::AtStart) pendingAssets_->enqueue(assetDir_ / "audio");
+    for (const char* folder : {"pex", "textures"}) pendingAssets_->enqueue(assetDir_ / folder);
 
     platform_.frames.juggler().stop();
     platform_.stage.setColor(kBackgroundColor);

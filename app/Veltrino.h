@@ -37,8 +37,13 @@ public:
         engine::Stage& stage;
     };
 
+    // When the sounds' folder ("audio") is read: with the other assets before the first screen, or
+    // later by the target itself (a web page fetches the sounds after its first screen).
+    enum class Sounds { AtStart, Later };
+
     // `services` are made before the game and outlive it.
-    Veltrino(Platform platform, std::filesystem::path assetDir, AppServices& services);
+    Veltrino(Platform platform, std::filesystem::path assetDir, AppServices& services,
+             Sounds sounds = Sounds::AtStart);
     ~Veltrino();
     Veltrino(const Veltrino&) = delete;
     Veltrino& operator=(const Veltrino&) = delete;
@@ -58,6 +63,7 @@ private:
     Platform platform_;
     std::filesystem::path assetDir_;
     AppServices& services_;
+    Sounds sounds_;
     engine::StageViewport fitted_;
     std::shared_ptr<RootClass> root_;
     std::unique_ptr<engine::AssetStore> pendingAssets_;

@@ -11,8 +11,8 @@
 namespace veltrino::program {
 
 GameRun::GameRun(const app::Settings& settings, const std::filesystem::path& assetDir,
-                 Program::Surface surface)
-    : program_(settings, assetDir, clock_, surface), coins_(program_, settings) {
+                 Program::Surface surface, app::Veltrino::Sounds sounds)
+    : program_(settings, assetDir, clock_, surface, sounds), coins_(program_, settings) {
     app::HttpClient& http = program_.services().outside.http;
     const auto collector = settings.analyticsCollector.empty()
                                ? std::nullopt

@@ -20,7 +20,8 @@ namespace veltrino::program {
 class GameRun {
 public:
     // Throws std::runtime_error for a malformed play script, before anything shows.
-    GameRun(const app::Settings& settings, const std::filesystem::path& assetDir, Program::Surface surface);
+    GameRun(const app::Settings& settings, const std::filesystem::path& assetDir, Program::Surface surface,
+            app::Veltrino::Sounds sounds = app::Veltrino::Sounds::AtStart);
 
     [[nodiscard]] Program& program() { return program_; }
     // After the loop ended: 0, or 1 when the script failed (told on stderr).

@@ -65,7 +65,7 @@ std::filesystem::path profileFolder(const app::Settings& settings) {
 }
 
 Program::Program(const app::Settings& settings, const std::filesystem::path& assetDir, engine::Clock& clock,
-                 Surface surface)
+                 Surface surface, app::Veltrino::Sounds sounds)
     : settings_(settings),
       context_(surface.window),
       screen_(makeScreen(context_, surface, settings.windowSide)),
@@ -94,7 +94,8 @@ Program::Program(const app::Settings& settings, const std::filesystem::path& ass
                 {target_->http(), images_, dialogs_, links_, settings_, &target_->facebook()},
                 {app::CurrentGameManager::getInstance(), app::AdsPurchasesHelper::getInstance(),
                  app::AnalyticsHelper::getInstance(), app::PushNotificationHelper::getInstance()}},
-      game_({loop_.window(), loader_, sounds_, frames_, stage_}, assetDir, services_) {
+      game_({loop_.window(), loader_, sounds_, frames_, stage_}, assetDir, services_, sounds) {
+    sounds_.setSoundsArriving(sounds == app::Veltrino::Sounds::Later);
     keepLargeBuffersOutOfTheHeap();  // before the assets load
     loop_.addPoller([this] { target_->poll(); });
     services_.gameWide.push.useServices(

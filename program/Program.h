@@ -54,7 +54,7 @@ public:
     };
 
     Program(const app::Settings& settings, const std::filesystem::path& assetDir, engine::Clock& clock,
-            Surface surface);
+            Surface surface, app::Veltrino::Sounds sounds = app::Veltrino::Sounds::AtStart);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

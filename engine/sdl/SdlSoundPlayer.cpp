@@ -239,7 +239,10 @@ int SdlSoundPlayer::freeChannel() {
 std::shared_ptr<engine::SoundChannel> SdlSoundPlayer::play(std::string_view name, double startOffsetSeconds,
                                                            int loops, double volume) {
     const auto found = sounds_.find(name);
-    if (found == sounds_.end()) throw engine::AssetError(std::string(name), "no such sound");
+    if (found == sounds_.end()) {
+        if (arriving_) return std::make_shared<EndedChannel>();
+        throw engine::AssetError(std::string(name), "no such sound");
+    }
     Mix_Chunk* chunk = decoded(found->second);
     if (chunk == nullptr) return std::make_shared<EndedChannel>();
 
@@ -259,7 +262,10 @@ std::shared_ptr<engine::SoundChannel> SdlSoundPlayer::play(std::string_view name
 
 std::shared_ptr<engine::SoundChannel> SdlSoundPlayer::playHeld(std::string_view name, double volume) {
     const auto found = sounds_.find(name);
-    if (found == sounds_.end()) throw engine::AssetError(std::string(name), "no such sound");
+    if (found == sounds_.end()) {
+        if (arriving_) return std::make_shared<EndedChannel>();
+        throw engine::AssetError(std::string(name), "no such sound");
+    }
     Sound& sound = found->second;
     Mix_Chunk* chunk = decoded(sound);
     if (chunk == nullptr) return std::make_shared<EndedChannel>();

@@ -47,6 +47,10 @@ public:
     [[nodiscard]] std::size_t decodedBytes() const { return decodedBytes_; }
     [[nodiscard]] int decodedCount() const;
 
+    // While the sounds are still on their way (a page fetches them after its first screen), a sound not
+    // loaded yet plays nothing instead of failing; once they are all in, such a name fails again.
+    void setSoundsArriving(bool arriving) { arriving_ = arriving; }
+
 private:
     // What each mixer channel plays now; the generation tells a stale channel handle from a live one.
     struct Slot {
@@ -88,6 +92,7 @@ private:
     std::size_t keptBytes_;
     std::size_t decodedBytes_ = 0;
     std::uint64_t uses_ = 0;
+    bool arriving_ = false;
 };
 
 }  // namespace veltrino::sdl

@@ -1,5 +1,7 @@
 # The page: index.html, the program as veltrino.js + veltrino.wasm, and the assets the native step
 # built packed as veltrino.data with its loader veltrino-data.js, all in ${CMAKE_BINARY_DIR}/page.
+# The sounds, which the first screen does not need, are a package of their own
+# (veltrino-sounds.data, veltrino-sounds-data.js) that the page fetches once that screen shows.
 set(page_dir "${CMAKE_BINARY_DIR}/page")
 set_target_properties(veltrino PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${page_dir}")
 
@@ -15,14 +17,16 @@ target_link_options(veltrino PRIVATE
 
 # The assets as the native step left them; the build folders beside them stay out.
 set(asset_folders "")
-foreach(folder IN ITEMS textures fonts pex audio)
+foreach(folder IN ITEMS textures fonts pex)
   list(APPEND asset_folders "${VELTRINO_ASSET_DIR}/${folder}@/assets/${folder}")
 endforeach()
 find_program(VELTRINO_FILE_PACKAGER file_packager.py PATHS /usr/share/emscripten/tools REQUIRED)
 add_custom_target(veltrino_page_data
   COMMAND python3 "${VELTRINO_FILE_PACKAGER}" "${page_dir}/veltrino.data" --preload ${asset_folders}
           "--js-output=${page_dir}/veltrino-data.js"
-  COMMENT "Packing the assets into ${page_dir}/veltrino.data"
+  COMMAND python3 "${VELTRINO_FILE_PACKAGER}" "${page_dir}/veltrino-sounds.data"
+          --preload "${VELTRINO_ASSET_DIR}/audio@/assets/audio" "--js-output=${page_dir}/veltrino-sounds-data.js"
+  COMMENT "Packing the assets into ${page_dir}/veltrino.data and the sounds into veltrino-sounds.data"
   VERBATIM)
 add_dependencies(veltrino_page_data veltrino_assets)
 

@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -62,7 +63,22 @@ char* forPage(const std::string& text) {
 // NOLINTBEGIN: the page's side, in its own language
 EM_JS(void, pageTextFocus, (int focused), { Module.veltrinoTextFocus(!!focused); });
 EM_JS(void, pageGameEnded, (const char* reason), { Module.veltrinoEnded(UTF8ToString(reason)); });
+EM_JS(void, pageFirstScreen, (), { Module.veltrinoFirstScreen(); });
 // NOLINTEND
+
+// The sounds are not needed for the first screen: the page fetches them once it shows, and they are
+// read here one a frame as they come, so no frame stalls on all of them. Until the last is in, a
+// sound not read yet plays nothing.
+bool firstScreenTold = false;
+std::vector<std::filesystem::path> soundsToRead;  // the next one last
+
+void readNextSound() {
+    const std::filesystem::path file = std::move(soundsToRead.back());
+    soundsToRead.pop_back();
+    auto& sounds = game->program().sounds();
+    sounds.loadWav(file.stem().string(), file);
+    if (soundsToRead.empty()) sounds.setSoundsArriving(false);
+}
 
 void stop(const std::string& reason) {
     emscripten_cancel_main_loop();
@@ -72,7 +88,15 @@ void stop(const std::string& reason) {
 void step(void* /*unused*/) {
     try {
         game->program().loop().step();
-        if (!game->program().loop().running()) stop("");
+        if (!game->program().loop().running()) {
+            stop("");
+            return;
+        }
+        if (!firstScreenTold && !probe->currentScreen().empty()) {
+            firstScreenTold = true;
+            pageFirstScreen();
+        }
+        if (!soundsToRead.empty()) readNextSound();
     } catch (const std::exception& error) {
         std::cerr << "veltrino: " << error.what() << '\n';
         stop(error.what());
@@ -96,6 +120,17 @@ EMSCRIPTEN_KEEPALIVE void veltrino_back() { pushKey(SDLK_AC_BACK); }
 EMSCRIPTEN_KEEPALIVE void veltrino_backspace() { pushKey(SDLK_BACKSPACE); }
 
 EMSCRIPTEN_KEEPALIVE void veltrino_enter() { pushKey(SDLK_RETURN); }
+
+// The page has put the sounds in their folder.
+EMSCRIPTEN_KEEPALIVE void veltrino_sounds_arrived() {
+    const std::filesystem::path folder = std::filesystem::path(kAssetDir) / "audio";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const auto extension = entry.path().extension();
+        if (entry.is_regular_file() && (extension == ".ogg" || extension == ".wav"))
+            soundsToRead.push_back(entry.path());
+    }
+    std::sort(soundsToRead.rbegin(), soundsToRead.rend());
+}
 
 EMSCRIPTEN_KEEPALIVE char* veltrino_probe_screen() { return forPage(probe ? probe->currentScreen() : ""); }
 
@@ -147,7 +182,8 @@ int main(int argc, char** argv) {
         // Lives as long as the page: the browser's event loop keeps calling into it after main().
         game = new program::GameRun(*commandLine.settings, kAssetDir,
                                     program::Program::Surface{true, static_cast<int>(engine::kDesignWidth),
-                                                              static_cast<int>(engine::kDesignHeight)});
+                                                              static_cast<int>(engine::kDesignHeight)},
+                                    app::Veltrino::Sounds::Later);
         probe.emplace(game->program());
         game->program().services().device.keyboard.changed().connect(
             [](engine::TextInputListener* focused) { pageTextFocus(focused != nullptr ? 1 : 0); });

@@ -209,6 +209,20 @@ TEST_F(DummyDriver, MissingAndBrokenSoundsAreErrorsNamingThem) {
     EXPECT_FALSE(player.hasSound("broken"));
 }
 
+TEST_F(DummyDriver, WhileSoundsArriveOneNotInYetPlaysNothingAndOnceAllAreInItFailsAgain) {
+    SdlAudioDevice device;
+    SdlSoundPlayer player;
+    player.setSoundsArriving(true);
+    EXPECT_FALSE(player.play("beat")->isPlaying());
+    EXPECT_FALSE(player.playHeld("beat")->isPlaying());
+    EXPECT_FALSE(player.hasSound("beat"));
+    player.loadWav("beat", dir_ / "beat.wav");
+    EXPECT_TRUE(player.play("beat", 0.0, -1)->isPlaying());
+    player.setSoundsArriving(false);
+    EXPECT_THROW(player.play("nosuchsound"), engine::AssetError);
+    EXPECT_THROW(player.playHeld("nosuchsound"), engine::AssetError);
+}
+
 TEST_F(DummyDriver, AnOffsetPastTheEndPlaysNothing) {
     SdlAudioDevice device;
     SdlSoundPlayer player;
