@@ -382,8 +382,12 @@ TEST(GamesList, TheSocialButtonsOpenTheMakersPagesAndTheListIsDrawn) {
         std::filesystem::path(VELTRINO_TEST_OUTPUT_DIR) / "lobby_games_list.png";
     game.savePng(file);
     const sdl::PixelImage shot = sdl::loadPng(file);
-    const auto pixel = shot.at(20 + 660, 330 + 65);  // the first row's badge
-    EXPECT_GT(std::abs(pixel[0] - 0xEF) + std::abs(pixel[2] - 0xEF), 20);
+    // The first row's badge, left of its label, against the row beside it: the badge's yellow has
+    // little blue, the row's white a lot (an anti-aliased pixel of the label would differ by one unit
+    // between SDL's blitters of one machine and another).
+    const auto badge = shot.at(20 + 525, 330 + 65);
+    const auto row = shot.at(20 + 480, 330 + 65);
+    EXPECT_GT(row[2] - badge[2], 100);
 
     const auto facebook = game.see("faceBookBtn");
     const auto twitter = game.see("twitterBtn");
