@@ -47,33 +47,51 @@ void PostgresStore::transact(const std::function<void(StoreTransaction&)>& work)
     hooks_.tell(changes);
 }
 
-void PostgresStore::run(const std::function<void(StoreTransaction&)>& work, StoreChanges* changes) {
+PgPool::Lease PostgresStore::begun(const std::string& begin) {
     // A pooled connection the server dropped while idle (a restart) is only found out on use:
     // BEGIN failing on a dead link is retried once on a freshly opened one.
     for (int opening = 0;; ++opening) {
         auto connection = pool_.acquire();
         try {
-            connection->exec("BEGIN");
+            connection->exec(begin);
+            return connection;
         } catch (const PgError&) {
             if (connection->usable() || opening > 0) throw;
             connection.discard();
-            continue;
         }
-        for (int attempt = 1;; ++attempt) {
-            try {
-                PostgresTransaction transaction(PostgresDb(*connection), changes);
-                work(transaction);
-                connection->exec("COMMIT");
-                return;
-            } catch (const PgError& error) {
-                rollBack(*connection);
-                if (!error.conflict() || attempt == kConflictAttempts) throw;
-            } catch (...) {
-                rollBack(*connection);
-                throw;
-            }
-            connection->exec("BEGIN");
+    }
+}
+
+void PostgresStore::run(const std::function<void(StoreTransaction&)>& work, StoreChanges* changes) {
+    auto connection = begun("BEGIN");
+    for (int attempt = 1;; ++attempt) {
+        try {
+            PostgresTransaction transaction(PostgresDb(*connection), changes);
+            work(transaction);
+            connection->exec("COMMIT");
+            return;
+        } catch (const PgError& error) {
+            rollBack(*connection);
+            if (!error.conflict() || attempt == kConflictAttempts) throw;
+        } catch (...) {
+            rollBack(*connection);
+            throw;
         }
+        connection->exec("BEGIN");
+    }
+}
+
+void PostgresStore::read(const std::function<void(StoreTransaction&)>& work) {
+    // One snapshot for the whole read, as on SQLite; a read-only transaction is never in a
+    // write's way, nor it in the read's, and any write inside it fails.
+    auto connection = begun("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    try {
+        PostgresReadTransaction transaction(PostgresReadDb(*connection), nullptr);
+        work(transaction);
+        connection->exec("COMMIT");
+    } catch (...) {
+        rollBack(*connection);
+        throw;
     }
 }
 

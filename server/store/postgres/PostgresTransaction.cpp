@@ -24,5 +24,6 @@ void PostgresDb::idTaken(std::string_view table, std::string_view column, std::i
 void PostgresDb::exec(const std::string& sql) const { connection_->exec(sql); }
 
 template class SqlTransaction<PostgresDb>;
+template class SqlTransaction<PostgresReadDb>;
 
 }  // namespace veltrino::server

@@ -46,7 +46,24 @@ private:
     PgConnection* connection_;
 };
 
+// The side of a read (READ ONLY, one snapshot): the same statements without their row locks and
+// named locks, as nothing it reads is written back, so reads of one account never queue.
+class PostgresReadDb : public PostgresDb {
+public:
+    static constexpr SqlDialect kDialect = [] {
+        SqlDialect dialect = PostgresDb::kDialect;
+        dialect.forUpdate = "";
+        dialect.skipLocked = "";
+        return dialect;
+    }();
+
+    using PostgresDb::PostgresDb;
+    void lockName(std::string_view /*name*/) const {}
+};
+
 using PostgresTransaction = SqlTransaction<PostgresDb>;
+using PostgresReadTransaction = SqlTransaction<PostgresReadDb>;
 extern template class SqlTransaction<PostgresDb>;
+extern template class SqlTransaction<PostgresReadDb>;
 
 }  // namespace veltrino::server

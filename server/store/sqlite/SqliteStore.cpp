@@ -9,6 +9,7 @@
 
 #include "server/store/StoreError.h"
 #include "server/store/sql/ApplySchemaSteps.h"
+#include "server/store/sqlite/SqliteCheckpointer.h"
 #include "server/store/sqlite/SqliteMigrations.h"
 #include "server/store/sqlite/SqliteStatement.h"
 #include "server/store/sqlite/SqliteStatementCache.h"
@@ -125,6 +126,7 @@ SqliteStore::SqliteStore(const std::string& path, std::span<const Migration> mig
         configure(db_, clock_);
         statements_ = std::make_unique<SqliteStatementCache>(db_);
         migrate(SqliteDb(*statements_), migrations);
+        checkpointer_ = std::make_unique<SqliteCheckpointer>(path, db_);
     } catch (const StoreError& error) {
         statements_.reset();
         sqlite3_close(db_);
@@ -142,6 +144,8 @@ SqliteStore::~SqliteStore() {
     queued_.notify_one();
     writer_.join();
     idleReaders_.clear();
+    // Before the writer's connection, so that one closes last and checkpoints what is left.
+    checkpointer_.reset();
     statements_.reset();
     sqlite3_close(db_);
 }

@@ -18,6 +18,7 @@ struct sqlite3;
 
 namespace veltrino::server {
 
+class SqliteCheckpointer;
 class SqliteStatementCache;
 
 // The store in one SQLite file (WAL journal, foreign keys on). Writes go through one connection on
@@ -25,7 +26,8 @@ class SqliteStatementCache;
 // commit syncs are committed together by the next (each in a savepoint of its own), and each
 // caller returns after the commit that holds its unit. Reads
 // run on read-only connections of their own (one per concurrent reader, kept for reuse), which WAL
-// lets proceed beside each other and beside the writer.
+// lets proceed beside each other and beside the writer. Checkpoints run on a thread of their own
+// (SqliteCheckpointer), out of the writer's way.
 class SqliteStore : public Store {
 public:
     // Opens or creates the file and brings its schema up to date. Throws StoreError when the file
@@ -69,6 +71,7 @@ private:
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
     std::unique_ptr<SqliteStatementCache> statements_;  // of db_, which outlives it
+    std::unique_ptr<SqliteCheckpointer> checkpointer_;  // of db_'s WAL
 
     std::mutex queueMutex_;  // guards the three below and whether a unit is done
     std::vector<std::shared_ptr<Unit>> queue_;
