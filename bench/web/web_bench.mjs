@@ -29,11 +29,18 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * p))];
 const mb = (bytes) => (bytes / 1e6).toFixed(2);
 
-// The moment (ms after the navigation began) the game first shows a screen, seen from inside the page.
+// The moment (ms after the navigation began) the game first shows a screen, seen from inside the page,
+// and the files it had by then (what the page fetches after that, the sounds, is not the first screen's).
 const firstScreenWatch = () => {
   const look = () => {
-    if (window.veltrinoProbe && window.veltrinoProbe.screen()) window.firstScreenAt = performance.now();
-    else requestAnimationFrame(look);
+    if (window.veltrinoProbe && window.veltrinoProbe.screen()) {
+      const now = performance.now();
+      window.firstScreenFiles = [location.href, ...performance.getEntriesByType('resource')
+        .filter((entry) => entry.responseEnd > 0 && entry.responseEnd <= now).map((entry) => entry.name)];
+      window.firstScreenAt = now;
+    } else {
+      requestAnimationFrame(look);
+    }
   };
   requestAnimationFrame(look);
 };
@@ -59,9 +66,9 @@ async function firstScreen(browser, url, { link, cpu }) {
   await page.evaluateOnNewDocument(firstScreenWatch);
   await page.goto(url, { waitUntil: 'domcontentloaded', timeout: 120000 });
   await page.waitForFunction(() => window.firstScreenAt !== undefined, { timeout: 120000, polling: 100 });
-  const ms = await page.evaluate(() => window.firstScreenAt);
+  const { ms, had } = await page.evaluate(() => ({ ms: window.firstScreenAt, had: window.firstScreenFiles }));
   await context.close();
-  return { ms, files: [...files.values()] };
+  return { ms, files: [...files.values()].filter((file) => had.includes(file.url)) };
 }
 
 // A board with the fire beats on and a finger recording a beat, at four times slower CPU: the CPU each animation frame takes in the
@@ -117,7 +124,8 @@ const port = await freePort();
 const graph = await startProgram(join(options.build, 'graph/veltrino-graph'), ['--web-origin', `http://127.0.0.1:${port}`]);
 const service = await startProgram(join(options.build, 'server/veltrino-server'),
   ['--db', `sqlite:${join(data, 'veltrino.sqlite')}`, '--web-root',
-   pageWithSettings(options.page, join(data, 'page'), { graphBase: `${graph.url}/` }), '--graph-base', `${graph.url}/`],
+   pageWithSettings(options.page, join(data, 'page'), { graphBase: `${graph.url}/` }), '--graph-base', `${graph.url}/`,
+   '--billing-sandbox-key', join(data, 'billing-sandbox.key')],
   { listen: `127.0.0.1:${port}` });
 const browser = await launchBrowser();
 const url = `${service.url}/`;
