@@ -14,8 +14,8 @@
 #include "bench/server/disk_sync.h"
 #include "bench/server/load_phases.h"
 #include "bench/server/static_baseline.h"
-#include "tests/server/integration/private_cluster.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/live/PrivateCluster.h"
 
 namespace {
 

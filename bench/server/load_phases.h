@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bench/server/latency_summary.h"
-#include "tests/server/integration/live_service.h"
+#include "tests/support/live/LiveService.h"
 
 namespace veltrino::server::bench {
 

@@ -17,9 +17,9 @@
 
 #include "bench/server/latency_summary.h"
 #include "protocol/amf/Reading.h"
-#include "tests/server/integration/gateway_client.h"
-#include "tests/server/integration/server_process.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/live/GatewayClient.h"
+#include "tests/support/live/ServerProcess.h"
 
 namespace {
 

@@ -25,10 +25,10 @@
 
 #include "bench/server/load_phases.h"
 #include "bench/server/static_baseline.h"
-#include "tests/server/integration/http_client.h"
-#include "tests/server/integration/live_service.h"
-#include "tests/server/integration/raw_connection.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/live/HttpClient.h"
+#include "tests/support/live/LiveService.h"
+#include "tests/support/live/RawConnection.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/server/integration/http_client.h"
-#include "tests/server/integration/live_service.h"
-#include "tests/server/integration/server_process.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/live/HttpClient.h"
+#include "tests/support/live/LiveService.h"
+#include "tests/support/live/ServerProcess.h"
 
 namespace veltrino::server::testing {
 namespace {

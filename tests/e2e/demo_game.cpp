@@ -11,7 +11,7 @@
 #include "tests/e2e/demo_run.h"
 #include "tests/e2e/game_script.h"
 #include "tests/e2e/service_view.h"
-#include "tests/server/store/postgres_schema.h"
+#include "tests/support/PostgresSchema.h"
 
 #include <fstream>
 #include <iostream>

@@ -1,7 +1,7 @@
 #include "tests/e2e/demo_run.h"
 
-#include "tests/app/platform_live/sign_in_browser.h"
 #include "tests/e2e/shot_index.h"
+#include "tests/support/live/SignInBrowser.h"
 
 #include <cstdlib>
 #include <fstream>

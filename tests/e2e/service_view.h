@@ -1,8 +1,8 @@
 #pragma once
 
 #include "protocol/amf/Value.h"
-#include "tests/server/integration/gateway_client.h"
-#include "tests/server/integration/http_client.h"
+#include "tests/support/live/GatewayClient.h"
+#include "tests/support/live/HttpClient.h"
 
 #include <cstdint>
 #include <string>

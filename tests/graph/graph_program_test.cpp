@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/server/integration/graph_service.h"
-#include "tests/server/integration/http_client.h"
-#include "tests/server/integration/raw_connection.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/live/GraphService.h"
+#include "tests/support/live/HttpClient.h"
+#include "tests/support/live/RawConnection.h"
 
 namespace veltrino::server::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include "app/core/RootClass.h"
 #include "app/helpers/store/ProfileKeys.h"
 #include "engine/sdl/PixelImage.h"
-#include "tests/app/screens/lobby_touches.h"
+#include "tests/app/Screens/lobby_touches.h"
 #include "tests/support/scenario/Scenario.h"
 
 #include <gmock/gmock.h>

@@ -2,7 +2,7 @@
 
 #include "protocol/amf/Reading.h"
 #include "server/service/Fault.h"
-#include "tests/server/integration/live_service.h"
+#include "tests/support/live/LiveService.h"
 
 namespace veltrino::server::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include "protocol/amf/Codec.h"
 #include "protocol/amf/Remoting.h"
 #include "server/service/Fault.h"
-#include "tests/server/integration/live_service.h"
+#include "tests/support/live/LiveService.h"
 
 namespace veltrino::server::testing {
 namespace {

@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "tests/server/integration/raw_connection.h"
-#include "tests/server/integration/server_process.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/live/RawConnection.h"
+#include "tests/support/live/ServerProcess.h"
 
 namespace veltrino::server::testing {
 namespace {

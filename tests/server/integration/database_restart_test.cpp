@@ -3,10 +3,10 @@
 #include <chrono>
 
 #include "protocol/amf/Reading.h"
-#include "tests/server/integration/live_service.h"
-#include "tests/server/integration/private_cluster.h"
 #include "tests/server/integration/relay_client.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/live/LiveService.h"
+#include "tests/support/live/PrivateCluster.h"
 
 namespace veltrino::server::testing {
 namespace {

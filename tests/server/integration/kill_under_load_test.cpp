@@ -9,9 +9,9 @@
 
 #include "protocol/amf/Reading.h"
 #include "protocol/amf/Remoting.h"
-#include "tests/server/integration/live_service.h"
-#include "tests/server/store/postgres_schema.h"
 #include "tests/server/store/store_backends.h"
+#include "tests/support/PostgresSchema.h"
+#include "tests/support/live/LiveService.h"
 
 namespace veltrino::server::testing {
 namespace {

@@ -4,10 +4,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "tests/server/integration/gateway_client.h"
-#include "tests/server/integration/http_client.h"
-#include "tests/server/integration/server_process.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/live/GatewayClient.h"
+#include "tests/support/live/HttpClient.h"
+#include "tests/support/live/ServerProcess.h"
 
 namespace veltrino::server::testing {
 namespace {

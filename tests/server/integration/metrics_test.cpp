@@ -7,9 +7,9 @@
 #include <thread>
 
 #include "protocol/amf/Reading.h"
-#include "tests/server/integration/http_client.h"
-#include "tests/server/integration/live_service.h"
-#include "tests/server/store/postgres_schema.h"
+#include "tests/support/PostgresSchema.h"
+#include "tests/support/live/HttpClient.h"
+#include "tests/support/live/LiveService.h"
 
 namespace veltrino::server::testing {
 namespace {

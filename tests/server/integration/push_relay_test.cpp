@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "protocol/amf/Reading.h"
-#include "tests/server/integration/live_service.h"
 #include "tests/server/integration/relay_client.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/live/LiveService.h"
 
 namespace veltrino::server::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "protocol/amf/Reading.h"
-#include "tests/server/integration/live_service.h"
+#include "tests/support/live/LiveService.h"
 
 namespace veltrino::server::testing {
 namespace {

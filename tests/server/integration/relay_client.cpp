@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "protocol/amf/Reading.h"
-#include "tests/server/integration/http_client.h"
+#include "tests/support/live/HttpClient.h"
 
 namespace veltrino::server::testing {
 

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "tests/server/integration/live_service.h"
+#include "tests/support/live/LiveService.h"
 
 namespace veltrino::server::testing {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "protocol/amf/Reading.h"
-#include "tests/server/integration/live_service.h"
+#include "tests/support/live/LiveService.h"
 
 namespace veltrino::server::testing {
 namespace {

@@ -6,10 +6,10 @@
 #include <thread>
 
 #include "protocol/amf/Reading.h"
-#include "tests/server/integration/live_service.h"
 #include "tests/server/integration/relay_client.h"
-#include "tests/server/store/postgres_schema.h"
+#include "tests/support/PostgresSchema.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/live/LiveService.h"
 
 namespace veltrino::server::testing {
 namespace {

@@ -9,11 +9,11 @@
 #include "protocol/amf/Reading.h"
 #include "protocol/amf/Remoting.h"
 #include "protocol/gateway/WireNames.h"
-#include "tests/server/integration/http_client.h"
-#include "tests/server/integration/live_service.h"
-#include "tests/server/integration/raw_connection.h"
 #include "tests/server/integration/relay_client.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/live/HttpClient.h"
+#include "tests/support/live/LiveService.h"
+#include "tests/support/live/RawConnection.h"
 
 namespace veltrino::server::testing {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "tests/server/integration/http_client.h"
-#include "tests/server/integration/raw_connection.h"
-#include "tests/server/integration/server_process.h"
+#include "tests/support/live/HttpClient.h"
+#include "tests/support/live/RawConnection.h"
+#include "tests/support/live/ServerProcess.h"
 #include "tests/support/TempFolder.h"
 
 namespace veltrino::server::testing {

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/server/integration/http_client.h"
-#include "tests/server/integration/live_service.h"
+#include "tests/support/live/HttpClient.h"
+#include "tests/support/live/LiveService.h"
 
 namespace veltrino::server::testing {
 namespace {

@@ -1,10 +1,10 @@
 #include "store_backends.h"
 
-#include "postgres_schema.h"
 #include "server/store/postgres/PostgresMigrations.h"
 #include "server/store/postgres/PostgresStore.h"
 #include "server/store/sqlite/SqliteStore.h"
 #include "temp_database.h"
+#include "tests/support/PostgresSchema.h"
 
 namespace veltrino::server::testing {
 
