@@ -5,7 +5,6 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -18,6 +17,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "tests/support/Launch.h"
 
 namespace veltrino::server::bench {
 namespace {
@@ -126,20 +127,15 @@ StaticServer::StaticServer(const support::TempFolder& folder, const std::string&
             "; events { worker_connections 4096; } http { access_log off; server { listen 127.0.0.1:" +
             std::to_string(port_) + "; root " + (folder / "html").string() +
             "; location / { default_type application/x-amf; } } }\n");
-    pid_ = ::fork();
-    if (pid_ == 0) {
-        const std::string prefix = folder.path().string() + "/";
-        const std::string conf = (folder / "nginx.conf").string();
-        ::execlp("nginx", "nginx", "-p", prefix.c_str(), "-c", conf.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
+    pid_ = support::launch(
+        {.binary = "nginx",
+         .arguments = {"-p", folder.path().string() + "/", "-c", (folder / "nginx.conf").string()}});
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
 }
 
 StaticServer::~StaticServer() {
     ::kill(pid_, SIGTERM);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
+    support::waitFor(pid_);
 }
 
 }  // namespace veltrino::server::bench

@@ -1,9 +1,9 @@
 // `veltrino --offscreen --script FILE` as a player's machine or CI runs it.
 #include "engine/sdl/PixelImage.h"
+#include "tests/support/Launch.h"
 #include "tests/support/TempFolder.h"
 
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,25 +31,18 @@ struct Finished {
 Finished runVeltrino(const support::TempFolder& folder, const std::string& script) {
     const std::string scriptFile = folder.write("play.txt", script).string();
     const std::string errorFile = (folder / "stderr.txt").string();
-    std::vector<std::string> arguments{VELTRINO_BINARY, "--offscreen",
-                                       "--profile-dir", (folder / "profile").string(),
-                                       "--script",      scriptFile};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int err = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(err, STDERR_FILENO);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ::chdir(folder.path().c_str());
-        std::vector<char*> argv;
-        for (std::string& a : arguments) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const int err = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (err < 0) throw std::runtime_error("cannot write " + errorFile);
+    const pid_t child = support::launch(
+        {.binary = VELTRINO_BINARY,
+         .arguments = {"--offscreen", "--profile-dir", (folder / "profile").string(), "--script", scriptFile},
+         .environment = {{"SDL_AUDIODRIVER", "dummy"}},
+         .workingFolder = folder.path(),
+         .errors = err});
+    ::close(err);
+    const int exitCode = support::waitFor(child);
     std::ifstream in(errorFile);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, {std::istreambuf_iterator<char>(in), {}}};
+    return {exitCode, {std::istreambuf_iterator<char>(in), {}}};
 }
 
 TEST(ScriptRun, WaitsForTheFirstScreenAndSavesWhatItShows) {

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "app/model/BeatSequenceRules.h"
-#include "tests/app/model/beat_fixtures.h"
+#include "tests/support/Beats.h"
 
 namespace veltrino::app {
 namespace {
 
-using test::beat;
-using test::pause;
+using support::beat;
+using support::pause;
 
 TEST(NormaliseForSending, ClampsDurationsToTheLimits) {
     const struct {

@@ -8,7 +8,7 @@
 #include "app/model/CurrentGameManager.h"
 #include "app/model/GameEntry.h"
 #include "app/model/RandomOpponent.h"
-#include "tests/app/model/beat_fixtures.h"
+#include "tests/support/Beats.h"
 #include "tests/support/TraceCapture.h"
 
 namespace veltrino::app {
@@ -17,8 +17,8 @@ namespace {
 using Game = CurrentGameManager;
 using Fields = std::map<std::string, std::string>;
 
-using test::beat;
-using test::pause;
+using support::beat;
+using support::pause;
 
 std::string render(const std::optional<OpponentData>& o) {
     if (!o) return "absent";

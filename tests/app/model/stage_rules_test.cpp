@@ -4,7 +4,7 @@
 
 #include "app/model/CurrentGameManager.h"
 #include "app/model/StageRules.h"
-#include "tests/app/model/beat_fixtures.h"
+#include "tests/support/Beats.h"
 #include "tests/support/TraceCapture.h"
 
 namespace veltrino::app {
@@ -36,7 +36,7 @@ TEST_F(StageChangeTest, ReachingNineBeatsAtStageOneStartsStageTwoFromNothing) {
     game_.currentMaxBeats = 9;
     game_.currentBeat = 9;
     game_.lastGameStageAdvanceSeen = 1;
-    game_.beatsData = BeatSequence(17, test::beat(1));
+    game_.beatsData = BeatSequence(17, support::beat(1));
 
     EXPECT_TRUE(game_.growTargetAfterReplay());
     EXPECT_EQ(game_.currentMaxBeats, 10);
@@ -65,7 +65,7 @@ TEST_F(StageChangeTest, StageFourGrowsByFourWithoutEnd) {
 TEST_F(StageChangeTest, ANewGameKeepsStageOne) {
     game_.newGame = true;
     game_.gameStage = 1;
-    game_.beatsData = BeatSequence(3, test::pause());
+    game_.beatsData = BeatSequence(3, support::pause());
     game_.applyStageChange();
     EXPECT_EQ(game_.gameStage, 1);
     EXPECT_TRUE(game_.beatsData->empty()) << "a previous game's beats never reach a new one";
@@ -77,7 +77,7 @@ TEST_F(StageChangeTest, JoiningARandomGameAnnouncesStageOneAndKeepsTheCreatorsBe
     game_.gameStage = 0;
     game_.advanceStageTriggeredFromOtherPlayer = true;
     game_.currentBeat = 4;
-    game_.beatsData = BeatSequence{test::pause(), test::beat(6)};
+    game_.beatsData = BeatSequence{support::pause(), support::beat(6)};
     game_.applyStageChange();
     EXPECT_EQ(game_.gameStage, 1);
     EXPECT_EQ(game_.beatsData->size(), 2U);

@@ -1,29 +1,15 @@
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <string>
 
+#include "tests/support/Gunzip.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/live/HttpClient.h"
 #include "tests/support/live/RawConnection.h"
 #include "tests/support/live/ServerProcess.h"
-#include "tests/support/TempFolder.h"
 
 namespace veltrino::server::testing {
 namespace {
-
-std::string inflated(const std::string& packed) {
-    z_stream stream{};
-    EXPECT_EQ(inflateInit2(&stream, 15 + 16), Z_OK);
-    std::string out(4 << 20, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
-    stream.avail_in = static_cast<uInt>(packed.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(inflate(&stream, Z_FINISH), Z_STREAM_END);
-    out.resize(stream.total_out);
-    inflateEnd(&stream);
-    return out;
-}
 
 // The value of a header in a raw reply's head, or empty.
 std::string headerIn(const std::string& head, const std::string& name) {
@@ -78,7 +64,7 @@ TEST_F(ServedPage, SendsGzipWithItsLengthAndNothingAfterAHeadReply) {
     const std::string body = reply.substr(split + 4);
     EXPECT_EQ(headerIn(head, "Content-Encoding"), "gzip");
     EXPECT_EQ(headerIn(head, "Content-Length"), std::to_string(body.size()));
-    EXPECT_EQ(inflated(body), script);
+    EXPECT_EQ(support::gunzip(body), script);
 
     // A HEAD reply announces the length and sends no body: the next reply follows its head at once.
     const std::string both = exchange(

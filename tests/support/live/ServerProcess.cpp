@@ -1,5 +1,6 @@
 #include "tests/support/live/ServerProcess.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,6 +11,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/support/Launch.h"
+
 namespace veltrino::server::testing {
 namespace {
 
@@ -18,39 +21,26 @@ constexpr int kStartDeadlineMs = 60000;
 // Past the service's own bound on draining its connections: a stop that takes longer is a hang.
 constexpr auto kStopDeadline = std::chrono::seconds(120);
 
-std::vector<char*> argvOf(std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    argv.reserve(arguments.size() + 1);
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    return argv;
-}
-
-// Forks the binary with its standard output (and, when asked, standard error) on a pipe.
-// Tests fork while other threads of theirs allocate, so the child calls nothing that allocates or
-// locks before execv: a lock held by another thread at the fork is never released in the child.
+// Starts the binary with its standard output (and, when asked, standard error) on a pipe.
 pid_t spawn(const std::filesystem::path& binary, std::vector<std::string> arguments, bool withStderr,
             int& readEnd) {
-    arguments.insert(arguments.begin(), binary.string());
-    auto argv = argvOf(arguments);
     int fds[2];
-    if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
-    const pid_t pid = ::fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        ::dup2(fds[1], STDOUT_FILENO);
-        if (withStderr) ::dup2(fds[1], STDERR_FILENO);
+    if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    pid_t pid = -1;
+    try {
+        pid = support::launch({.binary = binary,
+                               .arguments = std::move(arguments),
+                               .output = fds[1],
+                               .errors = withStderr ? fds[1] : -1});
+    } catch (...) {
         ::close(fds[0]);
         ::close(fds[1]);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
+        throw;
     }
     ::close(fds[1]);
     readEnd = fds[0];
     return pid;
 }
-
-int exitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
 }  // namespace
 
@@ -106,7 +96,7 @@ int ServerProcess::stop() {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     pid_ = -1;
-    return exitCodeOf(status);
+    return support::exitCodeOf(status);
 }
 
 void ServerProcess::kill() {
@@ -127,9 +117,7 @@ Finished runToEnd(const std::filesystem::path& binary, const std::vector<std::st
     while ((n = ::read(out, buffer, sizeof buffer)) > 0)
         finished.output.append(buffer, static_cast<std::size_t>(n));
     ::close(out);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    finished.exitCode = exitCodeOf(status);
+    finished.exitCode = support::waitFor(pid);
     return finished;
 }
 

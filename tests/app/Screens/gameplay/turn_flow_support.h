@@ -2,8 +2,8 @@
 
 #include "app/model/CurrentGameManager.h"
 #include "engine/core/Rect.h"
+#include "tests/support/Beats.h"
 #include "tests/support/fakes/RecordingAnalytics.h"
-#include "tests/support/scenario/Beats.h"
 #include "tests/support/scenario/BonusCoins.h"
 #include "tests/support/scenario/Scenario.h"
 

@@ -3,7 +3,7 @@
 #include "app/Screens/gameplay/GameBoard.h"
 #include "app/model/CurrentGameManager.h"
 #include "app/objects/gameplay/BoardGeometry.h"
-#include "tests/support/scenario/Beats.h"
+#include "tests/support/Beats.h"
 #include "tests/support/scenario/Scenario.h"
 
 #include <functional>

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/time.h>
-#include <zlib.h>
 
 #include <filesystem>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "server/http/site/HttpConditions.h"
 #include "server/http/site/StaticSite.h"
+#include "tests/support/Gunzip.h"
 #include "tests/support/TempFolder.h"
 
 namespace veltrino::server {
@@ -17,20 +17,6 @@ namespace {
 
 std::string text(const SharedBytes& bytes) {
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
-}
-
-std::string gunzip(const SharedBytes& bytes) {
-    z_stream stream{};
-    EXPECT_EQ(inflateInit2(&stream, 15 + 16), Z_OK);
-    std::string out(64 << 20, '\0');
-    stream.next_in = const_cast<Bytef*>(bytes->data());
-    stream.avail_in = static_cast<uInt>(bytes->size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(inflate(&stream, Z_FINISH), Z_STREAM_END);
-    out.resize(stream.total_out);
-    inflateEnd(&stream);
-    return out;
 }
 
 std::string header(const HttpReply& reply, std::string_view name) {
@@ -122,7 +108,7 @@ TEST_F(Site, CompressesForClientsThatTakeGzipOnceForEachVersion) {
     EXPECT_EQ(header(packed, "Content-Encoding"), "gzip");
     EXPECT_EQ(header(packed, "Vary"), "Accept-Encoding");
     EXPECT_LT(packed.body->size(), script.size() / 4);
-    EXPECT_EQ(gunzip(packed.body), script);
+    EXPECT_EQ(support::gunzip(text(packed.body)), script);
 
     const HttpReply plain = get(site, "/veltrino.js", "gzip;q=0");
     EXPECT_EQ(header(plain, "Content-Encoding"), "");
@@ -138,7 +124,7 @@ TEST_F(Site, CompressesForClientsThatTakeGzipOnceForEachVersion) {
     const std::string changed = compressible(200000) + "changed";
     outside.write("site/veltrino.js", changed);
     setModified(root / "veltrino.js", 1798950000);
-    EXPECT_EQ(gunzip(get(site, "/veltrino.js", "gzip").body), changed);
+    EXPECT_EQ(support::gunzip(text(get(site, "/veltrino.js", "gzip").body)), changed);
     EXPECT_LT(site.cachedBytes(), held) << "the old version is no longer held";
 
     // Already compressed types go as they are.
