@@ -10,9 +10,9 @@
 #include <csignal>
 #include <iostream>
 #include <optional>
-#include <stdexcept>
 
 #include "ads/AdsApi.h"
+#include "net/Listener.h"
 
 namespace veltrino::ads {
 
@@ -111,29 +111,13 @@ struct AdsServer::Impl {
     }
 };
 
-AdsServer::AdsServer(const server::ListenAddress& listen, AdsApi& api) : impl_(std::make_unique<Impl>(api)) {
-    beast::error_code ec;
-    const auto ip = asio::ip::make_address(listen.host, ec);
-    if (ec) throw std::runtime_error("not an IP address: " + listen.host);
-    const tcp::endpoint endpoint(ip, listen.port);
-    auto& acceptor = impl_->acceptor;
-    if (acceptor.open(endpoint.protocol(), ec); !ec) {
-        acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
-        acceptor.bind(endpoint, ec);
-    }
-    if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
-    if (ec) {
-        throw std::runtime_error("cannot listen on " + listen.host + ":" + std::to_string(listen.port) +
-                                 ": " + ec.message());
-    }
+AdsServer::AdsServer(const net::ListenAddress& listen, AdsApi& api) : impl_(std::make_unique<Impl>(api)) {
+    net::listenOn(impl_->acceptor, listen);
 }
 
 AdsServer::~AdsServer() = default;
 
-server::ListenAddress AdsServer::address() const {
-    const auto endpoint = impl_->acceptor.local_endpoint();
-    return {endpoint.address().to_string(), endpoint.port()};
-}
+net::ListenAddress AdsServer::address() const { return net::boundAddress(impl_->acceptor); }
 
 void AdsServer::run() {
     impl_->signals.async_wait([this](beast::error_code, int) {

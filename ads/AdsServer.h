@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "server/config/ServerSettings.h"
+#include "net/ListenAddress.h"
 
 namespace veltrino::ads {
 
@@ -13,12 +13,12 @@ class AdsApi;
 class AdsServer {
 public:
     // Binds at once; throws std::runtime_error with the reason when the address cannot be used.
-    AdsServer(const server::ListenAddress& listen, AdsApi& api);
+    AdsServer(const net::ListenAddress& listen, AdsApi& api);
     ~AdsServer();
     AdsServer(const AdsServer&) = delete;
     AdsServer& operator=(const AdsServer&) = delete;
 
-    [[nodiscard]] server::ListenAddress address() const;
+    [[nodiscard]] net::ListenAddress address() const;
     // Until SIGTERM or SIGINT.
     void run();
 

@@ -13,9 +13,9 @@
 #include "ads/AdsApi.h"
 #include "ads/AdsServer.h"
 #include "ads/CurlRewardPost.h"
+#include "net/ListenAddress.h"
 #include "protocol/offerwall/RewardNotice.h"
 #include "server/auth/SecretFile.h"
-#include "server/config/ListenAddress.h"
 
 namespace {
 
@@ -60,13 +60,13 @@ int serve(const Options& options) {
         ads::curlRewardPost(options.service + std::string(offerwall::kRewardPath), kRewardTimeout));
     std::optional<ads::AdsServer> http;
     try {
-        http.emplace(server::parseListenAddress(options.listen), api);
+        http.emplace(net::parseListenAddress(options.listen), api);
     } catch (const std::exception& e) {
         std::cerr << "veltrino-ads: " << e.what() << '\n';
         return kExitListen;
     }
     // Tests and scripts read the real address from this line.
-    std::cout << "veltrino-ads listening on http://" << server::toString(http->address()) << std::endl;
+    std::cout << "veltrino-ads listening on http://" << net::toString(http->address()) << std::endl;
     http->run();
     return 0;
 }

@@ -33,8 +33,8 @@ public:
 };
 
 // The server's own limits, with deadlines short enough that no input can stall the run for long.
-HttpLimits shortDeadlines() {
-    HttpLimits limits;
+veltrino::net::HttpLimits shortDeadlines() {
+    veltrino::net::HttpLimits limits;
     limits.headerTimeout = std::chrono::seconds(1);
     limits.idleTimeout = std::chrono::seconds(1);
     return limits;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "server/config/ServerSettings.h"
+#include "net/ListenAddress.h"
 
 namespace veltrino::graph {
 
@@ -13,12 +13,12 @@ class GraphApi;
 class GraphServer {
 public:
     // Binds at once; throws std::runtime_error with the reason when the address cannot be used.
-    GraphServer(const server::ListenAddress& listen, GraphApi& api);
+    GraphServer(const net::ListenAddress& listen, GraphApi& api);
     ~GraphServer();
     GraphServer(const GraphServer&) = delete;
     GraphServer& operator=(const GraphServer&) = delete;
 
-    [[nodiscard]] server::ListenAddress address() const;
+    [[nodiscard]] net::ListenAddress address() const;
     // Until SIGTERM or SIGINT.
     void run();
 

@@ -9,7 +9,7 @@
 #include "graph/GraphApi.h"
 #include "graph/GraphServer.h"
 #include "graph/StateFile.h"
-#include "server/config/ListenAddress.h"
+#include "net/ListenAddress.h"
 
 namespace {
 
@@ -56,13 +56,13 @@ int serve(const Options& options) {
     }
     std::optional<graph::GraphServer> http;
     try {
-        http.emplace(server::parseListenAddress(options.listen), api);
+        http.emplace(net::parseListenAddress(options.listen), api);
     } catch (const std::exception& e) {
         std::cerr << "veltrino-graph: " << e.what() << '\n';
         return kExitListen;
     }
     // Tests and scripts read the real address from this line.
-    std::cout << "veltrino-graph listening on http://" << server::toString(http->address()) << std::endl;
+    std::cout << "veltrino-graph listening on http://" << net::toString(http->address()) << std::endl;
     http->run();
     return 0;
 }

@@ -11,11 +11,11 @@
 #include <malloc.h>
 #include <sodium.h>
 
+#include "net/ListenAddress.h"
 #include "server/auth/SecretFile.h"
 #include "server/auth/SessionManager.h"
 #include "server/auth/Sodium.h"
 #include "server/config/CommandLine.h"
-#include "server/config/ListenAddress.h"
 #include "server/http/HttpServer.h"
 #include "server/http/MetricsRoute.h"
 #include "server/http/site/StaticSite.h"
@@ -196,7 +196,8 @@ int serve(const veltrino::server::ServerSettings& settings) {
     }
 
     // Tests and scripts read the real address (and port, when 0 was asked for) from this line.
-    std::cout << "veltrino-server listening on http://" << toString(server->address()) << std::endl;
+    std::cout << "veltrino-server listening on http://" << veltrino::net::toString(server->address())
+              << std::endl;
     logLine("database " + databaseName(settings));
     server->run();
     logLine("stopped");

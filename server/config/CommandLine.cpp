@@ -4,15 +4,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "net/ListenAddress.h"
 #include "server/config/DatabaseLocation.h"
-#include "server/config/ListenAddress.h"
 
 namespace veltrino::server {
 
 std::variant<ServerSettings, int> readSettings(int argc, const char* const* argv, std::ostream& out,
                                                std::ostream& err) {
     ServerSettings settings;
-    std::string listen = toString(settings.listen);
+    std::string listen = net::toString(settings.listen);
     std::string database;
     int idleSeconds = static_cast<int>(settings.limits.idleTimeout.count());
     int headerSeconds = static_cast<int>(settings.limits.headerTimeout.count());
@@ -125,7 +125,7 @@ std::variant<ServerSettings, int> readSettings(int argc, const char* const* argv
 
     try {
         app.parse(argc, argv);
-        settings.listen = parseListenAddress(listen);
+        settings.listen = net::parseListenAddress(listen);
         const DatabaseLocation location =
             database.empty() ? DatabaseLocation{defaultDatabasePath(), {}} : parseDatabaseLocation(database);
         settings.databasePath = location.sqlitePath;

@@ -6,27 +6,13 @@
 #include <filesystem>
 #include <string>
 
+#include "net/HttpLimits.h"
+#include "net/ListenAddress.h"
+
 namespace veltrino::server {
 
-struct ListenAddress {
-    std::string host = "127.0.0.1";
-    std::uint16_t port = 8080;  // 0 asks the system for a free port
-};
-
-// What one connection may cost the server before it is refused or closed.
-struct HttpLimits {
-    std::size_t maxBodyBytes = 1024 * 1024;
-    std::size_t maxHeaderBytes = 16 * 1024;
-    std::size_t maxConnections = 10000;  // an idle connection costs a few KiB (see server/README.md)
-    // A connection must deliver a complete request header this soon after it opens or after its
-    // next request began, so silent or trickling sockets cannot hold slots.
-    std::chrono::seconds headerTimeout{5};
-    // Waiting for the next request on a kept-alive connection, reading a body, writing a reply.
-    std::chrono::seconds idleTimeout{30};
-};
-
 struct ServerSettings {
-    ListenAddress listen;
+    net::ListenAddress listen;
     std::filesystem::path databasePath;
     std::string postgres;  // when set, the store is this PostgreSQL database instead of the file
     int androidVersion = 2;
@@ -55,7 +41,7 @@ struct ServerSettings {
     std::size_t maxCallsPerPacket = 16;  // the game sends one; a packet of more is refused whole
     // A session unused for this long ends; each use starts the time again.
     std::chrono::hours sessionLifetime{24 * 30};
-    HttpLimits limits;
+    net::HttpLimits limits;
     // After SIGTERM, how long replies may take to reach their clients before the connections still
     // open are closed; database work under way is finished either way.
     std::chrono::seconds drainTimeout{10};

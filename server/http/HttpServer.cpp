@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "server/config/ListenAddress.h"
+#include "net/Listener.h"
 #include "server/http/HttpSession.h"
 #include "server/http/OpenFileLimit.h"
 #include "server/logging/Log.h"
@@ -66,25 +66,10 @@ struct HttpServer::Impl {
           drainTimeout(settings.drainTimeout),
           context{settings.limits, gateway, std::move(healthy), workers, signIns, std::move(apis), site} {
         raiseOpenFileLimit(settings.limits.maxConnections);
-        bind(settings.listen);
+        net::listenOn(acceptor, settings.listen);
         // The first loop runs while it accepts; the others until the stop, with or without connections.
         for (std::size_t i = 1; i < loops.size(); ++i)
             keepRunning.push_back(asio::make_work_guard(*loops[i]));
-    }
-
-    void bind(const ListenAddress& address) {
-        const std::string where = toString(address);
-        boost::system::error_code ec;
-        const auto ip = asio::ip::make_address(address.host, ec);
-        if (ec) throw std::runtime_error("cannot listen on " + where + ": the host must be an IP address");
-        const tcp::endpoint endpoint(ip, address.port);
-        if (acceptor.open(endpoint.protocol(), ec); !ec) {
-            // Lets a restarted server take its port back from connections still in TIME_WAIT.
-            acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
-            acceptor.bind(endpoint, ec);
-        }
-        if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
-        if (ec) throw std::runtime_error("cannot listen on " + where + ": " + ec.message());
     }
 
     void accept() {
@@ -185,10 +170,7 @@ HttpServer::HttpServer(const ServerSettings& settings, RemotingGateway& gateway,
 
 HttpServer::~HttpServer() = default;
 
-ListenAddress HttpServer::address() const {
-    const auto endpoint = impl_->acceptor.local_endpoint();
-    return ListenAddress{endpoint.address().to_string(), endpoint.port()};
-}
+net::ListenAddress HttpServer::address() const { return net::boundAddress(impl_->acceptor); }
 
 std::size_t HttpServer::openConnections() const {
     return impl_->context.open.load(std::memory_order_relaxed);

@@ -34,7 +34,7 @@ public:
     HttpServer& operator=(const HttpServer&) = delete;
 
     // The address actually bound (the real port when port 0 was asked for).
-    [[nodiscard]] ListenAddress address() const;
+    [[nodiscard]] net::ListenAddress address() const;
     // Connections alive now, those being refused included.
     [[nodiscard]] std::size_t openConnections() const;
 

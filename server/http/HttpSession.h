@@ -30,7 +30,7 @@ class StaticSite;
 
 // What every connection of one server shares.
 struct ConnectionContext {
-    HttpLimits limits;
+    net::HttpLimits limits;
     RemotingGateway& gateway;
     HealthCheck healthy;
     boost::asio::thread_pool& workers;

@@ -1,9 +1,9 @@
-#include "server/config/ListenAddress.h"
+#include "net/ListenAddress.h"
 
 #include <charconv>
 #include <stdexcept>
 
-namespace veltrino::server {
+namespace veltrino::net {
 
 ListenAddress parseListenAddress(std::string_view text) {
     const auto colon = text.rfind(':');
@@ -33,4 +33,4 @@ std::string toString(const ListenAddress& address) {
     return (v6 ? "[" + address.host + "]" : address.host) + ":" + std::to_string(address.port);
 }
 
-}  // namespace veltrino::server
+}  // namespace veltrino::net
