@@ -36,7 +36,7 @@ void Veltrino::attach() {
     root_ = std::make_shared<RootClass>(platform_.stage, platform_.frames.juggler(), assetDir_, services_);
     platform_.stage.screenLayer().addChild(root_);
 
-    buttonClicks_ = engine::Button::anyTriggered().connect([&sounds = platform_.sounds](engine::Button&) {
+    buttonClicks_ = platform_.stage.buttonTriggered().connect([&sounds = platform_.sounds](engine::Button&) {
         if (sounds.hasSound(kClickSound)) sounds.play(kClickSound);
     });
 }

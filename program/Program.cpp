@@ -74,7 +74,7 @@ Program::Program(const app::Settings& settings, const std::filesystem::path& ass
       loop_(*screen_, frames_),
       random_(settings.seed.value_or(std::random_device{}())),
       platform_(app::devicePlatform(SDL_GetPlatform(), settings.platform)),
-      store_(app::ProfileStore::open(profileFolder(settings))),
+      store_(profileFolder(settings)),
       gameLock_(profileFolder(settings)),
       dialogs_(
           stage_, frames_.juggler(), [this] { return widgetFonts(); }, platform_),

@@ -4,6 +4,7 @@
 #include "app/core/AppServices.h"
 #include "app/core/Settings.h"
 #include "app/helpers/store/GameLock.h"
+#include "app/helpers/store/ProfileStore.h"
 #include "engine/core/Random.h"
 #include "engine/core/Signal.h"
 #include "engine/platform/Platform.h"
@@ -30,10 +31,6 @@
 namespace veltrino::engine {
 class Clock;
 }
-
-namespace veltrino::app {
-class ProfileStore;
-}  // namespace veltrino::app
 
 namespace veltrino::program {
 
@@ -87,8 +84,9 @@ private:
     engine::Platform platform_;
     sdl::SdlLinkOpener links_;
 
-    // Replies and timers arrive on this thread through the loop.
-    app::ProfileStore& store_;
+    // The one profile record of the run, which every part is handed; replies and timers arrive on
+    // this thread through the loop.
+    app::ProfileStore store_;
     // Tells the desktop notifier that this profile's game runs, and whether it has the focus.
     app::GameLock gameLock_;
     app::DesktopPushClient* pushClient_ = nullptr;  // made at sign-in, kept by the push helper

@@ -30,13 +30,6 @@ namespace veltrino::app {
 
 namespace {
 
-RootClass* current = nullptr;
-
-RootClass& currentRoot() {
-    if (current == nullptr) throw std::logic_error("RootClass has not been created");
-    return *current;
-}
-
 // Each screen gets what it uses; the references outlive the navigator that calls the factory.
 template <class T, class... Uses>
 engine::ScreenNavigator::Factory make(Uses&... uses) {
@@ -53,13 +46,11 @@ RootClass::RootClass(engine::Stage& stage, engine::Juggler& juggler, std::filesy
                      AppServices& services)
     : stage_(stage), juggler_(juggler), assetDir_(std::move(assetDir)), services_(services) {
     setName("root");
-    current = this;
 }
 
 RootClass::~RootClass() {
     if (pause_) pause_->cancel();
     navigator_.reset();  // the screens go before the assets they were handed
-    if (current == this) current = nullptr;
 }
 
 void RootClass::start(std::unique_ptr<engine::AssetStore> assets) {
@@ -157,23 +148,6 @@ void RootClass::buildScreens() {
 const GameAssets& RootClass::gameAssets() const {
     if (!gameAssets_) throw std::logic_error("RootClass has not been started");
     return *gameAssets_;
-}
-
-engine::AssetStore& RootClass::assets() { return currentRoot().gameAssets().store(); }
-std::shared_ptr<const engine::BitmapFont> RootClass::RobotoRegularFont() {
-    return currentRoot().gameAssets().RobotoRegularFont();
-}
-std::shared_ptr<const engine::BitmapFont> RootClass::RobotoBoldFont() {
-    return currentRoot().gameAssets().RobotoBoldFont();
-}
-const std::string& RootClass::selectedItemPexXML() { return currentRoot().gameAssets().selectedItemPexXML(); }
-const std::string& RootClass::buttonGlowPexXML() { return currentRoot().gameAssets().buttonGlowPexXML(); }
-const std::string& RootClass::slidePexXML() { return currentRoot().gameAssets().slidePexXML(); }
-const std::string& RootClass::coinExplosionPexXML() {
-    return currentRoot().gameAssets().coinExplosionPexXML();
-}
-const std::string& RootClass::flameButtonGlowPexXML() {
-    return currentRoot().gameAssets().flameButtonGlowPexXML();
 }
 
 }  // namespace veltrino::app

@@ -25,8 +25,7 @@ class ProgressBar;
 struct AppServices;
 
 // The root of the game's display tree: it builds the fonts, loads the assets behind the progress bar
-// and then creates the one screen navigator, handing each screen what it uses. The statics are
-// read-only forwarders to the current root, for code outside the screens.
+// and then creates the one screen navigator, handing each screen what it uses.
 class RootClass : public engine::Sprite {
 public:
     // Fixed in the build (CMake options), never changed at run time.
@@ -71,16 +70,6 @@ public:
 
     // Every progress report of the loading queue.
     void loadingProgressCallback(double ratio);
-
-    // The current root's gameAssets().
-    static engine::AssetStore& assets();
-    static std::shared_ptr<const engine::BitmapFont> RobotoRegularFont();
-    static std::shared_ptr<const engine::BitmapFont> RobotoBoldFont();
-    static const std::string& selectedItemPexXML();
-    static const std::string& buttonGlowPexXML();
-    static const std::string& slidePexXML();
-    static const std::string& coinExplosionPexXML();
-    static const std::string& flameButtonGlowPexXML();
 
     [[nodiscard]] ProgressBar* progressBar() const { return progressBar_.get(); }
     [[nodiscard]] engine::ScreenNavigator* navigator() const { return navigator_.get(); }

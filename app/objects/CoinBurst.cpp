@@ -4,6 +4,7 @@
 
 #include "app/core/GameAssets.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/core/Random.h"
 #include "engine/display/Sprite.h"
 #include "engine/formats/PexParser.h"
 #include "engine/particles/ParticleEmitter.h"
@@ -11,10 +12,11 @@
 
 namespace veltrino::app {
 
-void burstCoins(const GameAssets& assets, engine::Juggler& juggler, engine::Sprite& layer, engine::Point at,
-                double seconds) {
+void burstCoins(const GameAssets& assets, engine::Juggler& juggler, engine::Random& random,
+                engine::Sprite& layer, engine::Point at, double seconds) {
     auto burst = std::make_shared<engine::ParticleEmitter>(engine::parsePex(assets.coinExplosionPexXML()),
-                                                           assets.store().getTexture("coinExplosionPex"));
+                                                           assets.store().getTexture("coinExplosionPex"),
+                                                           random.nextSeed());
     burst->setName("coinBurst");
     burst->setTouchable(false);
     burst->setEmitterPosition(at.x, at.y);

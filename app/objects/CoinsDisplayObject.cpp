@@ -280,7 +280,7 @@ void CoinsDisplayObject::animateCoins(const Payment& payment) {
 
 void CoinsDisplayObject::checkIfRdy(const Payment& payment) {
     uses_.device.sounds.play("coin1");
-    burstCoins(uses_.assets, uses_.juggler, *this, payment.target, kPayBurst);
+    burstCoins(uses_.assets, uses_.juggler, uses_.device.random, *this, payment.target, kPayBurst);
     const std::int64_t at = coins_.periodStart.millis;
     db_ = uses_.gameService.databaseHelper();
     db_->submitCoinRegenStartDate([](const amf::Value& /*ignored*/) {},
@@ -316,7 +316,7 @@ void CoinsDisplayObject::celebrate(std::string_view texture) {
         ->repeatCount(kCelebrationLegs)
         .reverse()
         .onComplete([pulsing] { pulsing->removeFromParent(); });
-    burstCoins(uses_.assets, uses_.juggler, *this, below, kCelebrationBurst);
+    burstCoins(uses_.assets, uses_.juggler, uses_.device.random, *this, below, kCelebrationBurst);
 }
 
 void CoinsDisplayObject::tapped() {

@@ -100,7 +100,8 @@ int main() {
     std::printf("peak resident memory per screen (offscreen, software renderer, 760x1180):\n");
     Run run;
     run.program.boot();
-    while (run.program.game().root().navigator() == nullptr || app::RootClass::assets().isLoading())
+    while (run.program.game().root().navigator() == nullptr ||
+           run.program.game().root().gameAssets().store().isLoading())
         run.frames(kFrame);
     run.frames(3.0);  // the welcome page rises and fades in
     run.report("launch to the welcome page (InitScreen)");

@@ -75,7 +75,7 @@ void stressFrame(bool windowed) {
     Game g(windowed);
     g.program.boot();
     while (g.game.root().navigator() == nullptr) g.loop.step();
-    engine::AssetStore& assets = app::RootClass::assets();
+    engine::AssetStore& assets = g.game.root().gameAssets().store();
     engine::Sprite& layer = g.game.stage().overlayLayer();
 
     for (int pad = 0; pad < 16; ++pad) {
@@ -95,7 +95,8 @@ void stressFrame(bool windowed) {
             image->setRegion(glowFrames[++frame % glowFrames.size()]);
         });
     }
-    const engine::ParticleDescription glowPex = engine::parsePex(app::RootClass::buttonGlowPexXML());
+    const engine::ParticleDescription glowPex =
+        engine::parsePex(g.game.root().gameAssets().buttonGlowPexXML());
     for (int i = 0; i < 20; ++i) {
         auto emitter = std::make_shared<engine::ParticleEmitter>(glowPex, assets.getTexture("buttonGlowPex"),
                                                                  static_cast<std::uint32_t>(i));
@@ -109,7 +110,8 @@ void stressFrame(bool windowed) {
     layer.addChild(std::make_shared<engine::Quad>(720.f, 140.f, 0x333333));
     for (int side = 0; side < 2; ++side) {
         auto name = std::make_shared<engine::TextField>(260.f, 50.f, side == 0 ? "Player one" : "Player two",
-                                                        app::RootClass::RobotoRegularFont(), 36.f, 0xFFFFFF);
+                                                        g.game.root().gameAssets().RobotoRegularFont(), 36.f,
+                                                        0xFFFFFF);
         name->setPosition(110.f + static_cast<float>(side) * 360.f, 20.f);
         layer.addChild(name);
         auto picture = std::make_shared<engine::Quad>(90.f, 90.f, 0x888888);

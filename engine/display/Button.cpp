@@ -1,6 +1,7 @@
 #include "engine/display/Button.h"
 
 #include "engine/input/TouchEvent.h"
+#include "engine/screens/Stage.h"
 
 namespace veltrino::engine {
 namespace {
@@ -21,11 +22,6 @@ Button::Button(TextureRegion up, std::optional<TextureRegion> down, std::optiona
     addChild(contents_);
     // The button owns its listener, so it can never outlive the button.
     addTouchListener([this](TouchEvent& event) { onTouch(event); });
-}
-
-Signal<Button&>& Button::anyTriggered() {
-    static Signal<Button&> signal;
-    return signal;
 }
 
 void Button::setEnabled(bool enabled) {
@@ -61,7 +57,7 @@ void Button::onTouch(TouchEvent& event) {
     pressId_ = -1;
     setDown(false);
     if (!over) return;
-    anyTriggered().emit(*this);
+    if (auto* stage = dynamic_cast<Stage*>(&root())) stage->buttonTriggered().emit(*this);
     // Last: a listener may release this button.
     triggered_.emit();
 }

@@ -21,10 +21,8 @@ public:
     void setEnabled(bool enabled);
     [[nodiscard]] bool isDown() const { return down_; }
 
+    // After the stage's buttonTriggered, when the button is on a stage.
     [[nodiscard]] Signal<>& triggered() { return triggered_; }
-    // Fires before the button's own `triggered`, for every button of the process: the one place the
-    // game plays its click.
-    [[nodiscard]] static Signal<Button&>& anyTriggered();
 
     // What is drawn on the face of the button (labels, icons); it shrinks with the press.
     [[nodiscard]] Sprite& contents() { return *contents_; }

@@ -16,8 +16,7 @@ float aspectOf(const TextureRegion& region) {
 
 }  // namespace
 
-ParticleEmitter::ParticleEmitter(ParticleDescription description, TextureRegion texture,
-                                 std::optional<std::uint32_t> seed)
+ParticleEmitter::ParticleEmitter(ParticleDescription description, TextureRegion texture, std::uint32_t seed)
     : ParticleSystem(std::move(description), seed), texture_(std::move(texture)) {
     setTouchable(false);
     setBlendMode(settings().additive() ? BlendMode::Add : BlendMode::Normal);

@@ -5,7 +5,6 @@
 #include "engine/render/TextureRegion.h"
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace veltrino::engine {
@@ -13,12 +12,12 @@ namespace veltrino::engine {
 // A particle system on the display tree: each particle is the texture drawn as a square of its size
 // (the texture's aspect kept), turned by its rotation and tinted by its colour, additively when the
 // description blends that way. It takes no touches. Register it with a juggler to make it move:
-//   auto glow = std::make_shared<ParticleEmitter>(description, assets.texture("buttonGlowPex"));
-//   layer.addChild(glow); juggler.add(glow); glow->setEmitterPosition(x, y); glow->start();
+//   auto glow = std::make_shared<ParticleEmitter>(description, assets.texture("buttonGlowPex"),
+//   random.nextSeed()); layer.addChild(glow); juggler.add(glow); glow->setEmitterPosition(x, y);
+//   glow->start();
 class ParticleEmitter final : public DisplayObject, public ParticleSystem {
 public:
-    ParticleEmitter(ParticleDescription description, TextureRegion texture,
-                    std::optional<std::uint32_t> seed = std::nullopt);
+    ParticleEmitter(ParticleDescription description, TextureRegion texture, std::uint32_t seed);
 
     // Covers every live particle whatever its rotation; an empty rect at the emitter when none lives.
     [[nodiscard]] Rect boundsIn(const Matrix& toSpace) const override;

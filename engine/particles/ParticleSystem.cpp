@@ -11,11 +11,6 @@ namespace {
 
 constexpr float kMinSize = 0.1f;
 
-std::uint32_t nextDefaultSeed() {
-    static std::uint32_t seed = 0x5eed;
-    return seed++;
-}
-
 float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.f; }
 
 ParticleColor spreadColor(const ParticleColor& base, const ParticleColor& variance, ParticleRandom& random) {
@@ -25,8 +20,8 @@ ParticleColor spreadColor(const ParticleColor& base, const ParticleColor& varian
 
 }  // namespace
 
-ParticleSystem::ParticleSystem(ParticleDescription description, std::optional<std::uint32_t> seed)
-    : settings_(std::move(description)), random_(seed.value_or(nextDefaultSeed())) {
+ParticleSystem::ParticleSystem(ParticleDescription description, std::uint32_t seed)
+    : settings_(std::move(description)), random_(seed) {
     // Without these the emission rate is meaningless and emitting would never stop adding particles.
     if (!(settings_.lifespan > 0.f) || !std::isfinite(settings_.lifespan)) {
         throw std::invalid_argument("ParticleSystem: the lifespan must be above 0");

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -19,10 +18,9 @@ namespace veltrino::engine {
 // variances and the end size may change at any time; they shape the particles born after the change.
 class ParticleSystem : public Animatable {
 public:
-    // Without a seed each system takes the next of a fixed sequence, so runs repeat exactly. Throws
+    // `seed` decides every particle's spread (engine::Random::nextSeed() in the game). Throws
     // std::invalid_argument for a lifespan that is not above 0 or a negative maxParticles.
-    explicit ParticleSystem(ParticleDescription description,
-                            std::optional<std::uint32_t> seed = std::nullopt);
+    ParticleSystem(ParticleDescription description, std::uint32_t seed);
 
     // Emits for the description's duration (negative there: until stop()).
     void start();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Signal.h"
 #include "engine/core/StageViewport.h"
 #include "engine/display/Sprite.h"
 #include "engine/input/BackKey.h"
@@ -11,6 +12,8 @@
 #include <string_view>
 
 namespace veltrino::engine {
+
+class Button;
 
 // The root of the display tree: the navigator's screens and, above them, the overlay for what must
 // outlive a screen (dialogs, toasts). It owns the touch input and the back key of the tree.
@@ -24,6 +27,9 @@ public:
     [[nodiscard]] Sprite& overlayLayer() { return *overlay_; }
     [[nodiscard]] TouchProcessor& touches() { return touches_; }
     [[nodiscard]] BackKeyDispatcher& backKey() { return backKey_; }
+    // Every button on this stage that fires, before its own `triggered`: where the game plays its
+    // click.
+    [[nodiscard]] Signal<Button&>& buttonTriggered() { return buttonTriggered_; }
 
     // The shown object of that name as a finger would find it: the overlay's before the screens', the
     // topmost first; nullptr when none is shown (hidden or fully transparent along its way up).
@@ -49,6 +55,7 @@ private:
     std::shared_ptr<Sprite> overlay_;
     TouchProcessor touches_;
     BackKeyDispatcher backKey_;
+    Signal<Button&> buttonTriggered_;
     std::uint32_t color_ = kDefaultColor;
 };
 

@@ -111,8 +111,8 @@ TEST_F(Startup, StepsRunInOrderAndTheScreensWaitForTheEndOfLoading) {
     game.rootCreated();
     EXPECT_FALSE(loop.window().hasSplash());
     EXPECT_TRUE(frameLoop.juggler().isRunning());
-    ASSERT_NE(RootClass::RobotoRegularFont(), nullptr);
-    ASSERT_NE(RootClass::RobotoBoldFont(), nullptr);
+    ASSERT_NE(game.root().gameAssets().RobotoRegularFont(), nullptr);
+    ASSERT_NE(game.root().gameAssets().RobotoBoldFont(), nullptr);
     const ProgressBar* bar = game.root().progressBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_FLOAT_EQ(bar->x(), (720.f - 175.f) / 2.f);
@@ -129,7 +129,7 @@ TEST_F(Startup, StepsRunInOrderAndTheScreensWaitForTheEndOfLoading) {
 
     double lastRatio = 0.0;
     int loadingFrames = 0;
-    while (RootClass::assets().isLoading()) {
+    while (game.root().gameAssets().store().isLoading()) {
         frame();
         ASSERT_GE(bar->ratio(), lastRatio) << "progress only grows";
         lastRatio = bar->ratio();
@@ -154,7 +154,7 @@ TEST_F(Startup, StepsRunInOrderAndTheScreensWaitForTheEndOfLoading) {
 TEST_F(Startup, EveryButtonOfTheGamePlaysClick) {
     boot();
     frames(3.0);
-    const engine::TextureRegion face = RootClass::assets().getTexture("confirmBtn");
+    const engine::TextureRegion face = game.root().gameAssets().store().getTexture("confirmBtn");
     auto button = std::make_shared<engine::Button>(face);
     button->setPosition(300.f, 300.f);
     game.stage().overlayLayer().addChild(button);
@@ -168,7 +168,7 @@ TEST_F(Startup, EveryButtonOfTheGamePlaysClick) {
 
 TEST_F(Startup, EveryScreenIsRegisteredAndThePexDescriptionsAreLoaded) {
     boot();
-    while (RootClass::assets().isLoading()) frame();
+    while (game.root().gameAssets().store().isLoading()) frame();
     frames(0.2);
     engine::ScreenNavigator* navigator = game.root().navigator();
     ASSERT_NE(navigator, nullptr);
@@ -182,18 +182,19 @@ TEST_F(Startup, EveryScreenIsRegisteredAndThePexDescriptionsAreLoaded) {
         EXPECT_TRUE(navigator->hasScreen(name)) << name;
     }
     for (const std::string* pex :
-         {&RootClass::selectedItemPexXML(), &RootClass::buttonGlowPexXML(), &RootClass::slidePexXML(),
-          &RootClass::coinExplosionPexXML(), &RootClass::flameButtonGlowPexXML()}) {
+         {&game.root().gameAssets().selectedItemPexXML(), &game.root().gameAssets().buttonGlowPexXML(),
+          &game.root().gameAssets().slidePexXML(), &game.root().gameAssets().coinExplosionPexXML(),
+          &game.root().gameAssets().flameButtonGlowPexXML()}) {
         EXPECT_THAT(*pex, ::testing::HasSubstr("particleEmitterConfig"));
     }
-    EXPECT_TRUE(RootClass::assets().hasTexture("logo"));
-    EXPECT_FALSE(RootClass::assets().getTextures("buttonGlow").empty());
+    EXPECT_TRUE(game.root().gameAssets().store().hasTexture("logo"));
+    EXPECT_FALSE(game.root().gameAssets().store().getTextures("buttonGlow").empty());
     EXPECT_TRUE(sounds.hasSound("click"));
 }
 
 TEST_F(Startup, TheScreenshotOfInitScreenShowsTheWelcomePageOnThePlainBackground) {
     boot();
-    while (RootClass::assets().isLoading()) frame();
+    while (game.root().gameAssets().store().isLoading()) frame();
     frames(0.2 + 2.0);  // the pause, then past the welcome page's rise and fade
     const sdl::PixelImage shot = loop.screenshot();
     sdl::savePng(shot, fs::path(VELTRINO_TEST_OUTPUT_DIR) / "initscreen.png");

@@ -121,7 +121,7 @@ void GameBoard::build() {
     stats_ = addStatsBar(*this, assets_, outside_, analytics_, game_, store_, game_.lives);
     stats_->setTouchable(false);
 
-    effects_ = std::make_unique<BoardEffects>(assets_);
+    effects_ = std::make_unique<BoardEffects>(assets_, device_.random);
     padGlowLayer_ = std::make_shared<engine::Sprite>();
     trailLayer_ = std::make_shared<engine::Sprite>();
     for (const auto& layer : {padGlowLayer_, trailLayer_}) {

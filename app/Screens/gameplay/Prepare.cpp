@@ -81,7 +81,7 @@ Prepare::Prepare(const GameAssets& assets, const GameServiceAccess& gameService,
       game_(game),
       analytics_(analytics),
       coins_(coins),
-      selectedItem_(particleEffect(assets, assets.selectedItemPexXML(), "selectedItemPex")) {}
+      selectedItem_(particleEffect(assets, assets.selectedItemPexXML(), "selectedItemPex", device.random)) {}
 
 Prepare::~Prepare() {
     if (timeout_) timeout_->destroy();
@@ -204,7 +204,7 @@ void Prepare::setStartButton() {
     startBtn_->setEnabled(enabled);
     startListening_ = startBtn_->triggered().connect([this] { startTriggered(); });
 
-    burstCoins(assets_, juggler(), *this, costSpot(*startBtn_), kBurstSeconds);
+    burstCoins(assets_, juggler(), device_.random, *this, costSpot(*startBtn_), kBurstSeconds);
 }
 
 void Prepare::startTriggered() {

@@ -1,8 +1,7 @@
 #include "app/helpers/coins/AdsPurchasesHelper.h"
 
-#include <array>
 #include <cmath>
-#include <random>
+#include <stdexcept>
 #include <utility>
 
 #include "app/helpers/analytics/AnalyticsHelper.h"
@@ -18,15 +17,6 @@
 namespace veltrino::app {
 
 namespace {
-
-std::string randomRequestKey() {
-    static std::random_device device;
-    constexpr std::array<char, 16> digits{'0', '1', '2', '3', '4', '5', '6', '7',
-                                          '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
-    std::string key;
-    for (int i = 0; i < 32; ++i) key += digits.at(device() % digits.size());
-    return key;
-}
 
 std::string userIdOf(const ProfileStore& store) {
     if (const auto uid = store.integer(profile_keys::uid)) return std::to_string(*uid);
@@ -62,7 +52,8 @@ AdsPurchasesHelper::AdsPurchasesHelper() : AdsPurchasesHelper(FromGetInstance{})
 AdsPurchasesHelper::~AdsPurchasesHelper() = default;
 
 void AdsPurchasesHelper::use(AdsPurchasesWiring wiring) {
-    if (!wiring.newRequestKey) wiring.newRequestKey = randomRequestKey;
+    if (!wiring.newRequestKey)
+        throw std::invalid_argument("AdsPurchasesHelper: the wiring has no request keys");
     wiring_ = std::make_unique<AdsPurchasesWiring>(std::move(wiring));
 }
 

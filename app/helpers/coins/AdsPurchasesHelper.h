@@ -38,7 +38,8 @@ struct AdsPurchasesWiring {
     std::string currencySecretKey;
     std::string billingPublicKey;
     bool exhibitionMode = false;
-    // A fresh request key per spend; random unless a test chooses.
+    // A fresh request key per spend, never one an earlier run of the account sent: the service
+    // answers a key it has seen with that spend's stored reply.
     std::function<std::string()> newRequestKey;
 };
 

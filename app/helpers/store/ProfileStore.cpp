@@ -1,7 +1,5 @@
 #include "app/helpers/store/ProfileStore.h"
 
-#include <map>
-#include <memory>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -49,14 +47,6 @@ ProfileStore::ProfileStore(std::filesystem::path folder, RecordWriter& writer)
     std::filesystem::create_directories(folder_, ec);
     if (ec) traceLine("cannot create profile folder " + folder_.string() + ": " + ec.message());
     load();
-}
-
-ProfileStore& ProfileStore::open(const std::filesystem::path& folder) {
-    static std::map<std::filesystem::path, std::unique_ptr<ProfileStore>> stores;
-    const auto key = std::filesystem::weakly_canonical(std::filesystem::absolute(folder));
-    auto& slot = stores[key];
-    if (!slot) slot = std::make_unique<ProfileStore>(key);
-    return *slot;
 }
 
 void ProfileStore::load() {

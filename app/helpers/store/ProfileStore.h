@@ -25,9 +25,6 @@ public:
     // through `writer`.
     explicit ProfileStore(std::filesystem::path folder, RecordWriter& writer = atomicRecordWriter());
 
-    // The one record of `folder` for this process: every opening sees the same contents.
-    static ProfileStore& open(const std::filesystem::path& folder);
-
     [[nodiscard]] const std::filesystem::path& filePath() const { return file_; }
 
     // The stored value, or absent. Valid until the next write.

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace veltrino::engine {
@@ -29,7 +31,7 @@ struct ButtonScene {
         button = std::make_shared<Button>(up, down, off);
         button->setPosition(100.f, 100.f);  // covers 100..200 x 100..140
         button->triggered().connect([this] { ++triggered; });
-        hook = Button::anyTriggered().connect([this](Button&) { ++anyTriggered; });
+        hook = stage.buttonTriggered().connect([this](Button&) { ++anyTriggered; });
         stage.screenLayer().addChild(button);
     }
     void pointer(int id, TouchPhase phase, float x, float y) { stage.touches().onPointer(id, phase, x, y); }
@@ -102,6 +104,21 @@ TEST(Button, AListenerMayReleaseTheButton) {
     EXPECT_EQ(s.button, nullptr);
     EXPECT_EQ(s.triggered, 1);
     EXPECT_EQ(s.anyTriggered, 1);
+}
+
+TEST(Button, TheClickSignalIsItsOwnStagesBeforeItsOwnTrigger) {
+    ButtonScene tapped, other;
+    std::vector<std::string> order;
+    const ScopedConnection first = tapped.stage.buttonTriggered().connect([&](Button& b) {
+        EXPECT_EQ(&b, tapped.button.get());
+        order.emplace_back("stage");
+    });
+    tapped.button->triggered().connect([&] { order.emplace_back("button"); });
+    tapped.pointer(1, TouchPhase::Began, 150.f, 120.f);
+    tapped.pointer(1, TouchPhase::Ended, 150.f, 120.f);
+    EXPECT_EQ(order, (std::vector<std::string>{"stage", "button"}));
+    EXPECT_EQ(tapped.anyTriggered, 1);
+    EXPECT_EQ(other.anyTriggered, 0) << "another stage hears nothing of it";
 }
 
 }  // namespace

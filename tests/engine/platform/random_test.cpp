@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -28,6 +29,20 @@ TEST(SeededRandom, TheSameSeedReplaysTheSameValues) {
         EXPECT_GE(v, 0.0);
         EXPECT_LT(v, 1.0);
     }
+}
+
+TEST(SeededRandom, SeedsForOtherGeneratorsReplayWithTheSeedAndLeaveTheDrawsAlone) {
+    SeededRandom first(20140304);
+    SeededRandom again(20140304);
+    SeededRandom other(20140305);
+    std::vector<std::uint32_t> seeds;
+    for (int i = 0; i < 8; ++i) {
+        seeds.push_back(first.nextSeed());
+        EXPECT_EQ(again.nextSeed(), seeds.back());
+        EXPECT_NE(other.nextSeed(), seeds.back());
+    }
+    SeededRandom untouched(20140304);
+    EXPECT_EQ(draws(first, 100), draws(untouched, 100)) << "taking seeds moved no draw";
 }
 
 TEST(SeededRandom, RangesHoldBothEndsEvenly) {

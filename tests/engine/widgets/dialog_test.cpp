@@ -78,7 +78,7 @@ protected:
 
 TEST_F(DialogTest, EachButtonClosesWithItsIndexAndGoesThroughTheClickHook) {
     int clicks = 0;
-    const ScopedConnection hook = Button::anyTriggered().connect([&](Button&) { ++clicks; });
+    const ScopedConnection hook = stage.buttonTriggered().connect([&](Button&) { ++clicks; });
     for (const std::size_t pressed : {0u, 1u}) {
         dialogs.show(request("m", {"Yes", "No"}));
         advance(0.5);

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -118,6 +120,24 @@ TEST_F(AdsPurchasesTest, ConnectsForTheSignedInPlayerAndStartsBillingOnce) {
     helper->init();  // someone else signs in on this device
     EXPECT_EQ(currency.userId, "77");
     EXPECT_EQ(helper->curTapPoints, 0) << "the previous player's balance is not shown";
+}
+
+TEST_F(AdsPurchasesTest, AWiringWithoutRequestKeysIsRefused) {
+    AdsPurchasesHelper unwired;
+    EXPECT_THROW(unwired.use(AdsPurchasesWiring{currency,
+                                                ads,
+                                                billing,
+                                                *store,
+                                                dialogs,
+                                                timers,
+                                                analytics,
+                                                engine::Platform{"Android"},
+                                                "app-id",
+                                                "secret",
+                                                "billing-key",
+                                                false,
+                                                {}}),
+                 std::invalid_argument);
 }
 
 TEST_F(AdsPurchasesTest, ServesACachedBalanceOtherThanZeroAndAsksOtherwise) {

@@ -29,19 +29,9 @@ protected:
     CoinsLiveTest() {
         storeSessionToken(store, *player.client->session);
         store.set("uid", player.uid);
-        helper.use(AdsPurchasesWiring{currency,
-                                      ads,
-                                      billing,
-                                      store,
-                                      dialogs,
-                                      timers,
-                                      analytics,
-                                      engine::Platform{"Linux"},
-                                      "app-id",
-                                      "",
-                                      "",
-                                      false,
-                                      {}});
+        helper.use(AdsPurchasesWiring{currency, ads, billing, store, dialogs, timers, analytics,
+                                      engine::Platform{"Linux"}, "app-id", "", "", false,
+                                      [n = 0]() mutable { return "live-key-" + std::to_string(++n); }});
         helper.init();
     }
 

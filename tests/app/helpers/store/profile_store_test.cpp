@@ -214,14 +214,6 @@ TEST_F(ProfileStoreTest, AStaleTemporaryFileFromACrashedSaveIsOverwrittenWhole) 
     EXPECT_TRUE(trace_.lines().empty()) << trace_.lines().front();
 }
 
-TEST_F(ProfileStoreTest, EveryOpeningOfOneFolderSeesTheSameRecord) {
-    ProfileStore& first = ProfileStore::open(folder_.path());
-    ProfileStore& second = ProfileStore::open(folder_.path() / "." / "");
-    EXPECT_EQ(&first, &second);
-    first.set(keys::firstTimeEver, true);
-    EXPECT_TRUE(second.boolean(keys::firstTimeEver));
-}
-
 TEST(ProfileKeys, StageAdvanceFlagNamesTheGameAndStage) {
     EXPECT_EQ(profile_keys::stageAdvanceSeen(317, 2), "gameID317_lastGameStageAdvanceSeen2");
 }

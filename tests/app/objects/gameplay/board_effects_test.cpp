@@ -126,7 +126,8 @@ Scenario& started(Scenario& game) {
 class ButtonGlows : public ::testing::Test {
 protected:
     Scenario game;
-    const app::BoardEffects effects{started(game).game().root().gameAssets()};
+    engine::SeededRandom random{1};
+    const app::BoardEffects effects{started(game).game().root().gameAssets(), random};
     engine::Juggler juggler;
     engine::Sprite glows, trail;
     app::ButtonGlowManager manager{game.store(),
