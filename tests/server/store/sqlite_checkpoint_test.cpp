@@ -20,7 +20,9 @@ TEST(SqliteCheckpointTest, CommittedPagesReachTheFileWhileTheStoreIsOpen) {
     for (int i = 0; i < 100; ++i) {  // about 6 MB: well past the pages one checkpoint waits for
         store.transact([&](StoreTransaction& tx) { tx.storeReply("key " + std::to_string(i), reply); });
     }
-    constexpr std::uintmax_t kCopied = 5 * 1024 * 1024;
+    // Once a checkpoint has copied the whole WAL the next commit starts it over, and what follows
+    // stays there until the WAL grows by a step again: only the first step is sure to be copied.
+    constexpr std::uintmax_t kCopied = 3 * 1024 * 1024;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::filesystem::file_size(db.path()) < kCopied && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
