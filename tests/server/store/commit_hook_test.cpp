@@ -10,20 +10,16 @@
 namespace veltrino::server {
 namespace {
 
-class CommitHookTest : public ::testing::TestWithParam<std::string> {
+class CommitHookTest : public testing::OpenStoreTest {
 protected:
-    std::unique_ptr<testing::StoreBackend> backend;
-    std::unique_ptr<Store> store;
     std::int64_t ann = 0;
     std::int64_t bob = 0;
     std::int64_t carol = 0;
     std::int64_t game = 0;
 
     void SetUp() override {
-        std::string why;
-        backend = testing::makeBackend(GetParam(), why);
-        if (!backend) GTEST_SKIP() << why;
-        store = backend->open();
+        OpenStoreTest::SetUp();
+        if (IsSkipped()) return;
         store->transact([&](StoreTransaction& tx) {
             ann = tx.insertAccount(Account{});
             bob = tx.insertAccount(Account{});

@@ -33,4 +33,19 @@ std::unique_ptr<StoreBackend> makeBackend(const std::string& name, std::string& 
 inline const auto kStoreKinds = ::testing::Values(std::string("sqlite"), std::string("postgresql"));
 inline std::string storeKindName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
 
+// A case run against each store kind with one store open on fresh data; skipped where that kind
+// cannot run here. A fixture that needs more calls this SetUp first and stops if it skipped.
+class OpenStoreTest : public ::testing::TestWithParam<std::string> {
+protected:
+    std::unique_ptr<StoreBackend> backend;
+    std::unique_ptr<Store> store;
+
+    void SetUp() override {
+        std::string why;
+        backend = makeBackend(GetParam(), why);
+        if (!backend) GTEST_SKIP() << why;
+        store = backend->open();
+    }
+};
+
 }  // namespace veltrino::server::testing

@@ -10,18 +10,7 @@
 namespace veltrino::server {
 namespace {
 
-class StoreReadTest : public ::testing::TestWithParam<std::string> {
-protected:
-    std::unique_ptr<testing::StoreBackend> backend;
-    std::unique_ptr<Store> store;
-
-    void SetUp() override {
-        std::string why;
-        backend = testing::makeBackend(GetParam(), why);
-        if (!backend) GTEST_SKIP() << why;
-        store = backend->open();
-    }
-};
+class StoreReadTest : public testing::OpenStoreTest {};
 
 // The write holds the account as a unit of work that changes it does (on PostgreSQL, its row lock).
 TEST_P(StoreReadTest, ReadsGoOnBesideAnOpenWriteSeeOnlyWhatWasCommittedAndCannotWrite) {

@@ -39,18 +39,8 @@ Game sampleGame(std::int64_t p1uid) {
 }
 
 // Every case runs against each store kind: they keep the same promises.
-class StoreTest : public ::testing::TestWithParam<std::string> {
+class StoreTest : public testing::OpenStoreTest {
 protected:
-    std::unique_ptr<testing::StoreBackend> backend;
-    std::unique_ptr<Store> store;
-
-    void SetUp() override {
-        std::string why;
-        backend = testing::makeBackend(GetParam(), why);
-        if (!backend) GTEST_SKIP() << why;
-        store = backend->open();
-    }
-
     void reopen() {
         store.reset();
         store = backend->open();

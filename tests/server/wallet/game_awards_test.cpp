@@ -12,13 +12,11 @@ namespace veltrino::server {
 namespace {
 
 // The coins a game gives, decided from the stored game, on each store kind.
-class GameAwardsTest : public ::testing::TestWithParam<std::string> {
+class GameAwardsTest : public testing::OpenStoreTest {
 protected:
     void SetUp() override {
-        std::string why;
-        backend = testing::makeBackend(GetParam(), why);
-        if (!backend) GTEST_SKIP() << why;
-        store = backend->open();
+        OpenStoreTest::SetUp();
+        if (IsSkipped()) return;
         wallet = std::make_unique<Wallet>(*store);
         alice = newAccount();
         bob = newAccount();
@@ -55,8 +53,6 @@ protected:
     static constexpr std::int64_t kNotEarned = -1 - static_cast<int>(WalletRefusal::Kind::NotEarned);
     static constexpr std::int64_t kBadRequest = -1 - static_cast<int>(WalletRefusal::Kind::BadRequest);
 
-    std::unique_ptr<testing::StoreBackend> backend;
-    std::unique_ptr<Store> store;
     std::unique_ptr<Wallet> wallet;
     std::int64_t alice = 0;
     std::int64_t bob = 0;
